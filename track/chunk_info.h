@@ -1,0 +1,37 @@
+#pragma once
+// The descriptor every chunk carries on its root: where the next chunk goes,
+// whether it is a turning chunk, and the hook that populates it with an
+// obstacle and pickups when it starts up.
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class ChunkObstacles;
+
+class ChunkInfo : public Behaviour {
+public:
+    // End marker where the next chunk is placed. Straight templates set it; a
+    // turning template leaves it empty (the runner picks the exit) or presets it.
+    Ref<GameObject> chunkEnd;
+    // Whether this chunk shows its row of pickups; decided anew at start-up.
+    bool spawnPickups = true;
+    // Set in the template: turning chunks get no obstacle and no pickups.
+    bool turningChunk = false;
+    // The straight-on way out of a turning chunk; carried, never read.
+    Ref<GameObject> forwardChunkEnd;
+    // Exits of a turning chunk to the left and to the right.
+    Ref<GameObject> leftChunkEnd;
+    Ref<GameObject> rightChunkEnd;
+    // The chunk's own obstacle placer, found at creation; empty when it has none.
+    Ref<ChunkObstacles> obstacles;
+
+    // Creation: finds the chunk's own obstacle placer.
+    void OnCreate() override;
+    // Start-up: decides the pickups row, clears a template obstacle and lets the
+    // obstacle pacing place an obstacle or the boss (not on turning chunks).
+    void OnStart() override;
+};
+
+}  // namespace qv

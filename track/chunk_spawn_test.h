@@ -1,0 +1,69 @@
+#pragma once
+// The track generator: lays chunks ahead of the runner from the current
+// level's templates, destroys the oldest once the runner has left it behind,
+// decides when a turning chunk comes, and continues the chain after a turn.
+
+#include <deque>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "track/chunk_pools.h"
+
+namespace qv {
+
+class ChunkInfo;
+
+class ChunkSpawnTest : public Behaviour {
+public:
+    static inline Ref<ChunkSpawnTest> instance;
+
+    // The runner (tagged "Player"), found at start-up.
+    Ref<GameObject> playerTransform;
+    // The camera rig: parent of the object tagged "MainCamera"; found at start-up.
+    Ref<GameObject> cameraTransform;
+    // End marker at which the next chunk goes; empty while waiting at a turn.
+    Ref<GameObject> nextChunkSpawn;
+    // Chunks in play, oldest first.
+    std::deque<Ref<GameObject>> activeChunkQueue;
+    // Chunks the per-frame rule keeps in play.
+    int maxChunks = 15;
+    // Lane origin of the current straight (world units); the runner writes it at turns.
+    Vec3 zeroPoint;
+    // Index into levelSets of the template set for new chunks.
+    int level = 0;
+    // One template set per level, in level order.
+    std::vector<ChunkPools> levelSets;
+    // Straight chunks the chooser lets pass before the next turning chunk.
+    int toNextTurn = 0;
+    // Straight chunks chosen since the last turning chunk.
+    int sinceLastTurn = 0;
+
+    // Tallies for the run report (not read by the game).
+    int chunksLaid = 0;
+    int chunksRemoved = 0;
+    int maxChunksInPlay = 0;
+
+    // Creation: registers the class-wide instance.
+    void OnCreate() override;
+    // Start-up: resets the obstacle pacing and lays the first ten straight chunks.
+    void OnStart() override;
+    // Per frame: lays at most one chunk and removes at most one chunk.
+    void OnFrame() override;
+
+    // True for a straight chunk, false for a turning chunk; counts toward the next turn.
+    bool ChooseNextChunk();
+    // Lays one chunk of the current level at nextChunkSpawn (straight or turning).
+    void SpawnChunk(bool straight);
+    // Called by the runner right after it set the exit of a turning chunk that had none:
+    // the chain continues from that exit with one straight chunk, whatever the count.
+    void Turned(ChunkInfo& chunkInfo);
+
+    // Distance beyond which the oldest chunk is removed (world units).
+    static constexpr float kRemoveDistance = 50.0f;
+    // Straight chunks laid at start-up.
+    static constexpr int kStartChunks = 10;
+};
+
+}  // namespace qv
