@@ -1,0 +1,11 @@
+#include "screens/basic_gameplay_ui.h"
+
+namespace qv {
+
+void BasicGameplayUI::OnStart() {
+    instance = this;
+    // The runner's countdown starts 0.2 s after creation, after every start-up.
+    if (countDownText) countDownText->SetActive(false);
+}
+
+}  // namespace qv
