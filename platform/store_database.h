@@ -1,0 +1,71 @@
+#pragma once
+// The store's SQLite file: opening and checking it, loading every entry, and committing
+// each change at once through prepared statements.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store_value.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace qv {
+
+class StoreCheckpointer;
+
+struct StoredEntry {
+    std::string key;
+    StoredValue value;
+};
+
+// Why an open failed: an unreadable file is set aside and replaced, anything else is not ours
+// to destroy (locked by another process, no permission, disk trouble).
+enum class OpenFailure { None, Unreadable, Unavailable };
+
+class StoreDatabase {
+public:
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+    struct Opened {
+        std::unique_ptr<StoreDatabase> database;  // null when the open failed
+        std::vector<StoredEntry> entries;         // everything the file held
+        OpenFailure failure = OpenFailure::None;
+        std::string error;                        // what went wrong, for the log
+        std::string warning;                      // opened, but with a weakness worth a log line
+    };
+    // Opens an existing, prepared file (see PrepareStoreFile), checks it and loads it.
+    static Opened Open(const std::filesystem::path& file);
+
+    // Each call commits at once; false on failure, with the reason in LastError().
+    bool Put(std::string_view key, const StoredValue& value);
+    bool Remove(std::string_view key);
+    bool RemoveAll();
+    // Patient: wait up to two seconds for another process's lock (quit, flush); otherwise give up
+    // after a few milliseconds so that a frame never stalls.
+    void SetPatient(bool patient);
+    // Copies the whole log into the database file and syncs both: every commit so far is durable.
+    // Waits for the game's other writers, so call it patient.
+    bool CheckpointFull();
+    std::string LastError() const;
+    // A failure of the background checkpoint thread, once, or empty.
+    std::string TakeBackgroundError();
+
+private:
+    StoreDatabase() = default;
+    bool Commit(sqlite3_stmt* statement);
+    void NoteCommit();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* remove_ = nullptr;
+    sqlite3_stmt* removeAll_ = nullptr;
+    std::unique_ptr<StoreCheckpointer> checkpointer_;  // null: SQLite checkpoints on commit instead
+};
+
+}  // namespace qv
