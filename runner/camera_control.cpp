@@ -1,0 +1,23 @@
+#include "runner/camera_control.h"
+
+#include "platform/world.h"
+#include "runner/player_movement.h"
+
+namespace qv {
+
+void CameraControl::OnStart() {
+    if (PlayerMovement* runner = PlayerMovement::instance.get()) playerCharacter = &runner->gameObject();
+}
+
+void CameraControl::OnFrame() {
+    if (playerCharacter) {
+        float heading = playerCharacter->transform().eulerAngles().y;
+        transform().SetEulerAngles({kPitch, heading, 0});
+    }
+    if (!target) return;
+    float dt = world().time().deltaTime();
+    transform().SetPosition(
+        SmoothDamp(transform().position(), target->transform().position(), velocity, smoothTime * dt, dt));
+}
+
+}  // namespace qv

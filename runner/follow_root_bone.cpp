@@ -1,0 +1,13 @@
+#include "runner/follow_root_bone.h"
+
+#include "runner/player_model.h"
+
+namespace qv {
+
+void FollowRootBone::OnAfterFrame() {
+    PlayerModel* model = PlayerModel::instance.get();
+    if (!model || !model->Hips) return;
+    transform().SetPosition(model->Hips->transform().position());
+}
+
+}  // namespace qv

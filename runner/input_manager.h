@@ -1,0 +1,51 @@
+#pragma once
+// The swipe detector: turns finished touches, and the named buttons "Left",
+// "Right", "Up", "Down" and "Tap", into five events. Sits on the runner.
+
+#include <cstdint>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "runner/input_event.h"
+
+namespace qv {
+
+class PlayerMovement;
+
+class InputManager : public Behaviour {
+public:
+    float swipeThreshold = 40;  // screen pixels; shorter travel also fires the tap
+    float timeThreshold = 0.3f;  // seconds of device time; longer touches are no gesture
+    InputEvent onSwipeLeft;
+    InputEvent onSwipeRight;
+    InputEvent onSwipeUp;
+    InputEvent onSwipeDown;
+    InputEvent onTap;
+
+    // Start-up: binds the five events to the runner's operations, when there is a runner.
+    void OnStart() override;
+    // Per frame (only while enabled): judges ended touches and pressed buttons.
+    void OnFrame() override;
+
+    // Which event a finished touch fires by its angle, for a start-minus-end delta.
+    enum class Swipe { None, Up, Right, Down, Left };
+    // Angle in degrees in (0, 360] of a start-minus-end delta, as the bands read it.
+    static float SwipeAngle(const Vec2& delta);
+    // The swipe of a start-minus-end delta; None for a touch that did not move.
+    static Swipe SwipeFor(const Vec2& delta);
+
+private:
+    void CheckSwipe();
+    void Fire(Swipe swipe);
+
+    Vec2 _fingerDown;
+    uint64_t _fingerDownTime = 0;  // device clock ticks
+    Vec2 _fingerUp;
+    uint64_t _fingerUpTime = 0;
+};
+
+// Binds the detector's events to the runner's swipe operations. The runner is
+// held by a weak handle, so a detector that outlives it fires into nothing.
+void ConnectInputToRunner(InputManager& input, PlayerMovement& runner);
+
+}  // namespace qv

@@ -1,0 +1,28 @@
+#pragma once
+// Shows the character the player chose and finds that model's hip bone.
+
+#include <vector>
+
+#include "platform/object.h"
+
+namespace qv {
+
+class PlayerModel : public Behaviour {
+public:
+    static inline Ref<PlayerModel> instance;
+
+    int modelToUse = 0;                // chosen character = saved "PlayerCharacter"
+    std::vector<Ref<GameObject>> models;  // one model per character index, children of the runner
+    Ref<GameObject> Hips;              // root bone of the chosen model, or empty
+
+    // Creation: registers, reads the choice, shows only the chosen model, finds its hips.
+    void OnCreate() override;
+
+    // The chosen model, or nullptr when the content gave none for it.
+    GameObject* chosenModel() const;
+
+    // Name of the bone object that stands for a skinned mesh's root bone.
+    static constexpr const char* kRootBoneName = "Hips";
+};
+
+}  // namespace qv

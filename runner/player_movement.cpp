@@ -1,0 +1,306 @@
+// PlayerMovement: creation, start-up, the per-frame movement and the swipe
+// operations. Contacts, lives and revival are in player_collisions.cpp.
+#include "runner/player_movement.h"
+
+#include "platform/animator_component.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "pickups/power_ups_handler.h"
+#include "runner/data_holder.h"
+#include "runner/input_manager.h"
+#include "runner/play_score.h"
+#include "runner/player_model.h"
+#include "runner/player_sounds.h"
+#include "runner/tutorial_ui.h"
+#include "screens/basic_gameplay_ui.h"
+#include "track/chunk_info.h"
+#include "track/chunk_spawn_test.h"
+
+namespace qv {
+
+namespace {
+
+constexpr Vec3 kStartPosition{-2.5f, 0, 10};
+constexpr float kTiltFactor = 0.7f;
+constexpr float kTiltSlack = 0.5f;  // tilt steering may pass the lane by this much
+constexpr float kJumpSlideSpeedPerMinSpeed = 0.8f;
+constexpr float kMaxJumpSlideSpeed = 1.4f;
+
+// Tutorial steps the runner's actions complete.
+constexpr int kLaneChangeStep = 1;
+constexpr int kJumpStep = 2;
+constexpr int kSlideStep = 3;
+constexpr int kTurnStep = 4;
+
+void MoveTutorialOnAt(int step) {
+    TutorialUI* tutorial = TutorialUI::instance.get();
+    if (tutorial && tutorial->activeStep == step) tutorial->MoveOn();
+}
+
+}  // namespace
+
+bool PlayerMovement::LeftLaneIsNegative(int headingDegrees) {
+    return headingDegrees == 0 || headingDegrees == -90 || headingDegrees == 270;
+}
+
+Vec3 PlayerMovement::DirectionOf(int headingDegrees) {
+    switch (headingDegrees) {
+        case 0: return {0, 0, 1};
+        case 90: case -270: return {1, 0, 0};
+        case 180: case -180: return {0, 0, -1};
+        case 270: case -90: return {-1, 0, 0};
+        default: return {};
+    }
+}
+
+ChunkInfo* PlayerMovement::turningChunk() const { return turnChunkInfo.get(); }
+
+AnimatorController* PlayerMovement::controller() const {
+    return anim ? &anim->controller() : nullptr;
+}
+
+PlayScore* PlayerMovement::score() const {
+    return pScore ? pScore.get() : PlayScore::instance.get();
+}
+
+bool PlayerMovement::hoverActive() const {
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    return powerUps && powerUps->hoverActive;
+}
+
+// Handlers
+
+void PlayerMovement::OnCreate() {
+    instance = this;
+    rb = GetComponent<Rigidbody>();
+    if (!inputManager) inputManager = GetComponent<InputManager>();
+    tut = world().store().GetInt("Tutorial");
+    move = false;
+    transform().SetPosition(kStartPosition);
+    Invoke([this] { StartGame(); }, kStartDelay);
+}
+
+void PlayerMovement::OnStart() {
+    Store& store = world().store();
+    store.SetInt("lives", store.GetInt("PlayerCharacter") == 0 ? 4 : 3);
+    ShowLives();
+    triggerredLoseUI = false;
+    gamePaused = false;
+    anim = gameObject().GetComponentInChildren<Animator>();
+    sounds = GetComponent<PlayerSounds>();
+    if (PlayerModel* model = PlayerModel::instance.get())
+        if (GameObject* chosen = model->chosenModel())
+            if (DataHolder* data = chosen->GetComponent<DataHolder>()) speedMulti = data->characterData.speedMulti;
+}
+
+void PlayerMovement::OnFrame() {
+    float dt = world().time().deltaTime();
+    KnockDownGuard();
+    if (inputManager) inputManager->SetEnabled(move);
+    if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
+    RunningHandler();
+    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) {
+        laneCenter = track->zeroPoint;
+        laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
+    }
+    UpdateLaneOffset(dt);
+    UpdateJumpSlideState();
+    UpdateCapsule();
+    UpdateOrientation(dt);
+    UpdateHoverAndFieldOfView(dt);
+    PlaceOnLane();
+    ShowLives();
+}
+
+// Per-frame steps
+
+void PlayerMovement::RunningHandler() {
+    float dt = world().time().deltaTime();
+    PlayScore* playScore = score();
+    if (move) {
+        if (playScore) playScore->alive = true;
+        if (hoverActive()) {
+            // No ramp while hovering; it resumes from the stored speed afterwards.
+            runSpeed = runspeedTemp * kHoverSpeedFactor;
+        } else {
+            runSpeed = Clamp(runspeedTemp + dt * speedUpRate, minSpeed, maxSpeed);
+            runspeedTemp = runSpeed;
+        }
+    } else {
+        if (runSpeed > 0) runspeedTemp = runSpeed;
+        runSpeed = 0;
+        if (playScore) playScore->alive = false;
+    }
+    if (turnTimer > 1) {
+        Vec3 position = transform().position() + DirectionOf(rotToFace) * (runSpeed * speedMulti * dt);
+        transform().SetPosition(position);
+    }
+}
+
+void PlayerMovement::UpdateLaneOffset(float dt) {
+    bool leftNegative = LeftLaneIsNegative(rotToFace);
+    float limit = laneSize;
+    if (inputMode) {
+        if (inputModeText) inputModeText->text = "SWIPE";
+        float step = laneSwapSpeed * dt;
+        bool towardNegative = isLeft == leftNegative;
+        lanePos += towardNegative ? -step : step;
+    } else {
+        if (inputModeText) inputModeText->text = "TILT";
+        float factor = leftNegative ? kTiltFactor : -kTiltFactor;
+        lanePos += world().input().acceleration().x * factor * dt;
+        limit = laneSize + kTiltSlack;
+    }
+    lanePos = Clamp(lanePos, -limit, limit);
+}
+
+void PlayerMovement::UpdateJumpSlideState() {
+    if (AnimatorController* animator = controller()) {
+        jumping = animator->IsCurrentState(0, "Jump") && !animator->IsCurrentTransition(0, "Jump -> Fast Run");
+        sliding = animator->IsCurrentState(0, "Slide") && !animator->IsCurrentTransition(0, "Slide -> Fast Run");
+    }
+    jumpSlideSpeed = minSpeed > 0 ? Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed) : 0;
+    if (AnimatorController* animator = controller()) {
+        if (jumping) animator->SetFloat("JumpSpeed", jumpSlideSpeed);
+        if (sliding) animator->SetFloat("SlideSpeed", jumpSlideSpeed);
+    }
+}
+
+void PlayerMovement::UpdateCapsule() {
+    CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
+    if (!capsule) return;
+    if (jumping) {
+        capsule->height = 2;
+        capsule->center = {0, 3, 0};
+    } else if (sliding) {
+        capsule->height = 0.8f;
+        capsule->center = {0, 0.4f, 0};
+    } else {
+        capsule->height = 2;
+        capsule->center = {0, 1, 0};
+    }
+}
+
+void PlayerMovement::UpdateOrientation(float dt) {
+    Quat rotation = Slerp(Quat::Euler(rotFrom), Quat::Euler(rotTo), Clamp01(turnTimer));
+    // The body takes the runner's rotation as it is; composing it with the
+    // body's own rotation would add the heading again every frame.
+    transform().SetRotation(rotation);
+    if (rb) rb->MoveRotation(rotation);
+    turnTimer += kTurnRate * dt;
+}
+
+void PlayerMovement::UpdateHoverAndFieldOfView(float dt) {
+    bool hovering = hoverActive();
+    float sign = hovering ? 1.0f : -1.0f;
+    yPos = Clamp(yPos + sign * kHoverRise * dt, kRestHeight, kHoverHeight);
+    if (Camera* camera = world().mainCamera())
+        camera->fieldOfView = Clamp(camera->fieldOfView + sign * kFovRate * dt, kRestFov, kHoverFov);
+}
+
+void PlayerMovement::PlaceOnLane() {
+    Vec3 position = transform().position();
+    if (runningOnZ)
+        position = {laneCenterOri + lanePos, yPos, position.z};
+    else
+        position = {position.x, yPos, laneCenterOri + lanePos};
+    transform().SetPosition(position);
+}
+
+// Operations
+
+void PlayerMovement::StartGame() {
+    runSpeed = minSpeed;
+    StartRoutine(StartMoving());
+}
+
+Routine PlayerMovement::StartMoving() {
+    hitPos = {};
+    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) {
+        Ref<GameObject> countdown = hud->countDownText;
+        Ref<Text> text = countdown ? countdown->GetComponent<Text>() : nullptr;
+        if (countdown) countdown->SetActive(true);
+        for (const char* number : {"3", "2", "1"}) {
+            if (text) text->text = number;
+            co_await WaitSeconds{1.0f};
+        }
+        if (countdown) countdown->SetActive(false);
+    }
+    if (AnimatorController* animator = controller()) animator->SetTrigger("StartMoving");
+    move = true;
+    if (autoTurn) {
+        if (canLeftTurn) leftInput();
+        if (canRightTurn) rightInput();
+    }
+    co_await WaitSeconds{1.0f};
+    if (tut != 1) {
+        if (TutorialUI* tutorial = TutorialUI::instance.get()) tutorial->MoveOn();
+        world().store().SetInt("Tutorial", 1);
+    }
+}
+
+void PlayerMovement::leftInput() { Swipe(true); }
+
+void PlayerMovement::rightInput() { Swipe(false); }
+
+void PlayerMovement::Swipe(bool left) {
+    if (!move || gamePaused) return;
+    bool armed = left ? canLeftTurn : canRightTurn;
+    if (armed && Turn(left)) return;
+    if (inputMode) ChangeLane(left);
+}
+
+bool PlayerMovement::Turn(bool left) {
+    ChunkInfo* chunk = turnChunkInfo.get();
+    canLeftTurn = canRightTurn = false;
+    // Without the turning chunk there is no road to turn onto.
+    if (!chunk) return false;
+    if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+    rotFrom = {0, static_cast<float>(rotToFace), 0};
+    rotToFace += left ? -90 : 90;
+    rotTo = {0, static_cast<float>(rotToFace), 0};
+    turnTimer = 0;
+    runningOnZ = !runningOnZ;
+    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
+    if (!chunk->chunkEnd) {
+        chunk->chunkEnd = left ? chunk->leftChunkEnd : chunk->rightChunkEnd;
+        if (track && chunk->chunkEnd) track->Turned(*chunk);
+    }
+    if (track && chunk->chunkEnd) track->zeroPoint = chunk->chunkEnd->transform().position();
+    MoveTutorialOnAt(kTurnStep);
+    return true;
+}
+
+void PlayerMovement::ChangeLane(bool left) {
+    if (isLeft != left) {
+        isLeft = left;
+        if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+    }
+    MoveTutorialOnAt(kLaneChangeStep);
+}
+
+void PlayerMovement::upInput() {
+    if (gamePaused || !move || jumping) return;
+    if (AnimatorController* animator = controller()) animator->SetTrigger("Jump");
+    PlayVoice(Voice::Jump);
+    MoveTutorialOnAt(kJumpStep);
+}
+
+void PlayerMovement::downInput() {
+    if (gamePaused || !move || sliding) return;
+    if (AnimatorController* animator = controller()) animator->SetTrigger("Slide");
+    PlayVoice(Voice::Slide);
+    MoveTutorialOnAt(kSlideStep);
+}
+
+void PlayerMovement::PlayVoice(Voice voice) {
+    PlayerModel* model = PlayerModel::instance.get();
+    PlayerSounds* voices = sounds.get();
+    if (!model || !voices || !voices->audioSource) return;
+    const SoundsGroup* group = voices->GroupFor(model->modelToUse);
+    if (!group) return;
+    const ClipRef& clip = voice == Voice::Jump ? group->jump : voice == Voice::Slide ? group->slide : group->die;
+    if (clip) voices->audioSource->PlayOneShot(clip);
+}
+
+}  // namespace qv

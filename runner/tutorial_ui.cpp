@@ -1,0 +1,36 @@
+#include "runner/tutorial_ui.h"
+
+#include "platform/world.h"
+
+namespace qv {
+
+void TutorialUI::OnCreate() {
+    instance = this;
+    tutText_ = gameObject().GetComponentInChildren<Text>(true);
+}
+
+void TutorialUI::OnStart() {
+    activeStep = 0;
+    if (tutText_) tutText_->text.clear();
+    HideGraphics();
+}
+
+void TutorialUI::MoveOn() {
+    HideGraphics();
+    if (activeStep >= 0 && activeStep < static_cast<int>(steps.size())) {
+        const TutorialStep& step = steps[static_cast<size_t>(activeStep)];
+        if (tutText_) tutText_->text = step.currentStepText;
+        if (step.currentStepGraphic) step.currentStepGraphic->SetActive(true);
+    } else {
+        world().log().Line("Tutorial Complete", gameObject().name());
+        gameObject().SetActive(false);
+    }
+    activeStep += 1;
+}
+
+void TutorialUI::HideGraphics() {
+    for (auto& step : steps)
+        if (step.currentStepGraphic) step.currentStepGraphic->SetActive(false);
+}
+
+}  // namespace qv
