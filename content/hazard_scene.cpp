@@ -1,0 +1,137 @@
+// Wiring of the hazards into the run scene: templates, the scene's hazard
+// objects, each chunk's obstacle placer, the runner's power-ups and the HUD.
+#include <string>
+#include <vector>
+
+#include "content/hazard_content.h"
+#include "content/hazard_enemies.h"
+#include "content/hazard_obstacles.h"
+#include "content/hazard_pickups.h"
+#include "content/hazard_shapes.h"
+#include "pickups/pickup_handler.h"
+#include "pickups/power_ups_handler.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "screens/alert_text.h"
+#include "track/chunk_obstacles.h"
+#include "track/city_markers.h"
+#include "track/obstacle_handler.h"
+
+namespace qv {
+
+namespace {
+const Color kCityColour = Color::Hex(0x29C5F6);
+const Color kCoinAlertColour = Color::Hex(0xFFC729);
+
+GameObject& HudRoot(World& world, GameObject* hud) {
+    if (hud) return *hud;
+    if (GameObject* existing = world.FindByPath("HazardHud")) return *existing;
+    GameObject& canvas = world.CreateObject("HazardHud");
+    canvas.AddComponent<Canvas>().sortOrder = 5;
+    canvas.AddComponent<UIRect>().SetStretched();
+    return canvas;
+}
+
+GameObject& AddUi(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    return object;
+}
+
+void AddAlertBanner(World& world, GameObject& hud) {
+    GameObject& banner = AddUi(world, hud, "AlertText", {0.5f, 0.78f}, {1000, 140});
+    banner.AddComponent<CanvasGroup>().alpha = 0;
+    GameObject& label = AddUi(world, banner, "Text", {0.5f, 0.5f}, {1000, 140});
+    auto& text = label.AddComponent<Text>();
+    text.fontSize = 72;
+    text.bold = true;
+    label.AddComponent<TextShadow>().offset = {4, -4};
+    auto& alert = banner.AddComponent<AlertText>();
+    alert.alertColour = kCoinAlertColour;
+    alert.messages.messages = {"Byte rush!", "Keep it up!", "Coin streak!", "Unstoppable!"};
+}
+
+// A meter: frame, icon and, as the third child, the fill image.
+GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, float y, const Color& colour) {
+    GameObject& meter = AddUi(world, hud, name, {0.12f, y}, {120, 120});
+    meter.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
+    AddUi(world, meter, "Frame", {0.5f, 0.5f}, {120, 120}).AddComponent<Image>().sprite = "round";
+    AddUi(world, meter, "Icon", {0.5f, 0.5f}, {70, 70}).AddComponent<Image>().color = colour;
+    auto& fill = AddUi(world, meter, "Fill", {0.5f, 0.5f}, {120, 120}).AddComponent<Image>();
+    fill.color = colour;
+    fill.sprite = "round";
+    fill.fillMethod = FillMethod::Radial;
+    return meter;
+}
+
+GameObject& AddPowerUpButton(World& world, GameObject& hud, const std::string& name, float x, const Color& colour) {
+    GameObject& button = AddUi(world, hud, name, {x, 0.08f}, {150, 150});
+    button.AddComponent<Image>().color = colour;
+    button.AddComponent<Button>();
+    AddUi(world, button, "Count", {0.75f, 0.25f}, {70, 60}).AddComponent<Text>().fontSize = 40;
+    return button;
+}
+
+void AddEffect(World& world, GameObject& runner, const std::string& name, const Vec3& at, const Vec3& size,
+               const Color& colour, MeshShape shape) {
+    GameObject& effect = world.CreateObject(name, &runner);
+    effect.transform().SetLocalPosition(at);
+    AddBlock(effect, "Look", {0, 0, 0}, size, colour, shape).GetComponent<MeshRenderer>()->unlit = true;
+    effect.SetActive(false);
+}
+}  // namespace
+
+void AddHazardTemplates(World& world) {
+    if (world.templates().Find(kPickupTemplate)) return;
+    AddPickupTemplates(world);
+    AddObstacleTemplates(world);
+    AddEnemyTemplates(world);
+}
+
+std::vector<std::string> HazardCityNames() {
+    return {"Harbourlight", "Dune", "Neon Reach", "Glasswater", "Ironvale", "Skyreach", "Copperfield", "Emberfall",
+            "Frostgate"};
+}
+
+void AddHazardContent(World& world, GameObject* hud) {
+    AddHazardTemplates(world);
+    world.CreateObject("ObstacleHandler").AddComponent<ObstacleHandler>().bossRobot = kBossRobotTemplate;
+    world.CreateObject("PickupHandler").AddComponent<PickupHandler>();
+    auto& cities = world.CreateObject("CityMarkers").AddComponent<CityMarkers>();
+    cities.cityNames.messages = HazardCityNames();
+    cities.messageColour = kCityColour;
+    AddAlertBanner(world, HudRoot(world, hud));
+}
+
+void AddChunkHazardSlots(GameObject& chunk) {
+    auto& obstacles = chunk.AddComponent<ChunkObstacles>();
+    obstacles.coinGroups = HazardCoinGroups();
+    obstacles.pickupTemplate = kPickupTemplate;
+    for (const auto& group : HazardObstacleGroups()) {
+        ChunkObstacles::ObstacleGroup g;
+        for (const ObstacleEntry& entry : group) g.obstacles.push_back(entry.templateName);
+        obstacles.obstacleGroups.push_back(g);
+    }
+}
+
+void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {
+    auto& powerUps = runner.AddComponent<PowerUpsHandler>();
+    AddEffect(world, runner, "ShieldEffect", {0, 1, 0}, {2.2f, 2.6f, 2.2f}, Color{0.25f, 0.66f, 0.96f, 0.35f},
+              MeshShape::Sphere);
+    AddEffect(world, runner, "HoverEffect", {0, 0.05f, 0}, {1.2f, 0.15f, 2.0f}, Color::Hex(0xFF7A1A), MeshShape::Box);
+    AddEffect(world, runner, "MagnetEffect", {0, 1, 0}, {2.6f, 0.08f, 2.6f}, Color{0.91f, 0.2f, 0.18f, 0.6f},
+              MeshShape::Cylinder);
+    powerUps.shieldEffect = *runner.Find("ShieldEffect");
+    powerUps.hoverEffect = *runner.Find("HoverEffect");
+    powerUps.magnetEffect = *runner.Find("MagnetEffect");
+
+    GameObject& root = HudRoot(world, hud);
+    powerUps.shieldMeterImage = AddMeter(world, root, "ShieldMeter", 0.62f, Color::Hex(0x3FA9F5));
+    powerUps.hoverMeterImage = AddMeter(world, root, "HoverMeter", 0.54f, Color::Hex(0xFF7A1A));
+    powerUps.magnetMeterImage = AddMeter(world, root, "MagnetMeter", 0.46f, Color::Hex(0xE8322E));
+    powerUps.hoverButton = AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A));
+    powerUps.shieldButton = AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5));
+    powerUps.magnetButton = AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E));
+}
+
+}  // namespace qv

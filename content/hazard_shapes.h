@@ -1,0 +1,21 @@
+#pragma once
+// Building blocks of the hazard templates: a visible block and a trigger zone
+// on their own children, so a zone's size is its world size (no scale).
+
+#include <string>
+
+#include "platform/drawables.h"
+#include "platform/math.h"
+
+namespace qv {
+
+class GameObject;
+
+// A coloured mesh of the given size centred at a local point.
+GameObject& AddBlock(GameObject& parent, const std::string& name, const Vec3& center, const Vec3& size,
+                     const Color& color, MeshShape shape = MeshShape::Box);
+// A box trigger of the given size centred at a local point, with a tag.
+GameObject& AddZone(GameObject& parent, const std::string& name, const std::string& tag, const Vec3& center,
+                    const Vec3& size);
+
+}  // namespace qv

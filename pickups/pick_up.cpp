@@ -1,0 +1,103 @@
+#include "pickups/pick_up.h"
+
+#include <algorithm>
+
+#include "pickups/pickup_handler.h"
+#include "pickups/power_ups_handler.h"
+#include "platform/world.h"
+#include "runner/play_score.h"
+
+namespace qv {
+
+namespace {
+constexpr int kFirstPowerUpDraw = 120;
+constexpr int kLastPowerUpDraw = 159;
+constexpr float kMagnetPull = 6;          // share of the remaining way per second
+constexpr float kMagnetAimAhead = 1.5f;   // coins fly to a point this far ahead of the runner
+}  // namespace
+
+void PickUp::OnCreate() {
+    if (GameObject* runner = world().FindWithTag("Player")) player = *runner;
+}
+
+void PickUp::OnStart() {
+    if (mustBeCoin) OnObjectSpawn();
+}
+
+void PickUp::OnObjectSpawn() {
+    for (auto& item : items)
+        if (item.model) item.model->SetActive(false);
+    PickupHandler* handler = PickupHandler::instance.get();
+    float chance = handler ? handler->powerUpChance : 1.0f;
+    if (mustBeCoin) {
+        // BecomeCoin raises it again: forced coins leave the counter as it was.
+        if (handler) handler->powerUpChance -= 1;
+        BecomeCoin();
+    } else {
+        int draw = world().random().IntInclusive(kFirstPowerUpDraw, kLastPowerUpDraw);
+        if (chance >= static_cast<float>(draw)) BecomePowerUp();
+        else BecomeCoin();
+    }
+    selfPosition = gameObject();
+}
+
+void PickUp::BecomeCoin() {
+    if (PickupHandler::instance) PickupHandler::instance->powerUpChance += 1;
+    if (itemNo >= 0 && itemNo < static_cast<int>(items.size()) && items[static_cast<size_t>(itemNo)].model)
+        items[static_cast<size_t>(itemNo)].model->SetActive(true);
+}
+
+void PickUp::BecomePowerUp() {
+    if (PickupHandler::instance) PickupHandler::instance->powerUpChance = 1;
+    itemNo = world().random().IntInclusive(1, 3);
+    if (itemNo < static_cast<int>(items.size()) && items[static_cast<size_t>(itemNo)].model)
+        items[static_cast<size_t>(itemNo)].model->SetActive(true);
+}
+
+void PickUp::OnPickUp() {
+    // A pickup already collected (deactivated) is never collected again, even
+    // when a second contact or the magnet reaches it in the same step.
+    if (!gameObject().activeInHierarchy()) return;
+    if (itemNo < 0 || itemNo >= static_cast<int>(items.size())) return;
+    const Item& item = items[static_cast<size_t>(itemNo)];
+    PlayScore* score = PlayScore::instance.get();
+    if (score) score->score += static_cast<float>(item.value);
+    if (player && item.sound)
+        if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShot(item.sound);
+
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    PickupHandler* handler = PickupHandler::instance.get();
+    if (item.powerupName == "Shield") {
+        if (powerUps) powerUps->GetShield();
+        if (handler) ++handler->shieldsCollected;
+    } else if (item.powerupName == "Hover") {
+        if (powerUps) powerUps->GetHover();
+        if (handler) ++handler->hoversCollected;
+    } else if (item.powerupName == "Magnet") {
+        if (powerUps) powerUps->GetMagnet();
+        if (handler) ++handler->magnetsCollected;
+    } else if (score) {
+        score->coinsCollected += 1;
+    }
+    if (handler) ++handler->pickupsCollected;
+    gameObject().SetActive(false);
+}
+
+bool PickUp::CoinShowing() const {
+    return !items.empty() && items[0].model && items[0].model->activeSelf();
+}
+
+void PickUp::OnFrame() {
+    if (!CoinShowing() || !player) return;
+    if (!PowerUpsHandler::instance || !PowerUpsHandler::instance->magnetActive) return;
+    Transform& self = transform();
+    const Transform& runner = player->transform();
+    if (Distance(self.position(), runner.position()) < kMagnetRange) {
+        Vec3 aim = runner.position() + runner.forward() * kMagnetAimAhead;
+        float weight = std::min(1.0f, kMagnetPull * world().time().deltaTime());
+        self.SetPosition(Lerp(self.position(), aim, weight));
+    }
+    if (Distance(self.position(), runner.position()) < kMagnetCollect) OnPickUp();
+}
+
+}  // namespace qv

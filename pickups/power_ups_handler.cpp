@@ -1,0 +1,109 @@
+#include "pickups/power_ups_handler.h"
+
+#include "platform/animator_component.h"
+#include "platform/store.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "runner/player_model.h"
+#include "runner/player_movement.h"
+
+namespace qv {
+
+namespace {
+constexpr float kLongUpTime = 11;
+constexpr float kShortUpTime = 7;
+constexpr size_t kMeterFillChild = 2;  // the third child of a meter image
+// Characters whose ability lengthens one power-up.
+constexpr int kHoverCharacter = 1;
+constexpr int kMagnetCharacter = 2;
+constexpr int kShieldCharacter = 3;
+
+GameObject* FillOf(const Ref<GameObject>& meter) {
+    if (!meter || meter->childCount() <= kMeterFillChild) return nullptr;
+    return &meter->child(kMeterFillChild);
+}
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+void CountInto(Store& store, const char* key) { store.SetInt(key, store.GetInt(key) + 1); }
+}  // namespace
+
+void PowerUpsHandler::OnStart() {
+    instance = this;
+    for (const auto* meter : {&shieldMeterImage, &hoverMeterImage, &magnetMeterImage})
+        if (GameObject* fill = FillOf(*meter)) fill->SetActive(false);
+    hoverTimer = -1;
+    shieldTimer = -1;
+    magnetTimer = -1;
+    auto* model = GetComponent<PlayerModel>();
+    int m = model ? model->modelToUse : 0;
+    hoverUpTime = m == kHoverCharacter ? kLongUpTime : kShortUpTime;
+    magnetUpTime = m == kMagnetCharacter ? kLongUpTime : kShortUpTime;
+    shieldUpTime = m == kShieldCharacter ? kLongUpTime : kShortUpTime;
+}
+
+namespace {
+struct PowerUpView {
+    float& timer;
+    float upTime;
+    bool& active;
+    const Ref<GameObject>& effect;
+    const Ref<GameObject>& meter;
+};
+}  // namespace
+
+void PowerUpsHandler::OnFrame() {
+    PlayerMovement* runner = PlayerMovement::instance.get();
+    bool running = runner && runner->move;
+    float dt = world().time().deltaTime();
+
+    PowerUpView views[] = {
+        {shieldTimer, shieldUpTime, shieldActive, shieldEffect, shieldMeterImage},
+        {hoverTimer, hoverUpTime, hoverActive, hoverEffect, hoverMeterImage},
+        {magnetTimer, magnetUpTime, magnetActive, magnetEffect, magnetMeterImage},
+    };
+    for (PowerUpView& p : views) {
+        // The flag is decided before the timer is lowered, so a power-up stays on
+        // for the frame in which its timer crosses zero.
+        p.active = p.timer > 0;
+        SetShown(p.effect, p.active);
+        if (&p.active == &hoverActive && runner)
+            if (auto* animator = runner->anim.get()) animator->controller().SetBool("Skate", hoverActive);
+        GameObject* fill = FillOf(p.meter);
+        if (p.active) {
+            if (fill) fill->SetActive(true);
+            if (running) p.timer -= dt;
+            if (fill)
+                if (auto* image = fill->GetComponent<Image>())
+                    image->fillAmount = p.upTime > 0 ? p.timer / p.upTime : 0;
+        } else if (fill) {
+            fill->SetActive(false);
+        }
+    }
+
+    // The wallet writes its stock through to the store at every change, so the
+    // saved counts are the stock the HUD holds.
+    Store& store = world().store();
+    SetShown(hoverButton, store.GetInt("JetPack") >= 1 || hoverActive);
+    SetShown(shieldButton, store.GetInt("Shield") >= 1 || shieldActive);
+    SetShown(magnetButton, magnetActive);
+}
+
+void PowerUpsHandler::GetShield() {
+    CountInto(world().store(), "Stat_ShieldsGot");
+    shieldTimer = shieldUpTime;
+}
+
+void PowerUpsHandler::GetHover() {
+    CountInto(world().store(), "Stat_HoversGot");
+    hoverTimer = hoverUpTime;
+}
+
+void PowerUpsHandler::GetMagnet() {
+    CountInto(world().store(), "Stat_MagnetsGot");
+    magnetTimer = magnetUpTime;
+}
+
+}  // namespace qv

@@ -1,0 +1,65 @@
+#include "screens/alert_text.h"
+
+#include "platform/world.h"
+#include "runner/play_score.h"
+
+namespace qv {
+
+namespace {
+constexpr int kCoinsPerAlert = 50;
+constexpr float kFadeRate = 4;  // a fade lasts a quarter of a second
+}  // namespace
+
+void AlertText::OnCreate() { instance = this; }
+
+void AlertText::OnStart() {
+    canvas = GetComponent<CanvasGroup>();
+    text = gameObject().GetComponentInChildren<Text>(true);
+    alertShadow = gameObject().GetComponentInChildren<TextShadow>(true);
+    if (canvas) canvas->alpha = 0;
+}
+
+void AlertText::OnFrame() {
+    float dt = world().time().deltaTime();
+    if (PlayScore::instance) {
+        int coins = PlayScore::instance->coinsCollected;
+        if (coins % kCoinsPerAlert == 0 && coins != lastAlertCount) {
+            CoinAlert();
+            lastAlertCount = coins;
+        }
+    }
+    if (world().input().GetKeyDown("m")) CoinAlert();
+
+    if (lerpTime <= 1) lerpTime += dt * kFadeRate;
+    float opacity;
+    if (show) {
+        opacity = LerpFloat(0, 1, lerpTime);
+        showingTime += dt;
+        if (showingTime >= timeToDisplay) {
+            lerpTime = 0;
+            show = false;
+        }
+    } else {
+        opacity = LerpFloat(1, 0, lerpTime);
+    }
+    if (canvas) canvas->alpha = opacity;
+}
+
+void AlertText::NewAlert(const std::string& message, const Color& colour) {
+    if (show) return;
+    if (alertShadow) alertShadow->color = colour;
+    showingTime = 0;
+    lerpTime = 0;
+    if (text) text->text = message;
+    shownText_ = message;
+    show = true;
+}
+
+void AlertText::CoinAlert() {
+    // An empty list has nothing to show; indexing it would read past the end.
+    if (messages.messages.empty()) return;
+    int last = static_cast<int>(messages.messages.size()) - 1;
+    NewAlert(messages.messages[static_cast<size_t>(world().random().IntInclusive(0, last))], alertColour);
+}
+
+}  // namespace qv

@@ -1,0 +1,94 @@
+#include "track/chunk_obstacles.h"
+
+#include "pickups/pick_up.h"
+#include "platform/world.h"
+#include "runner/play_score.h"
+#include "track/obstacle_handler.h"
+
+namespace qv {
+
+namespace {
+constexpr float kSecondGroupScore = 1000;
+constexpr int kRowLength = 10;  // the row's share of the chunk, split in whole units
+
+bool NameHas(const GameObject& object, const char* part) {
+    return object.name().find(part) != std::string::npos;
+}
+
+// Creates a template as a child of the chunk, at the chunk's own placement.
+GameObject& CreateOnChunk(World& world, const std::string& templateName, GameObject& chunk) {
+    const Transform& t = chunk.transform();
+    return world.Create(templateName, t.position(), t.rotation(), &chunk);
+}
+}  // namespace
+
+void ChunkObstacles::OnCreate() {
+    pickUps.clear();
+    for (int i = 0; i < kPickupsPerChunk; ++i)
+        pickUps.emplace_back(CreateOnChunk(world(), pickupTemplate, gameObject()));
+}
+
+void ChunkObstacles::GenerateObstacles(bool boss) {
+    if (currentObstacle) world().Destroy(*currentObstacle);
+    currentObstacle.reset();
+
+    ObstacleHandler* handler = ObstacleHandler::instance.get();
+    if (boss) {
+        // The boss needs the handler for its template; without one there is nothing to place.
+        if (!handler) return;
+        handler->spawnBoss = false;
+        GameObject& robot = CreateOnChunk(world(), handler->bossRobot, gameObject());
+        currentObstacle = robot;
+        robot.transform().Rotate({0, 180, 0});
+        robot.transform().SetLocalPosition({0, 0, 0});
+        ++handler->bossesPlaced;
+        return;
+    }
+
+    float score = PlayScore::instance ? PlayScore::instance->score : 0.0f;
+    obstacleGroupNo = score > kSecondGroupScore ? 1 : 0;
+    if (obstacleGroupNo >= static_cast<int>(obstacleGroups.size())) return;
+    const auto& choices = obstacleGroups[static_cast<size_t>(obstacleGroupNo)].obstacles;
+    if (choices.empty()) return;
+    int pick = world().random().IntInclusive(0, static_cast<int>(choices.size()) - 1);
+    GameObject& obstacle = CreateOnChunk(world(), choices[static_cast<size_t>(pick)], gameObject());
+    currentObstacle = obstacle;
+
+    float offset = 0;
+    if (!NameHas(obstacle, "_Wide")) offset = world().random().Value01() > 0.5f ? kLaneOffset : -kLaneOffset;
+    obstacle.transform().Rotate({0, NameHas(obstacle, "LazerBot") ? 90.0f : 180.0f, 0});
+    obstacle.transform().SetLocalPosition({offset, kObstacleHeight, 0});
+    if (handler) ++handler->obstaclesPlaced;
+}
+
+void ChunkObstacles::SpawnPickUps() {
+    float r1 = world().random().Value01();
+    float r2 = world().random().Value01();
+    float offset = r1 < 0.5f ? -kLaneOffset : kLaneOffset;
+    float height = r2 < 0.2f ? kRaisedPickupHeight : 0.0f;
+    float z = 0;
+    int step = pickUps.empty() ? 0 : kRowLength / static_cast<int>(pickUps.size());
+    for (auto& pickup : pickUps) {
+        if (!pickup) continue;
+        pickup->SetActive(false);
+        pickup->transform().SetLocalPosition({offset, height, z});
+        pickup->SetActive(true);
+        if (auto* p = pickup->GetComponent<PickUp>()) p->OnObjectSpawn();
+        z += static_cast<float>(step);
+    }
+}
+
+void ChunkObstacles::DontSpawnPickUps() {
+    for (auto& pickup : pickUps)
+        if (pickup) pickup->SetActive(false);
+}
+
+void ChunkObstacles::SpawnHoverPickups() {
+    if (coinGroups.empty()) return;
+    float r = world().random().Value01();
+    int pick = world().random().IntInclusive(0, static_cast<int>(coinGroups.size()) - 1);
+    GameObject& group = CreateOnChunk(world(), coinGroups[static_cast<size_t>(pick)], gameObject());
+    group.transform().SetLocalPosition({r < 0.5f ? -kLaneOffset : kLaneOffset, kHoverCoinHeight, 0});
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#include "track/city_markers.h"
+
+#include <string>
+
+#include "platform/world.h"
+#include "screens/alert_text.h"
+#include "track/chunk_spawn_test.h"
+#include "track/obstacle_handler.h"
+
+namespace qv {
+
+namespace {
+constexpr float kDelayCap = 15;
+constexpr float kLevelChangeGap = 10;  // seconds before the level may change again
+constexpr float kAnnounceAt[] = {100, 50, 20};
+
+void Alert(const std::string& text, const Color& colour) {
+    if (AlertText::instance) AlertText::instance->NewAlert(text, colour);
+}
+}  // namespace
+
+const std::string& CityMarkers::CityName(int index) const {
+    static const std::string kNoName;
+    if (cityNames.messages.empty() || index < 0) return kNoName;
+    return cityNames.messages[static_cast<size_t>(index) % cityNames.messages.size()];
+}
+
+void CityMarkers::OnFrame() {
+    if (delayTimer < kDelayCap) delayTimer += world().time().deltaTime();
+
+    for (float at : kAnnounceAt) {
+        if (distanceToNextCity == at) {
+            Alert(CityName(nextCity) + " in " + std::to_string(static_cast<int>(distanceToNextCity)) + "km",
+                  messageColour);
+        }
+    }
+    if (distanceToNextCity <= 0) {
+        Alert("Welcome to " + CityName(nextCity) + "!", messageColour);
+        distanceToNextCity = kCityDistance;
+        nextCity += 1;
+        citiesReached += 1;
+    }
+    ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    if (generator && distanceToNextCity == static_cast<float>(generator->maxChunks) &&
+        delayTimer > kLevelChangeGap)
+        ChangeLevel();
+    if (world().input().GetKeyDown("b")) ChangeLevel();
+}
+
+void CityMarkers::ChangeLevel() {
+    delayTimer = 0;
+    if (ChunkSpawnTest* generator = ChunkSpawnTest::instance.get())
+        generator->level = generator->level + 1 < static_cast<int>(generator->levelSets.size()) ? generator->level + 1 : 0;
+    if (ObstacleHandler* handler = ObstacleHandler::instance.get()) handler->CityChanged();
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#include "track/missile_enemy.h"
+
+#include "platform/world.h"
+#include "runner/player_movement.h"
+
+namespace qv {
+
+void MissileEnemy::OnStart() {
+    if (missile) {
+        missile->SetActive(false);
+        missile->transform().SetLocalPosition({0, 1.86f, 2});
+    }
+    if (PlayerMovement::instance) player = PlayerMovement::instance->gameObject();
+}
+
+void MissileEnemy::OnFrame() {
+    if (!player) return;
+    distToPlayer = Distance(transform().position(), player->transform().position());
+    if (distToPlayer < distToShoot && missile && !missile->activeSelf() && !released_) {
+        missile->SetActive(true);
+        released_ = true;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,67 @@
+#include "track/runner_enemy.h"
+
+#include <algorithm>
+
+#include "platform/animator_component.h"
+#include "platform/world.h"
+#include "runner/input_manager.h"
+#include "runner/player_movement.h"
+
+namespace qv {
+
+namespace {
+constexpr float kSlideRate = 3;  // a swap slides across in a third of a second
+}
+
+void RunnerEnemy::OnCreate() {
+    if (GameObject* runner = world().FindWithTag("Player")) {
+        player = *runner;
+        inputManager = runner->GetComponent<InputManager>();
+    }
+    anim = gameObject().GetComponentInChildren<Animator>(true);
+}
+
+void RunnerEnemy::OnStart() {
+    female = world().random().Value01() < kFemaleShare;
+    if (models[1]) models[1]->SetActive(female);
+    if (models[0]) models[0]->SetActive(!female);
+    if (female) {
+        bool runnerLeft = PlayerMovement::instance ? PlayerMovement::instance->isLeft : true;
+        isLeft = !runnerLeft;
+    } else {
+        isLeft = world().random().Value01() < 0.5f;
+    }
+    xPos = isLeft ? -kLaneOffset : kLaneOffset;
+}
+
+void RunnerEnemy::OnFrame() {
+    float dt = world().time().deltaTime();
+    bool runnerMoving = PlayerMovement::instance && PlayerMovement::instance->move;
+    bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance;
+    bool running = !female && near && runnerMoving;
+    stopRunning = !running;
+    if (anim) anim->controller().SetBool("Run", running);
+    if (running) transform().SetPosition(transform().position() - transform().forward() * (runSpeed * dt));
+
+    lerpTimer += kSlideRate * dt;
+    float a = isLeft ? kLaneOffset : -kLaneOffset;
+    xPos = LerpFloat(a, -a, std::min(lerpTimer, 1.0f));
+    Vec3 local = transform().localPosition();
+    transform().SetLocalPosition({xPos, local.y, local.z});
+}
+
+void RunnerEnemy::OnTriggerEnter(Collider& other) {
+    if (other.gameObject().CompareTag("Player")) stopRunning = true;
+}
+
+void RunnerEnemy::SwapLane() {
+    if (!female) return;
+    Invoke([this] { Swap(); }, laneSwapDelay);
+}
+
+void RunnerEnemy::Swap() {
+    lerpTimer = 0;
+    isLeft = !isLeft;
+}
+
+}  // namespace qv
