@@ -1,0 +1,121 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace qv {
+
+namespace {
+
+bool ReadDouble(std::string_view text, double lo, double hi, double& out) {
+    std::string copy(text);
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || *end != '\0' || !std::isfinite(value) || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+bool ReadInt(std::string_view text, long long lo, long long hi, long long& out) {
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || ptr != text.data() + text.size() || value < lo || value > hi) return false;
+    out = value;
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: quorvane [options]\n"
+           "  --headless            run without a window; prints a JSON report\n"
+           "  --scene NAME          first scene (Home, GamePlay, StartUp)\n"
+           "  --seconds S           game seconds to run headless (default 60)\n"
+           "  --fps F               fixed frame rate of a headless run (default 60)\n"
+           "  --seed N              random seed (default 1)\n"
+           "  --autoplay            let the autopilot play\n"
+           "  --input FILE          replay scripted touches and buttons\n"
+           "  --character N         play character N (0 to 3)\n"
+           "  --save-dir DIR        where the saved progress lives\n"
+           "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
+           "  --at SECONDS          game time of the screenshot\n"
+           "  --width W --height H  window size (default 1280x720)\n"
+           "  --no-vsync            do not wait for the display's refresh\n"
+           "  --frame-times FILE    window mode: write each frame's milliseconds\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto bad = [&](std::string_view v, const char* expected) {
+            error = "bad value \"" + std::string(v) + "\" for " + std::string(arg) + ": expected " + expected;
+            return false;
+        };
+        std::string_view v;
+        long long n = 0;
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--autoplay") {
+            options.autoplay = true;
+        } else if (arg == "--no-vsync") {
+            options.vsync = false;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a scene name");
+            options.scene = v;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 0, 7 * 24 * 3600.0, options.seconds)) return bad(v, "seconds from 0 to 604800");
+        } else if (arg == "--fps") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 1, 1000, options.fps)) return bad(v, "a frame rate from 1 to 1000");
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 0, INT64_MAX, n)) return bad(v, "a whole number 0 or above");
+            options.seed = static_cast<uint64_t>(n);
+        } else if (arg == "--character") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 0, 3, n)) return bad(v, "a character number from 0 to 3");
+            options.character = static_cast<int>(n);
+        } else if (arg == "--save-dir") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a directory");
+            options.saveDir = v;
+        } else if (arg == "--input") {
+            if (!value(v)) return false;
+            options.inputFile = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            options.screenshot = v;
+        } else if (arg == "--at") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 0, 3600, options.screenshotAt)) return bad(v, "seconds from 0 to 3600");
+        } else if (arg == "--width" || arg == "--height") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 64, 8192, n)) return bad(v, "pixels from 64 to 8192");
+            (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
+        } else if (arg == "--frame-times") {
+            if (!value(v)) return false;
+            options.frameTimesFile = v;
+        } else {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    if (!options.screenshot.empty() && options.screenshotAt < 0) options.screenshotAt = 3;
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of quorvane.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace qv {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    std::string scene;  // empty: the start-up loader (window) or "GamePlay" (headless)
+    double seconds = 60;
+    double fps = 60;
+    uint64_t seed = 1;
+    std::string saveDir;
+    std::string inputFile;
+    std::optional<int> character;
+    // Window mode
+    std::string screenshot;
+    double screenshotAt = -1;
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    std::string frameTimesFile;
+    bool showHelp = false;
+};
+
+// Parses argv; false with a message in error for an unknown option or a bad value.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* UsageText();
+
+}  // namespace qv

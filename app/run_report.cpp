@@ -1,0 +1,52 @@
+#include "app/run_report.h"
+
+#include <cmath>
+
+#include "app/json_fields.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "runner/play_score.h"
+#include "runner/player_movement.h"
+#include "track/chunk_spawn_test.h"
+
+namespace qv {
+
+namespace {
+
+// Whether the runner stands over one of the chunks in play (road square of a chunk, local x and z).
+bool OnRoad(const ChunkSpawnTest& track, const GameObject& runner) {
+    constexpr float kHalfWidth = 5.0f, kLength = 10.0f, kSlack = 0.5f;
+    const Vec3 position = runner.transform().position();
+    for (const Ref<GameObject>& chunk : track.activeChunkQueue) {
+        if (!chunk) continue;
+        const Vec3 local = chunk->transform().InverseTransformPoint(position);
+        if (std::abs(local.x) <= kHalfWidth + kSlack && local.z >= -kSlack && local.z <= kLength + kSlack)
+            return true;
+    }
+    return false;
+}
+
+const char* Result(const ChunkSpawnTest* track, const PlayerMovement* runner) {
+    if (runner && runner->livesRemaining() <= 0 && runner->isKnockedDown()) return "lost";
+    if (track && runner && !OnRoad(*track, runner->gameObject())) return "off_road";
+    return "running";
+}
+
+}  // namespace
+
+void AddRunFields(World& world, JsonFields& fields) {
+    const ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
+    const PlayScore* score = PlayScore::instance.get();
+    const PlayerMovement* runner = PlayerMovement::instance.get();
+
+    fields.Add("score", score ? static_cast<double>(score->score) : 0.0);
+    fields.Add("chunks_laid", track ? track->chunksLaid : 0);
+    fields.Add("chunks_removed", track ? track->chunksRemoved : 0);
+    fields.Add("max_chunks_in_play", track ? track->maxChunksInPlay : 0);
+    fields.Add("turns", track ? track->turnsSeen : 0);
+    fields.Add("level", track ? track->level : 0);
+    fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt("Stat_DistanceRun")));
+    fields.Add("result", Result(track, runner));
+}
+
+}  // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+// The game's build list: 0 "Home", 1 "GamePlay", 2 the start-up loader.
+
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace qv {
+
+class World;
+
+inline constexpr int kHomeScene = 0;
+inline constexpr int kGamePlayScene = 1;
+inline constexpr int kStartUpScene = 2;
+
+std::vector<SceneEntry> GameBuildList();
+// Everything a world needs before its first scene: the build list, clips, templates.
+void SetUpGame(World& world);
+
+}  // namespace qv

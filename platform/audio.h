@@ -1,0 +1,126 @@
+#pragma once
+// The audio model: clips, sources and a mixer with a music group and an
+// effects group with exposed decibel levels. The game thread only records
+// what plays; a front end drains the voice events and mixes the sound.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace qv {
+
+struct AudioClip {
+    std::string name;
+    std::vector<float> samples;  // mono, -1 ... 1
+    int sampleRate = 44100;
+    // Length in seconds at pitch 1.
+    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+enum class MixerGroup { Music, Effects };
+
+// What a front end needs to start, change or stop one playing voice.
+struct VoiceEvent {
+    enum class Kind { Start, Stop, SetVolume, SetPitch } kind;
+    uint64_t voiceId = 0;
+    ClipRef clip;
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+    MixerGroup group = MixerGroup::Effects;
+};
+
+class AudioMixer {
+public:
+    // Exposed levels in decibels: "musicVolume" and "sfxVolume". False for another name.
+    // A level that is not a finite number is refused (false) and the old one kept.
+    bool SetFloat(const std::string& name, float decibels);
+    bool GetFloat(const std::string& name, float& decibels) const;
+    // Linear gain of a group from its level: 10^(dB/20), silent at -80 dB or below, at most +20 dB.
+    float GroupGain(MixerGroup group) const;
+
+private:
+    float musicDb_ = 0;
+    float sfxDb_ = 0;
+};
+
+class AudioSystem {
+public:
+    // Headless runs never drain; only the latest events are kept so memory stays flat.
+    static constexpr size_t kMaxQueuedEvents = 4096;
+
+    AudioMixer& mixer() { return mixer_; }
+    // Clips by name, made by content at start.
+    void AddClip(ClipRef clip) { clips_[clip->name] = std::move(clip); }
+    ClipRef FindClip(const std::string& name) const;
+
+    // Front-end side: takes the voice events since the last call.
+    std::vector<VoiceEvent> DrainEvents();
+    uint64_t NewVoiceId() { return ++lastVoiceId_; }
+    // Game side: queues one event; past kMaxQueuedEvents the oldest are dropped.
+    void Post(VoiceEvent event);
+    // Voices started so far, for tests and the headless report.
+    uint64_t voicesStarted() const { return voicesStarted_; }
+    // Game seconds of audio time; advanced by the frame loop (unscaled).
+    double clock() const { return clock_; }
+    void Advance(double realSeconds) { clock_ += realSeconds; }
+
+private:
+    AudioMixer mixer_;
+    std::map<std::string, ClipRef> clips_;
+    std::vector<VoiceEvent> events_;
+    uint64_t lastVoiceId_ = 0;
+    uint64_t voicesStarted_ = 0;
+    double clock_ = 0;
+};
+
+// A player on an object. Writing the fields sets up the next Play; SetVolume
+// and SetPitch also change what is sounding. playOnCreate is read by the
+// content that builds the object (it calls Play), not by the source itself.
+class AudioSource : public Component {
+public:
+    ClipRef clip;
+    float volume = 1;
+    float pitch = 1;  // playback rate; 0 holds the voice, below 0 is taken as 0
+    bool loop = false;
+    bool playOnCreate = false;
+    MixerGroup group = MixerGroup::Effects;
+
+    // Plays clip from its start (replacing what this source played); no clip stops it.
+    void Play();
+    // Plays another clip over whatever plays; volumeScale multiplies volume.
+    void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.0f);
+    void Stop();
+    // The main clip is still sounding (by audio time).
+    bool isPlaying() const;
+    void SetVolume(float v);
+    void SetPitch(float p);
+    ~AudioSource() override;
+
+private:
+    // What the game side knows of one voice, enough to tell when it ends.
+    struct Voice {
+        uint64_t id = 0;
+        float volumeScale = 1;
+        float pitch = 1;
+        bool looping = false;
+        float clipSeconds = 0;
+        double position = 0;    // clip seconds played by audio time `positionAt`
+        double positionAt = 0;
+        // Audio clock seconds at which it stops on its own; infinite while looping or held.
+        double EndsAt() const;
+    };
+    AudioSystem& system() const;
+    void StartVoice(Voice& voice, const ClipRef& played, bool looping);
+    void ForgetFinishedOneShots(double now);
+
+    Voice main_;
+    std::vector<Voice> oneShots_;
+};
+
+}  // namespace qv

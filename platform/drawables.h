@@ -1,0 +1,58 @@
+#pragma once
+// What the front end draws: meshes with a colour, a camera, a light, blob
+// shadows, and the scene's sky and fog. Headless mode ignores them.
+
+#include <string>
+
+#include "platform/object.h"
+
+namespace qv {
+
+enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane };
+// A procedural surface pattern, so flat colours still read as road or windows.
+enum class SurfacePattern { Plain, Stripes, Windows, Checker, Dashes };
+
+class MeshRenderer : public Component {
+public:
+    MeshShape shape = MeshShape::Box;
+    Color color;
+    SurfacePattern pattern = SurfacePattern::Plain;
+    Color patternColor{0, 0, 0, 1};
+    Vec2 textureScale{1, 1};
+    Vec2 textureOffset;   // scrolled by content (UV scroll)
+    bool unlit = false;   // glows: drawn without light or fog darkening
+    bool visible = true;
+};
+
+// The viewpoint. The main camera is the one on the object tagged "MainCamera".
+class Camera : public Component {
+public:
+    float fieldOfView = 60;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 400;
+};
+
+class Light : public Component {
+public:
+    Vec3 direction{-0.3f, -1.0f, 0.4f};  // world direction the light travels
+    Color color{1, 1, 1, 1};
+    float intensity = 1;
+    float ambient = 0.45f;
+};
+
+// A soft dark disc on the ground under the object.
+class BlobShadow : public Component {
+public:
+    float radius = 0.8f;
+    float groundHeight = 0;
+};
+
+struct RenderSettings {
+    Color sky = Color::Hex(0x8FC8FF);
+    Color horizon = Color::Hex(0xDDEEFF);
+    Color fog = Color::Hex(0xCFE3F5);
+    float fogStart = 60;
+    float fogEnd = 220;
+};
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+// The input model: touches with phases and screen positions (pixels, y grows
+// upward), named buttons, keys and the accelerometer. Front ends feed it; the
+// frame loop latches what was fed at the input phase; the game reads it.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace qv {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    TouchPhase phase = TouchPhase::Began;
+    Vec2 position;       // pixels from the bottom-left corner
+    Vec2 deltaPosition;  // movement since the previous frame
+};
+
+class Input {
+public:
+    // Game side: valid from the input phase of a frame until the next one.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
+    const std::vector<Touch>& touches() const { return touches_; }
+    // A named button ("Left", "Right", "Up", "Down", "Tap") went down this frame.
+    bool GetButtonDown(const std::string& name) const { return buttonsDown_.count(name) > 0; }
+    bool GetButton(const std::string& name) const { return buttonsHeld_.count(name) > 0; }
+    // A key (lower-case name: "b", "m", "escape", "f3") went down this frame.
+    bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
+    bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
+    // Device tilt in g; x is left-right.
+    Vec3 acceleration() const { return acceleration_; }
+    // Screen size in pixels.
+    Vec2 screenSize() const { return screenSize_; }
+
+    // Front-end side: feeds for the next input phase.
+    void FeedTouch(const Touch& touch) { pendingTouches_.push_back(touch); }
+    void PressButton(const std::string& name) { pendingButtonsDown_.insert(name); }
+    void ReleaseButton(const std::string& name) { pendingButtonsUp_.insert(name); }
+    void PressKey(const std::string& key) { pendingKeysDown_.insert(key); }
+    void ReleaseKey(const std::string& key) { pendingKeysUp_.insert(key); }
+    void SetAcceleration(const Vec3& a) { acceleration_ = a; }
+    void SetScreenSize(const Vec2& size) { screenSize_ = size; }
+
+    // Frame-loop side: makes the fed input this frame's input.
+    void BeginFrame();
+
+private:
+    std::vector<Touch> touches_, pendingTouches_;
+    std::set<std::string> buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
+    std::set<std::string> keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
+    Vec3 acceleration_;
+    Vec2 screenSize_{1080, 1920};
+};
+
+}  // namespace qv

@@ -1,0 +1,41 @@
+#pragma once
+// Scripted input for headless runs and window-mode replays. One event a line,
+// at a game time in seconds; '#' starts a comment:
+//   0.50 touch 0 began 540 300      (finger id, phase, x, y in pixels, y up)
+//   0.55 touch 0 moved 540 600
+//   0.60 touch 0 ended 540 900
+//   1.00 button Up                   (a named button pressed for one frame)
+//   2.00 key b                       (a key pressed for one frame)
+//   3.00 tilt -0.4                   (accelerometer x from now on)
+
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace qv {
+
+struct ScriptedInput {
+    enum class Kind { Touch, Button, Key, Tilt } kind;
+    double at = 0;  // game seconds
+    Touch touch;
+    std::string name;  // button or key
+    float tilt = 0;
+};
+
+class InputScript {
+public:
+    // Parses a script; false with a message naming the line on the first bad one.
+    bool Parse(const std::string& text, std::string& error);
+    bool Load(const std::string& path, std::string& error);
+    // Feeds every event due at or before gameSeconds that was not fed yet.
+    void FeedDue(double gameSeconds, Input& input);
+    bool finished() const { return next_ >= events_.size(); }
+    const std::vector<ScriptedInput>& events() const { return events_; }
+
+private:
+    std::vector<ScriptedInput> events_;
+    size_t next_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,40 @@
+#pragma once
+// The engine's log: plain lines at three levels. Tests read what was logged.
+
+#include <string>
+#include <vector>
+
+namespace qv {
+
+enum class LogLevel { Line, Warning, Error };
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+    std::string context;  // name of the object the line is about, or empty
+};
+
+class Log {
+public:
+    // Records a line and echoes it to stderr when echo is on.
+    void Line(const std::string& text, const std::string& context = "");
+    void Warning(const std::string& text, const std::string& context = "");
+    void Error(const std::string& text, const std::string& context = "");
+
+    const std::vector<LogEntry>& Entries() const { return entries_; }
+    // True when some entry of any level contains the given text.
+    bool Contains(const std::string& text) const;
+    void Clear() { entries_.clear(); }
+    // Echo to stderr (window mode); headless runs keep stderr quiet by default.
+    void SetEcho(bool echo) { echo_ = echo; }
+
+private:
+    void Add(LogLevel level, const std::string& text, const std::string& context);
+
+    std::vector<LogEntry> entries_;
+    bool echo_ = false;
+    // Keeps a week-long soak from growing without bound; oldest lines go first.
+    static constexpr size_t kMaxEntries = 10000;
+};
+
+}  // namespace qv

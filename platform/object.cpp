@@ -1,0 +1,233 @@
+#include "platform/object.h"
+
+#include <algorithm>
+
+#include "platform/animator_component.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace qv {
+
+// Transform
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const Vec3& worldPosition) {
+    Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+}
+
+Quat Transform::rotation() const {
+    Transform* p = parent();
+    return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const Quat& worldRotation) {
+    Transform* p = parent();
+    localRotation_ = p ? Normalized(p->rotation().Inverse() * worldRotation) : worldRotation;
+}
+
+Vec3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(const Vec3& local) const {
+    return position() + rotation() * Scale(lossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    Vec3 unrotated = rotation().Inverse() * (world - position());
+    Vec3 s = lossyScale();
+    auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
+    return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
+}
+
+// Component
+
+Transform& Component::transform() const { return owner_->transform(); }
+World& Component::world() const { return owner_->world(); }
+
+// Behaviour
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+
+void Behaviour::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    World& w = world();
+    if (w.building() || !gameObject().activeInHierarchy()) return;
+    if (enabled) {
+        if (!created_) {
+            created_ = true;
+            OnCreate();
+        }
+        if (enabled_ && !listed_) {
+            w.OnBehaviourActivated(*this);
+            OnEnable();
+        }
+    } else if (listed_) {
+        w.OnBehaviourDeactivated(*this);
+        OnDisable();
+    }
+}
+
+void Behaviour::Invoke(const std::string& operation, float delaySeconds) {
+    for (auto& [name, call] : operations_) {
+        if (name == operation) {
+            world().AddTimedCall(*this, call, delaySeconds);
+            return;
+        }
+    }
+    world().log().Warning("No operation named " + operation + " to call", gameObject().name());
+}
+
+void Behaviour::Invoke(std::function<void()> call, float delaySeconds) {
+    world().AddTimedCall(*this, std::move(call), delaySeconds);
+}
+
+void Behaviour::CancelInvoke() { world().CancelTimedCalls(*this); }
+bool Behaviour::IsInvoking() const { return world().HasTimedCalls(*this); }
+
+void Behaviour::DefineOperation(const std::string& name, std::function<void()> operation) {
+    for (auto& entry : operations_) {
+        if (entry.first == name) {
+            entry.second = std::move(operation);
+            return;
+        }
+    }
+    operations_.emplace_back(name, std::move(operation));
+}
+
+bool Behaviour::CallOperation(const std::string& name) {
+    for (auto& [opName, call] : operations_) {
+        if (opName == name) {
+            call();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Behaviour::StartRoutine(Routine routine) { world().AddRoutine(*this, std::move(routine)); }
+void Behaviour::StopAllRoutines() { world().StopRoutines(*this); }
+
+// GameObject
+
+GameObject::GameObject(World& world, Scene* scene, std::string name)
+    : world_(world), scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    bool nowActive = activeInHierarchy();
+    if (world_.building() || wasActive == nowActive) return;
+    if (nowActive)
+        world_.Activate(*this);
+    else
+        world_.Deactivate(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    if (auto* collider = dynamic_cast<Collider*>(&added)) world_.physics().Register(*collider);
+    if (auto* animator = dynamic_cast<Animator*>(&added)) world_.RegisterAnimator(*animator);
+    auto* behaviour = dynamic_cast<Behaviour*>(&added);
+    if (behaviour && !world_.building() && activeInHierarchy()) world_.ActivateBehaviour(*behaviour);
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() {
+    return parent_ ? parent_->children_ : scene_->roots_;
+}
+
+void GameObject::SetScene(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->SetScene(scene);
+}
+
+void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
+    if (newParent == parent_) return;
+    for (GameObject* a = newParent; a; a = a->parent_)
+        if (a == this) return;  // would make a cycle
+    Vec3 worldPosition = transform_.position();
+    Quat worldRotation = transform_.rotation();
+    Vec3 worldScale = transform_.lossyScale();
+    bool wasActive = activeInHierarchy();
+
+    auto& from = Siblings();
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    std::unique_ptr<GameObject> self = std::move(*it);
+    from.erase(it);
+    parent_ = newParent;
+    if (newParent) {
+        SetScene(newParent->scene_);
+        newParent->children_.push_back(std::move(self));
+    } else {
+        scene_->roots_.push_back(std::move(self));
+    }
+
+    if (keepWorldPlacement) {
+        transform_.SetPosition(worldPosition);
+        transform_.SetRotation(worldRotation);
+        Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3::One();
+        auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : v; };
+        transform_.SetLocalScale(
+            {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y), divide(worldScale.z, parentScale.z)});
+    }
+    bool nowActive = activeInHierarchy();
+    if (!world_.building() && wasActive != nowActive) {
+        if (nowActive)
+            world_.Activate(*this);
+        else
+            world_.Deactivate(*this);
+    }
+}
+
+GameObject* GameObject::Find(const std::string& findPath) const {
+    const GameObject* at = this;
+    size_t start = 0;
+    while (start <= findPath.size()) {
+        size_t slash = findPath.find('/', start);
+        std::string part = findPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const GameObject* next = nullptr;
+        for (const auto& c : at->children_) {
+            if (c->name_ == part && !c->destroyed_) {
+                next = c.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        at = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const {
+    return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+}  // namespace qv

@@ -1,0 +1,274 @@
+#pragma once
+// Objects of a scene: GameObject (name, tag, layer, active flag, parent and
+// children, placement, components), Component and Behaviour (the handlers the
+// frame loop calls).
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace qv {
+
+class World;
+class Scene;
+class GameObject;
+class Collider;
+
+// Placement of one object relative to its parent. World values are derived.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+
+    // Local placement
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+
+    // World placement
+    Vec3 position() const;
+    void SetPosition(const Vec3& worldPosition);
+    Quat rotation() const;
+    void SetRotation(const Quat& worldRotation);
+    // Euler angles in degrees (pitch x, yaw y, roll z), each in [0, 360).
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
+    // Turns about the object's own axes by Euler angles in degrees.
+    void Rotate(const Vec3& degrees) { localRotation_ = localRotation_ * Quat::Euler(degrees); }
+    // Turns about the world vertical axis by degrees.
+    void RotateAroundUp(float degrees) { SetRotation(Quat::AngleAxis(degrees, Vec3::Up()) * rotation()); }
+
+    // A point in this object's space, in world space.
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+    GameObject& gameObject() const { return owner_; }
+    Transform* parent() const;
+
+private:
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Quat localRotation_ = Quat::Identity();
+    Vec3 localScale_ = Vec3::One();
+};
+
+// Frame phases a behaviour can take part in; each has its own list.
+enum class Phase { Frame, AfterFrame, FixedStep, Count };
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    World& world() const;
+
+    // Components of the same object, forwarded for brevity.
+    template <class T> T* GetComponent() const;
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+// Behaviours: the game's classes. Override only the handlers you need; a
+// handler that is not overridden costs nothing per frame.
+class Behaviour : public Component {
+public:
+    // Creation: once, when the object is first active (before any start-up of the scene).
+    virtual void OnCreate() {}
+    // Each time the behaviour becomes active and enabled.
+    virtual void OnEnable() {}
+    // Start-up: once, before the first per-frame call.
+    virtual void OnStart() {}
+    // Per-frame.
+    virtual void OnFrame() {}
+    // After every per-frame handler of the frame.
+    virtual void OnAfterFrame() {}
+    // At the fixed step (0.02 s of game time).
+    virtual void OnFixedStep() {}
+    // When a trigger overlap begins between a collider of this object and other.
+    virtual void OnTriggerEnter(Collider& other) { (void)other; }
+    virtual void OnDisable() {}
+    // Once, when the object is destroyed (only if the creation handler ran).
+    virtual void OnDestroy() {}
+
+    // Enabled flag of the behaviour itself.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Timed calls in game time. A named call needs the operation defined first.
+    void Invoke(const std::string& operation, float delaySeconds);
+    void Invoke(std::function<void()> call, float delaySeconds);
+    void CancelInvoke();
+    bool IsInvoking() const;
+    // Named operations: for timed calls by name and bindings made by content.
+    void DefineOperation(const std::string& name, std::function<void()> operation);
+    // Runs a named operation; false when there is none of that name.
+    bool CallOperation(const std::string& name);
+
+    // Starts a routine; it runs now up to its first wait.
+    void StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class World;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool listed_ = false;  // in the world's phase lists (active and enabled)
+    unsigned phaseMask_ = 0;
+    std::array<int, static_cast<size_t>(Phase::Count)> phaseSlot_{-1, -1, -1};
+    std::vector<std::pair<std::string, std::function<void()>>> operations_;
+};
+
+namespace detail {
+// Which phases a behaviour class overrides, found at compile time.
+template <class T>
+constexpr unsigned PhasesOf() {
+    unsigned mask = 0;
+    if constexpr (std::is_base_of_v<Behaviour, T>) {
+        if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Behaviour::*)()>) mask |= 1u << 0;
+        if constexpr (!std::is_same_v<decltype(&T::OnAfterFrame), void (Behaviour::*)()>) mask |= 1u << 1;
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Behaviour::*)()>) mask |= 1u << 2;
+    }
+    return mask;
+}
+}  // namespace detail
+
+class GameObject : public Object {
+public:
+    GameObject(World& world, Scene* scene, std::string name);
+    ~GameObject() override;
+
+    // Identity
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    // Activation
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    // Marked for destruction at the end of this frame.
+    bool destroyed() const { return destroyed_; }
+
+    // Tree
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject& child(size_t index) const { return *children_.at(index); }
+    // Moves this object under newParent (nullptr: a root of its scene). With
+    // keepWorldPlacement the world position and rotation stay as they were.
+    void SetParent(GameObject* newParent, bool keepWorldPlacement = true);
+    // A descendant by a path of names "A/B/C", or nullptr.
+    GameObject* Find(const std::string& path) const;
+    // This object's path of names from its root, "Root/A/B".
+    std::string path() const;
+    World& world() const { return world_; }
+    Scene* scene() const { return scene_; }
+
+    // Components
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        if constexpr (std::is_base_of_v<Behaviour, T>) ref.phaseMask_ = detail::PhasesOf<T>();
+        Attach(std::move(component));
+        return ref;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        return found;
+    }
+    // First match on this object or a descendant, depth first.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& c : children_)
+            if (T* found = c->GetComponentInChildren<T>(includeInactive)) return found;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& c : children_) c->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren<T>(out, includeInactive);
+        return out;
+    }
+    // First match on this object or its nearest ancestor.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    std::vector<std::unique_ptr<GameObject>>& Siblings();
+    void SetScene(Scene* scene);
+
+    World& world_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    GameObject* parent_ = nullptr;
+    Transform transform_{*this};
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+
+}  // namespace qv

@@ -1,0 +1,93 @@
+#pragma once
+// Trigger colliders and physics bodies. Movement is never physics-driven:
+// objects write their own placement, and the engine reports when a trigger
+// overlap begins. A collider on an object with a body (or under one) sweeps
+// from where it was at the previous check, so a fast body at a low frame
+// rate cannot pass through a thin trigger.
+
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace qv {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    enum class Shape { Box, Sphere, Capsule };
+    bool isTrigger = true;
+    Vec3 center;  // local offset
+    bool enabled = true;
+
+    virtual Shape shape() const = 0;
+    // The body this collider moves with: on its object or an ancestor.
+    Rigidbody* attachedBody() const;
+    ~Collider() override;
+
+private:
+    friend class Physics;
+    bool registered_ = false;
+    bool hasLastCheck_ = false;
+    Vec3 lastCheckPosition_;  // world position of center at the previous check
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1, 1, 1};
+    Shape shape() const override { return Shape::Box; }
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    Shape shape() const override { return Shape::Sphere; }
+};
+
+// Upright capsule (along the object's local y).
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;
+    Shape shape() const override { return Shape::Capsule; }
+};
+
+class Rigidbody : public Component {
+public:
+    bool isKinematic = true;
+    // The body's rotation; MoveRotation sets it and the object's rotation.
+    Quat rotation() const;
+    void MoveRotation(const Quat& q);
+};
+
+class Physics {
+public:
+    Physics() = default;
+    // Colliders that outlive the registry stop reporting to it.
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // Finds trigger overlaps that began since the previous call and calls
+    // OnTriggerEnter on both sides. Run by the frame loop after each fixed step.
+    // Only pairs with a body on at least one side and a trigger on at least
+    // one side count; a move of more than 25 units between two calls is taken
+    // as a teleport and not swept.
+    void DetectTriggers(World& world);
+    // Whether two colliders overlap now (no sweep).
+    static bool Overlap(const Collider& a, const Collider& b);
+
+    // Collider registry, kept by the world as colliders come and go.
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+
+private:
+    std::vector<Collider*> colliders_;
+    std::set<std::pair<const Collider*, const Collider*>> touching_;
+};
+
+}  // namespace qv

@@ -1,0 +1,14 @@
+#pragma once
+// A hash of what a world holds now: every object's name, tag, active flag and
+// placement. Two runs with the same seed, frame rate and input end with the
+// same hash.
+
+#include <cstdint>
+
+namespace qv {
+
+class World;
+
+uint64_t HashWorldState(World& world);
+
+}  // namespace qv

@@ -1,0 +1,52 @@
+#pragma once
+// Game time: frame time scaled by the time scale and capped after a stall;
+// fixed steps from an accumulator.
+
+namespace qv {
+
+// How many fixed steps to run for one frame. A pure function of the frame's
+// scaled time and the carried accumulator (which it updates). At most
+// maxSteps run in one frame; the rest is carried, but never more than
+// carryCap seconds, so the game is back to real time soon after a stall.
+int FixedStepsForFrame(double& accumulator, double scaledFrameSeconds, double step, int maxSteps,
+                       double carryCap);
+
+struct TimeSettings {
+    double fixedStep = 0.02;         // seconds of game time per fixed step
+    int maxFixedStepsPerFrame = 8;
+    double maxFrameSeconds = 0.25;   // frame time cap after a stall (unscaled)
+};
+
+class Time {
+public:
+    // Seconds of game time since the previous frame (the fixed step inside fixed-step handlers).
+    float deltaTime() const { return inFixedStep_ ? static_cast<float>(settings_.fixedStep) : deltaTime_; }
+    // Real seconds since the previous frame, capped, not scaled.
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    float fixedDeltaTime() const { return static_cast<float>(settings_.fixedStep); }
+    // Game seconds since the world began.
+    double time() const { return time_; }
+    double unscaledTime() const { return unscaledTime_; }
+    // 0 stops game time, fixed steps, timed calls and waits.
+    float timeScale() const { return timeScale_; }
+    void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    long long frameCount() const { return frameCount_; }
+    const TimeSettings& settings() const { return settings_; }
+
+    // Frame loop side: begins a frame of the given real length; returns the fixed steps to run.
+    int BeginFrame(double realSeconds);
+    void SetInFixedStep(bool inFixed) { inFixedStep_ = inFixed; }
+
+private:
+    TimeSettings settings_;
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    float timeScale_ = 1;
+    double accumulator_ = 0;
+    long long frameCount_ = 0;
+    bool inFixedStep_ = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,181 @@
+#pragma once
+// The world: everything the engine layer offers the game, and the frame loop.
+// One World per running game (tests make their own).
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/drawables.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/template.h"
+#include "platform/time.h"
+
+namespace qv {
+
+class Store;
+class Animator;
+
+class World {
+public:
+    // Starts with an in-memory saved store (tests); OpenStore puts it on disk.
+    explicit World(uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Services
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    Log& log() { return log_; }
+    Random& random() { return random_; }
+    DeviceClock& clock() { return clock_; }
+    AudioSystem& audio() { return audio_; }
+    Physics& physics() { return physics_; }
+    Store& store() { return *store_; }
+    // Replaces the saved store by the one in file (created when missing).
+    void OpenStore(const std::filesystem::path& file);
+    TemplateLibrary& templates() { return templates_; }
+    RenderSettings& renderSettings() { return renderSettings_; }
+
+    // Objects
+    // A new empty object, a root of the active scene or a child of parent.
+    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    // Builds a tree from a template at a world position and rotation; the
+    // creation handlers of its active objects have run when this returns.
+    GameObject& Create(const Template& from, const Vec3& position, const Quat& rotation,
+                       GameObject* parent = nullptr);
+    GameObject& Create(const std::string& templateName, const Vec3& position, const Quat& rotation,
+                       GameObject* parent = nullptr);
+    // Destroys the object and its children at the end of the frame.
+    void Destroy(GameObject& object);
+    void Destroy(GameObject& object, float delaySeconds);
+    // Moves a root object into the scene that survives scene loads.
+    void KeepAcrossLoads(GameObject& object);
+    // First active object with the tag, or nullptr.
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    // An object by its path of names from a root ("Canvas/Pause/Resume"), active or not.
+    GameObject* FindByPath(const std::string& path) const;
+    // First component of a type on any active object.
+    template <class T>
+    T* FindComponent() const {
+        T* found = nullptr;
+        VisitObjects([&](GameObject& o) {
+            if (!found && o.activeInHierarchy()) found = o.GetComponent<T>();
+        });
+        return found;
+    }
+    void VisitObjects(const std::function<void(GameObject&)>& visit) const;
+    // The camera on the object tagged "MainCamera", or nullptr.
+    Camera* mainCamera() const;
+
+    // Scenes
+    void SetBuildList(std::vector<SceneEntry> scenes);
+    int sceneCount() const { return static_cast<int>(buildList_.size()); }
+    const std::string& SceneName(int buildIndex) const;
+    Scene& activeScene() { return *activeScene_; }
+    // Loads a scene at the end of this frame (unknown names and indices are logged and ignored).
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    // Loads the scene now; for start-up and tests, never from inside a frame.
+    void LoadSceneNow(int buildIndex);
+
+    // The frame
+    // Runs one frame of the given real length in seconds.
+    void Frame(double realSeconds);
+    // Called at the render phase of every frame (window mode draws here).
+    void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+
+    // Engine internals used by objects and behaviours.
+    void OnBehaviourActivated(Behaviour& b);
+    void OnBehaviourDeactivated(Behaviour& b);
+    void AddTimedCall(Behaviour& owner, std::function<void()> call, float delaySeconds);
+    void CancelTimedCalls(const Behaviour& owner);
+    bool HasTimedCalls(const Behaviour& owner) const;
+    void AddRoutine(Behaviour& owner, Routine routine);
+    void StopRoutines(const Behaviour& owner);
+    void StopRoutinesOf(const GameObject& object);
+    void RegisterAnimator(Animator& animator);
+    void UnregisterAnimator(Animator& animator);
+    // True while a template or scene is being built (handlers wait for the end).
+    bool building() const { return buildDepth_ > 0; }
+    // Runs creation and enable handlers of a tree that became active.
+    void Activate(GameObject& root);
+    // Runs disable handlers of a tree that became inactive and stops its routines.
+    void Deactivate(GameObject& root);
+    // Creation and enable handlers of one behaviour on an active object.
+    void ActivateBehaviour(Behaviour& behaviour);
+
+private:
+    struct TimedCall {
+        Ref<Behaviour> owner;
+        double dueAt;
+        std::function<void()> call;
+    };
+    struct RunningRoutine {
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+        bool stopped = false;
+    };
+
+    void ApplyPendingSceneLoad();
+    void RunStartUps();
+    void RunPhase(Phase phase);
+    void RunFixedSteps(int steps);
+    void RunTimedCalls();
+    void ResumeRoutines(bool endOfFrame);
+    // Resumes a routine once; false when it finished (and was destroyed).
+    bool Step(RunningRoutine& routine);
+    void AdvanceAnimators();
+    void AdvanceAsyncLoads();
+    void DestroyPending();
+    void DestroyNow(GameObject& object);
+    void CompactPhaseLists();
+    void MarkDestroyed(GameObject& object);
+    void RunDestroyHandlers(GameObject& object);
+    void DestroyAllIn(Scene& scene);
+    void FinishBuild();
+
+    Log log_;
+    std::unique_ptr<Store> store_;
+    Time time_;
+    Input input_;
+    Random random_;
+    DeviceClock clock_;
+    AudioSystem audio_;
+    Physics physics_;
+    TemplateLibrary templates_;
+    RenderSettings renderSettings_;
+
+    std::vector<SceneEntry> buildList_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistentScene_;
+    int pendingLoad_ = -1;
+    std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
+
+    std::vector<Behaviour*> phaseLists_[static_cast<size_t>(Phase::Count)];
+    bool phaseListsDirty_ = false;
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<TimedCall> timedCalls_;
+    std::vector<RunningRoutine> routines_;
+    std::vector<Animator*> animators_;
+    std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
+    std::vector<Ref<GameObject>> builtRoots_;
+    int buildDepth_ = 0;
+    std::function<void()> renderHook_;
+};
+
+}  // namespace qv

@@ -1,0 +1,234 @@
+// The frame loop: handler order, start-up timing, deferred destruction,
+// handles, fixed steps and time scale.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/world.h"
+
+namespace qv {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class Recorder : public Behaviour {
+public:
+    Calls* calls = nullptr;
+    std::string label;
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void OnFrame() override { Note("frame"); }
+    void OnAfterFrame() override { Note("after"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void Note(const std::string& what) {
+        if (calls) calls->push_back(label + ":" + what);
+    }
+};
+
+Recorder& AddRecorder(GameObject& o, Calls& calls, const std::string& label) {
+    auto& r = o.AddComponent<Recorder>();
+    r.calls = &calls;
+    r.label = label;
+    return r;
+}
+
+TEST(Frame, SceneObjectsAreCreatedThenStartedThenRunEachFrame) {
+    Calls calls;  // outlives the world, whose end runs handlers
+    World world;
+    world.SetBuildList({{"Test", [&](World& w) {
+                             GameObject& a = w.CreateObject("A");
+                             AddRecorder(a, calls, "a");
+                             GameObject& b = w.CreateObject("B", &a);
+                             AddRecorder(b, calls, "b");
+                         }}});
+    world.LoadSceneNow(0);
+    // Creation handlers run when the scene is built, none before the tree is complete.
+    EXPECT_EQ(calls, (Calls{"a:create", "a:enable", "b:create", "b:enable"}));
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"a:start", "b:start", "a:frame", "b:frame", "a:after", "b:after"}));
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"a:frame", "b:frame", "a:after", "b:after"}));
+}
+
+class Spawner : public Behaviour {
+public:
+    Calls* calls = nullptr;
+    bool spawned = false;
+    void OnFrame() override {
+        if (spawned) return;
+        spawned = true;
+        Calls* sink = calls;
+        Template spawned{"Spawned", [sink](GameObject& root) {
+                             auto& r = root.AddComponent<Recorder>();
+                             r.calls = sink;
+                             r.label = "s";
+                         }};
+        world().Create(spawned, {}, Quat::Identity());
+        calls->push_back("spawned");
+    }
+};
+
+TEST(Frame, ObjectCreatedDuringAFrameStartsBeforeItsFirstFrameCallNotInsideTheCreatingCall) {
+    Calls calls;  // outlives the world, whose end runs handlers
+    World world;
+    world.CreateObject("Spawner").AddComponent<Spawner>().calls = &calls;
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"s:create", "s:enable", "spawned"}))
+        << "created in a per-frame handler: creation at once, no start-up and no per-frame call this frame";
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"s:start", "s:frame", "s:after"}));
+}
+
+TEST(Frame, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
+    Calls calls;  // outlives the world, whose end runs handlers
+    World world;
+    GameObject& parent = world.CreateObject("Parent");
+    GameObject& child = world.CreateObject("Child", &parent);
+    AddRecorder(parent, calls, "p");
+    AddRecorder(child, calls, "c");
+    world.Frame(0.016);
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<Recorder> recorderRef(child.GetComponent<Recorder>());
+    calls.clear();
+    world.Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the end of the frame";
+    EXPECT_TRUE(child.destroyed());
+    world.Frame(0.016);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recorderRef) << "a handle to a component of a destroyed object reads empty";
+    EXPECT_EQ(recorderRef.get(), nullptr);
+    // Marked objects finish the frame; their handlers end it, children first.
+    EXPECT_EQ(calls, (Calls{"p:frame", "c:frame", "p:after", "c:after", "c:disable", "p:disable", "c:destroy",
+                            "p:destroy"}));
+    EXPECT_EQ(world.FindByPath("Parent"), nullptr);
+}
+
+TEST(Frame, DeactivationStopsPerFrameCallsAndReactivationResumesThem) {
+    Calls calls;  // outlives the world, whose end runs handlers
+    World world;
+    GameObject& o = world.CreateObject("O");
+    AddRecorder(o, calls, "o");
+    world.Frame(0.016);
+    calls.clear();
+    o.SetActive(false);
+    world.Frame(0.016);
+    o.SetActive(true);
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"o:disable", "o:enable", "o:frame", "o:after"}));
+}
+
+TEST(Frame, ObjectsFoundByTagAndByPath) {
+    World world;
+    GameObject& root = world.CreateObject("Canvas");
+    GameObject& panel = world.CreateObject("Pause", &root);
+    GameObject& button = world.CreateObject("Resume", &panel);
+    button.SetTag("Player");
+    EXPECT_EQ(world.FindByPath("Canvas/Pause/Resume"), &button);
+    EXPECT_EQ(world.FindByPath("Canvas/Nope"), nullptr);
+    EXPECT_EQ(world.FindWithTag("Player"), &button);
+    panel.SetActive(false);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr) << "inactive objects are not found by tag";
+    EXPECT_EQ(world.FindByPath("Canvas/Pause/Resume"), &button) << "paths find inactive objects too";
+}
+
+TEST(Placement, ChildFollowsParentRotationAndPosition) {
+    World world;
+    GameObject& parent = world.CreateObject("P");
+    GameObject& child = world.CreateObject("C", &parent);
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    child.transform().SetLocalPosition({0, 0, 2});
+    Vec3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 12, 1e-4);
+    EXPECT_NEAR(p.z, 0, 1e-4);
+    Vec3 f = child.transform().forward();
+    EXPECT_NEAR(f.x, 1, 1e-5) << "heading 90 faces +x";
+    child.SetParent(nullptr);
+    EXPECT_NEAR(child.transform().position().x, 12, 1e-4) << "world placement kept when re-parented";
+    EXPECT_NEAR(child.transform().eulerAngles().y, 90, 1e-3);
+}
+
+TEST(Placement, EulerAnglesApplyYawThenPitchThenRoll) {
+    Quat q = Quat::Euler(90, 90, 0);  // pitch down 90, then yaw to +x
+    Vec3 f = q * Vec3::Forward();
+    EXPECT_NEAR(f.y, -1, 1e-5) << "pitch 90 turns forward to -y";
+    Vec3 u = q * Vec3::Up();
+    EXPECT_NEAR(u.x, 1, 1e-5) << "yaw applied last turns the pitched up vector to +x";
+    Vec3 back = Quat::Euler(10, 200, 30).EulerAngles();
+    EXPECT_NEAR(back.x, 10, 1e-3);
+    EXPECT_NEAR(back.y, 200, 1e-3);
+    EXPECT_NEAR(back.z, 30, 1e-3);
+}
+
+struct FixedCase {
+    double frameSeconds;
+    int frames;
+    int expectedSteps;
+};
+
+TEST(FixedSteps, StepCountFollowsGameTime) {
+    const FixedCase cases[] = {
+        {0.02, 50, 50},   // one step a frame
+        {1.0 / 60, 60, 50},
+        {1.0 / 144, 144, 50},
+        {0.1, 10, 50},    // five a frame at 10 fps
+    };
+    for (const auto& c : cases) {
+        double accumulator = 0;
+        int total = 0;
+        for (int i = 0; i < c.frames; ++i) total += FixedStepsForFrame(accumulator, c.frameSeconds, 0.02, 8, 0.25);
+        EXPECT_NEAR(total, c.expectedSteps, 1) << "frame " << c.frameSeconds;
+    }
+}
+
+TEST(FixedSteps, AStallRunsAtMostEightStepsAndCatchesUpWithinASecond) {
+    double accumulator = 0;
+    EXPECT_EQ(FixedStepsForFrame(accumulator, 0.25, 0.02, 8, 0.25), 8);
+    double steps = 8, game = 0.25;
+    int frames = 0;
+    while (steps * 0.02 + 1e-9 < game && frames < 60) {
+        steps += FixedStepsForFrame(accumulator, 1.0 / 60, 0.02, 8, 0.25);
+        game += 1.0 / 60;
+        ++frames;
+    }
+    EXPECT_LT(frames, 60) << "fixed time is back with game time within a second";
+}
+
+class Stepper : public Behaviour {
+public:
+    int fixedSteps = 0;
+    float lastFixedDelta = 0;
+    void OnFixedStep() override {
+        ++fixedSteps;
+        lastFixedDelta = world().time().deltaTime();
+    }
+};
+
+TEST(Time, FrameTimeIsScaledCappedAndStoppedAtScaleZero) {
+    World world;
+    auto& stepper = world.CreateObject("S").AddComponent<Stepper>();
+    world.Frame(5.0);  // a stall
+    EXPECT_FLOAT_EQ(world.time().deltaTime(), 0.25f) << "capped after a stall";
+    EXPECT_EQ(stepper.fixedSteps, 8);
+    EXPECT_FLOAT_EQ(stepper.lastFixedDelta, 0.02f) << "fixed-step handlers see the fixed step";
+    world.time().SetTimeScale(0.5f);
+    world.Frame(0.1);
+    EXPECT_FLOAT_EQ(world.time().deltaTime(), 0.05f);
+    world.time().SetTimeScale(0);
+    int before = stepper.fixedSteps;
+    double gameBefore = world.time().time();
+    for (int i = 0; i < 10; ++i) world.Frame(0.1);
+    EXPECT_EQ(stepper.fixedSteps, before) << "no fixed steps while stopped";
+    EXPECT_EQ(world.time().time(), gameBefore);
+}
+
+}  // namespace
+}  // namespace qv
