@@ -1,0 +1,36 @@
+#include "frontend/open_url.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace qv {
+
+bool IsWebAddress(const std::string& url) {
+    auto startsWith = [&](const char* prefix) { return url.rfind(prefix, 0) == 0; };
+    size_t scheme = startsWith("https://") ? 8 : startsWith("http://") ? 7 : 0;
+    if (scheme == 0 || url.size() == scheme) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+bool OpenUrl(const std::string& url) {
+    if (!IsWebAddress(url)) return false;
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
+    // Reaped off the frame loop so the game never waits for the browser.
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,353 @@
+#include "frontend/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "frontend/mesh_shapes.h"
+#include "frontend/scene_shaders.h"
+
+namespace qv {
+
+namespace {
+
+namespace sh = scene_shaders;
+
+const std::vector<std::pair<int, const char*>> kMeshAttributes = {
+    {sh::kPosition, "aPosition"}, {sh::kNormal, "aNormal"},   {sh::kUv, "aUv"},
+    {sh::kCapSide, "aCapSide"},   {sh::kRow0, "iRow0"},       {sh::kRow1, "iRow1"},
+    {sh::kRow2, "iRow2"},         {sh::kColor, "iColor"},     {sh::kPatternColor, "iPatternColor"},
+    {sh::kUvTransform, "iUvTransform"}, {sh::kParams, "iParams"},
+};
+
+// Big occluders first (roads and buildings are boxes and planes), so the
+// depth test rejects most of what follows.
+constexpr MeshShape kDrawOrder[] = {MeshShape::Box, MeshShape::Plane, MeshShape::Cylinder, MeshShape::Capsule,
+                                    MeshShape::Sphere};
+
+void CopyColor(float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+    if (!gl_) return;
+    for (GpuMesh& mesh : meshes_) {
+        gl_->DeleteVertexArrays(1, &mesh.vertexArray);
+        gl_->DeleteBuffers(1, &mesh.vertexBuffer);
+        gl_->DeleteBuffers(1, &mesh.indexBuffer);
+    }
+    gl_->DeleteBuffers(1, &instanceBuffer_);
+    gl_->DeleteVertexArrays(1, &skyArray_);
+    gl_->DeleteBuffers(1, &skyBuffer_);
+}
+
+bool SceneRenderer::Init(GlApi& gl, std::string& error) {
+    gl_ = &gl;
+    if (!meshProgram_.Build(gl, sh::kMeshVertex, sh::kMeshFragment, kMeshAttributes, error)) return false;
+    if (!skyProgram_.Build(gl, sh::kSkyVertex, sh::kSkyFragment, {{sh::kPosition, "aPosition"}}, error)) return false;
+    if (!shadowProgram_.Build(gl, sh::kShadowVertex, sh::kShadowFragment,
+                              {{sh::kPosition, "aPosition"}, {sh::kRow0, "iRow0"}, {sh::kColor, "iColor"}}, error))
+        return false;
+
+    gl.GenBuffers(1, &instanceBuffer_);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        MeshData data = BuildMesh(static_cast<MeshShape>(shape));
+        GpuMesh& mesh = meshes_[static_cast<size_t>(shape)];
+        gl.GenVertexArrays(1, &mesh.vertexArray);
+        gl.BindVertexArray(mesh.vertexArray);
+        gl.GenBuffers(1, &mesh.vertexBuffer);
+        gl.BindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                      data.vertices.data(), GL_STATIC_DRAW);
+        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+        auto vertexAttribute = [&](int location, int size, size_t offset) {
+            gl.EnableVertexAttribArray(static_cast<GLuint>(location));
+            gl.VertexAttribPointer(static_cast<GLuint>(location), size, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<const void*>(offset));
+        };
+        vertexAttribute(sh::kPosition, 3, offsetof(MeshVertex, position));
+        vertexAttribute(sh::kNormal, 3, offsetof(MeshVertex, normal));
+        vertexAttribute(sh::kUv, 2, offsetof(MeshVertex, uv));
+        vertexAttribute(sh::kCapSide, 1, offsetof(MeshVertex, capSide));
+        gl.GenBuffers(1, &mesh.indexBuffer);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
+        gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                      data.indices.data(), GL_STATIC_DRAW);
+        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+        gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (int location = sh::kRow0; location <= sh::kParams; ++location) {
+            gl.EnableVertexAttribArray(static_cast<GLuint>(location));
+            gl.VertexAttribDivisor(static_cast<GLuint>(location), 1);
+        }
+    }
+
+    // One triangle that covers the screen.
+    const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    gl.GenVertexArrays(1, &skyArray_);
+    gl.BindVertexArray(skyArray_);
+    gl.GenBuffers(1, &skyBuffer_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, skyBuffer_);
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof sky, sky, GL_STATIC_DRAW);
+    gl.EnableVertexAttribArray(sh::kPosition);
+    gl.VertexAttribPointer(sh::kPosition, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    gl.BindVertexArray(0);
+    return true;
+}
+
+void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum) {
+    opaque_.clear();
+    transparent_.clear();
+    shadows_.clear();
+    bool haveLight = false;
+    world.VisitObjects([&](GameObject& object) {
+        // Cheap tests first: most objects of a run carry neither a mesh nor a light.
+        const auto& components = object.components();
+        if (components.empty()) return;
+        MeshRenderer* mesh = nullptr;
+        BlobShadow* shadow = nullptr;
+        Light* light = nullptr;
+        for (const auto& c : components) {
+            if (!mesh) mesh = dynamic_cast<MeshRenderer*>(c.get());
+            if (!shadow) shadow = dynamic_cast<BlobShadow*>(c.get());
+            if (!light && !haveLight) light = dynamic_cast<Light*>(c.get());
+        }
+        if (!mesh && !shadow && !light) return;
+        if (!object.activeInHierarchy()) return;
+        const Transform& t = object.transform();
+        Vec3 position = t.position();
+        if (light) {
+            light_.toLight = Normalized(-light->direction);
+            light_.color = light->color;
+            light_.intensity = light->intensity;
+            light_.ambient = light->ambient;
+            haveLight = true;
+        }
+        if (shadow) {
+            Instance s{};
+            float height = std::max(position.y - shadow->groundHeight, 0.0f);
+            s.rows[0] = position.x;
+            s.rows[1] = shadow->groundHeight + 0.02f;
+            s.rows[2] = position.z;
+            s.rows[3] = shadow->radius;
+            // Lifted off the ground, the shadow fades but never quite goes.
+            s.color[3] = 0.55f * std::clamp(1.0f - height / 8.0f, 0.25f, 1.0f);
+            shadows_.push_back(s);
+        }
+        if (!mesh || !mesh->visible) return;
+        Vec3 scale = t.lossyScale();
+        float radius = 0.5f * Length(scale);
+        if (!frustum.Intersects(position, radius)) {
+            ++stats_.culled;
+            return;
+        }
+        Mat4 model = ModelMatrix(position, t.rotation(), scale);
+        Queued q{};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) q.instance.rows[row * 4 + column] = model.at(row, column);
+        CopyColor(q.instance.color, mesh->color);
+        CopyColor(q.instance.patternColor, mesh->patternColor);
+        q.instance.uvTransform[0] = mesh->textureScale.x;
+        q.instance.uvTransform[1] = mesh->textureScale.y;
+        q.instance.uvTransform[2] = mesh->textureOffset.x;
+        q.instance.uvTransform[3] = mesh->textureOffset.y;
+        q.instance.params[0] = static_cast<float>(mesh->pattern);
+        q.instance.params[1] = mesh->unlit ? 1.0f : 0.0f;
+        q.distance = Distance(position, cameraPosition);
+        q.shape = static_cast<int>(mesh->shape);
+        (mesh->color.a < 0.999f ? transparent_ : opaque_).push_back(q);
+    });
+    if (!haveLight) light_ = LightValues{Normalized(-Vec3{-0.3f, -1.0f, 0.4f}), Color{1, 1, 1, 1}, 1, 0.45f};
+}
+
+void SceneRenderer::BindInstanceAttributes(size_t byteOffset) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    gl_->BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t offsets[] = {offsetof(Instance, rows),         offsetof(Instance, rows) + 16,
+                              offsetof(Instance, rows) + 32,    offsetof(Instance, color),
+                              offsetof(Instance, patternColor), offsetof(Instance, uvTransform),
+                              offsetof(Instance, params)};
+    for (int i = 0; i < 7; ++i)
+        gl_->VertexAttribPointer(static_cast<GLuint>(sh::kRow0 + i), 4, GL_FLOAT, GL_FALSE, stride,
+                                 reinterpret_cast<const void*>(byteOffset + offsets[i]));
+}
+
+void SceneRenderer::Draw(World& world, int width, int height) {
+    stats_ = {};
+    GlApi& gl = *gl_;
+    const RenderSettings& settings = world.renderSettings();
+    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+
+    Vec3 cameraPosition{0, 3, -6};
+    Quat cameraRotation = Quat::Euler(15, 0, 0);
+    float fov = 60, nearClip = 0.3f, farClip = 400;
+    if (Camera* camera = world.mainCamera()) {
+        cameraPosition = camera->transform().position();
+        cameraRotation = camera->transform().rotation();
+        fov = std::clamp(camera->fieldOfView, 1.0f, 170.0f);
+        nearClip = std::max(camera->nearClip, 0.01f);
+        farClip = std::max(camera->farClip, nearClip + 1);
+    }
+    Mat4 viewProjection = Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(cameraPosition, cameraRotation);
+
+    gl.Viewport(0, 0, width, height);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(settings.fog.r, settings.fog.g, settings.fog.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.Disable(GL_BLEND);
+
+    Collect(world, cameraPosition, Frustum(viewProjection));
+    if (Upload()) {
+        UseMeshProgram(viewProjection, cameraPosition, settings);
+        DrawOpaque();
+    }
+    // The sky fills only what no mesh covered; see-through meshes come after
+    // it so they blend over the sky too.
+    DrawSky(cameraRotation, fov, aspect, settings);
+    DrawShadows(viewProjection);
+    if (!transparent_.empty()) {
+        UseMeshProgram(viewProjection, cameraPosition, settings);
+        DrawTransparent();
+    }
+    stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+
+    gl.Disable(GL_CULL_FACE);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.BindVertexArray(0);
+}
+
+bool SceneRenderer::Upload() {
+    GlApi& gl = *gl_;
+    auto shapeRank = [](int shape) {
+        for (int i = 0; i < kShapeCount; ++i)
+            if (static_cast<int>(kDrawOrder[i]) == shape) return i;
+        return kShapeCount;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), [&](const Queued& a, const Queued& b) {
+        int ra = shapeRank(a.shape), rb = shapeRank(b.shape);
+        return ra != rb ? ra < rb : a.distance < b.distance;
+    });
+    std::sort(transparent_.begin(), transparent_.end(),
+              [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
+
+    upload_.clear();
+    for (const Queued& q : opaque_) upload_.push_back(q.instance);
+    for (const Queued& q : transparent_) upload_.push_back(q.instance);
+    for (const Instance& s : shadows_) upload_.push_back(s);
+    if (upload_.empty()) return false;
+    size_t bytes = upload_.size() * sizeof(Instance);
+    gl.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan last frame's storage so the driver need not wait for it.
+        gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), upload_.data());
+    return true;
+}
+
+void SceneRenderer::UseMeshProgram(const Mat4& viewProjection, const Vec3& cameraPosition,
+                                   const RenderSettings& settings) {
+    GlApi& gl = *gl_;
+    meshProgram_.Use();
+    gl.UniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    gl.Uniform3f(meshProgram_.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+    gl.Uniform3f(meshProgram_.Uniform("uToLight"), light_.toLight.x, light_.toLight.y, light_.toLight.z);
+    gl.Uniform3f(meshProgram_.Uniform("uLightColor"), light_.color.r, light_.color.g, light_.color.b);
+    gl.Uniform1f(meshProgram_.Uniform("uLightIntensity"), light_.intensity);
+    gl.Uniform1f(meshProgram_.Uniform("uAmbient"), light_.ambient);
+    gl.Uniform3f(meshProgram_.Uniform("uFogColor"), settings.fog.r, settings.fog.g, settings.fog.b);
+    gl.Uniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+}
+
+void SceneRenderer::DrawOpaque() {
+    GlApi& gl = *gl_;
+    gl.Enable(GL_CULL_FACE);
+    // Opaque: one instanced call per run of the same shape.
+    size_t first = 0;
+    while (first < opaque_.size()) {
+        size_t last = first;
+        while (last < opaque_.size() && opaque_[last].shape == opaque_[first].shape) ++last;
+        const GpuMesh& mesh = meshes_[static_cast<size_t>(opaque_[first].shape)];
+        gl.BindVertexArray(mesh.vertexArray);
+        BindInstanceAttributes(first * sizeof(Instance));
+        gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                 static_cast<GLsizei>(last - first));
+        ++stats_.drawCalls;
+        first = last;
+    }
+}
+
+void SceneRenderer::DrawTransparent() {
+    GlApi& gl = *gl_;
+    gl.Enable(GL_CULL_FACE);
+    // See-through meshes (shield bubbles and the like): far to near, one call each.
+    {
+        gl.Enable(GL_BLEND);
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        gl.DepthMask(GL_FALSE);
+        for (size_t i = 0; i < transparent_.size(); ++i) {
+            const GpuMesh& mesh = meshes_[static_cast<size_t>(transparent_[i].shape)];
+            gl.BindVertexArray(mesh.vertexArray);
+            BindInstanceAttributes((opaque_.size() + i) * sizeof(Instance));
+            gl.DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, 1);
+            ++stats_.drawCalls;
+        }
+        gl.DepthMask(GL_TRUE);
+        gl.Disable(GL_BLEND);
+    }
+}
+
+void SceneRenderer::DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings) {
+    GlApi& gl = *gl_;
+    skyProgram_.Use();
+    Vec3 right = cameraRotation * Vec3::Right(), up = cameraRotation * Vec3::Up(),
+         forward = cameraRotation * Vec3::Forward();
+    float tanY = std::tan(fovY * kDegToRad * 0.5f);
+    gl.Uniform3f(skyProgram_.Uniform("uRight"), right.x, right.y, right.z);
+    gl.Uniform3f(skyProgram_.Uniform("uUp"), up.x, up.y, up.z);
+    gl.Uniform3f(skyProgram_.Uniform("uForward"), forward.x, forward.y, forward.z);
+    gl.Uniform2f(skyProgram_.Uniform("uTanHalf"), tanY * aspect, tanY);
+    gl.Uniform3f(skyProgram_.Uniform("uSky"), settings.sky.r, settings.sky.g, settings.sky.b);
+    gl.Uniform3f(skyProgram_.Uniform("uHorizon"), settings.horizon.r, settings.horizon.g, settings.horizon.b);
+    gl.Uniform3f(skyProgram_.Uniform("uFogColor"), settings.fog.r, settings.fog.g, settings.fog.b);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_CULL_FACE);
+    gl.BindVertexArray(skyArray_);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void SceneRenderer::DrawShadows(const Mat4& viewProjection) {
+    if (shadows_.empty()) return;
+    GlApi& gl = *gl_;
+    shadowProgram_.Use();
+    gl.UniformMatrix4fv(shadowProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    gl.DepthMask(GL_FALSE);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(-1, -4);
+    const GpuMesh& plane = meshes_[static_cast<size_t>(MeshShape::Plane)];
+    gl.BindVertexArray(plane.vertexArray);
+    BindInstanceAttributes((opaque_.size() + transparent_.size()) * sizeof(Instance));
+    gl.DrawElementsInstanced(GL_TRIANGLES, plane.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                             static_cast<GLsizei>(shadows_.size()));
+    ++stats_.drawCalls;
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.Disable(GL_BLEND);
+}
+
+}  // namespace qv

@@ -1,0 +1,88 @@
+#pragma once
+// Draws the world's 3D side: every active, visible MeshRenderer at its world
+// placement, the sky, fog, one directional light and blob shadows. Meshes are
+// batched by shape with instancing and drawn front to back, which keeps a
+// software rasterizer at frame rate with thousands of objects.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frontend/gl_api.h"
+#include "frontend/render_math.h"
+#include "frontend/shader_program.h"
+#include "platform/world.h"
+
+namespace qv {
+
+class SceneRenderer {
+public:
+    struct Stats {
+        int meshes = 0;      // drawn this frame
+        int culled = 0;      // outside the view this frame
+        int drawCalls = 0;
+    };
+
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Builds the shaders and meshes; needs a current GL context. False with a reason in error.
+    bool Init(GlApi& gl, std::string& error);
+    // Draws the world into a viewport of the given size in pixels (clears colour and depth).
+    void Draw(World& world, int width, int height);
+    const Stats& stats() const { return stats_; }
+
+private:
+    static constexpr int kShapeCount = 5;
+    struct GpuMesh {
+        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    // One mesh as the shader reads it: affine rows, colours, UV scale and offset, pattern and unlit.
+    struct Instance {
+        float rows[12];
+        float color[4];
+        float patternColor[4];
+        float uvTransform[4];
+        float params[4];
+    };
+    struct Queued {
+        Instance instance;
+        float distance;
+        int shape;
+    };
+    struct LightValues {
+        Vec3 toLight;
+        Color color;
+        float intensity = 1, ambient = 0.45f;
+    };
+
+    void Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum);
+    void BindInstanceAttributes(size_t byteOffset);
+    // Fills the instance buffer: opaque by shape then near to far, see-through far to near, shadows.
+    bool Upload();
+    void UseMeshProgram(const Mat4& viewProjection, const Vec3& cameraPosition, const RenderSettings& settings);
+    void DrawOpaque();
+    void DrawTransparent();
+    void DrawShadows(const Mat4& viewProjection);
+    void DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings);
+
+    GlApi* gl_ = nullptr;
+    ShaderProgram meshProgram_, skyProgram_, shadowProgram_;
+    std::array<GpuMesh, kShapeCount> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    size_t instanceCapacity_ = 0;  // bytes
+    GLuint skyArray_ = 0, skyBuffer_ = 0;
+
+    // Per-frame lists, kept to reuse their memory.
+    std::vector<Queued> opaque_, transparent_;
+    std::vector<Instance> upload_;
+    // Blob shadows share the instance layout: rows[0..3] = centre and radius, color[3] = strength.
+    std::vector<Instance> shadows_;
+    LightValues light_;
+    Stats stats_;
+};
+
+}  // namespace qv

@@ -1,0 +1,149 @@
+#pragma once
+// GLSL sources of the 3D pass: lit, fogged, patterned meshes; the sky; blob shadows.
+
+namespace qv::scene_shaders {
+
+// Vertex attribute locations shared by the renderer and the shaders.
+enum Attribute {
+    kPosition = 0, kNormal, kUv, kCapSide,
+    kRow0, kRow1, kRow2, kColor, kPatternColor, kUvTransform, kParams,
+};
+
+inline constexpr const char* kMeshVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in float aCapSide;
+in vec4 iRow0;
+in vec4 iRow1;
+in vec4 iRow2;
+in vec4 iColor;
+in vec4 iPatternColor;
+in vec4 iUvTransform;
+in vec4 iParams;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vPatternColor;
+flat out vec2 vParams;
+out float vDistance;
+void main() {
+    mat3 linear = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
+    vec3 translation = vec3(iRow0.w, iRow1.w, iRow2.w);
+    vec3 scale2 = max(vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2])), vec3(1e-10));
+    vec3 p = aPosition;
+    if (aCapSide != 0.0) {
+        // Keep a stretched capsule's caps round: radius from the narrow side, the rest is wall.
+        vec3 s = sqrt(scale2);
+        float radius = 0.5 * min(s.x, s.z);
+        float wall = max(0.5 * s.y - radius, 0.0);
+        p.y = (aPosition.y * 2.0 * radius + aCapSide * wall) / s.y;
+    }
+    vec3 world = linear * p + translation;
+    // Inverse-transpose of rotation * scale is rotation / scale.
+    vNormal = linear * (aNormal / scale2);
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = iColor;
+    vPatternColor = iPatternColor;
+    vParams = iParams.xy;
+    vDistance = length(world - uCameraPosition);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vPatternColor;
+flat in vec2 vParams;
+in float vDistance;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform float uLightIntensity;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 fragColor;
+
+float Inside(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
+
+float PatternMask(int pattern, vec2 uv) {
+    vec2 cell = fract(uv);
+    if (pattern == 1) return step(cell.x, 0.5);                                   // stripes across u
+    if (pattern == 2) return Inside(cell.x, 0.2, 0.8) * Inside(cell.y, 0.25, 0.75); // one window per cell
+    if (pattern == 3) return mod(floor(uv.x) + floor(uv.y), 2.0);                  // checker
+    if (pattern == 4) return Inside(cell.x, 0.47, 0.53) * step(cell.y, 0.5);       // centre dashes along v
+    return 0.0;
+}
+
+void main() {
+    vec4 base = mix(vColor, vPatternColor, PatternMask(int(vParams.x + 0.5), vUv) * vPatternColor.a);
+    base.a = vColor.a;
+    if (vParams.y > 0.5) {
+        fragColor = base;
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0) * uLightIntensity;
+    vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor);
+    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+in vec3 aPosition;
+out vec2 vNdc;
+void main() {
+    vNdc = aPosition.xy;
+    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec3 uForward;
+uniform vec2 uTanHalf;
+uniform vec3 uSky;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    vec3 direction = normalize(uForward + vNdc.x * uTanHalf.x * uRight + vNdc.y * uTanHalf.y * uUp);
+    float elevation = direction.y;
+    vec3 above = mix(uHorizon, uSky, smoothstep(0.0, 0.45, elevation));
+    fragColor = vec4(elevation < 0.0 ? mix(uHorizon, uFogColor, smoothstep(0.0, -0.1, elevation)) : above, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+in vec3 aPosition;
+in vec4 iRow0;  // centre x, y, z, radius
+in vec4 iColor; // strength in a
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out float vStrength;
+void main() {
+    vLocal = aPosition.xz * 2.0;
+    vStrength = iColor.a;
+    vec3 world = iRow0.xyz + vec3(aPosition.x, 0.0, aPosition.z) * 2.0 * iRow0.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+in vec2 vLocal;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float edge = 1.0 - smoothstep(0.35, 1.0, length(vLocal));
+    fragColor = vec4(0.0, 0.0, 0.0, edge * vStrength);
+}
+)";
+
+}  // namespace qv::scene_shaders

@@ -1,0 +1,18 @@
+#pragma once
+// Saving the picture: the back buffer read after a frame is drawn and before
+// it is shown, rows flipped to top-first, written as PNG.
+
+#include <string>
+#include <vector>
+
+#include "frontend/gl_api.h"
+
+namespace qv {
+
+// Reads the back buffer (RGBA, top row first). Valid between drawing and the buffer swap.
+std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height);
+// Writes RGBA pixels (top row first) as an RGB PNG; false with a reason in error.
+bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
+              std::string& error);
+
+}  // namespace qv

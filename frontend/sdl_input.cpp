@@ -1,0 +1,202 @@
+#include "frontend/sdl_input.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+constexpr long long kMousePointer = -1;
+constexpr float kStickDeadZone = 0.15f;
+
+const char* NamedButtonForKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: case SDLK_a: return "Left";
+        case SDLK_RIGHT: case SDLK_d: return "Right";
+        case SDLK_UP: case SDLK_w: return "Up";
+        case SDLK_DOWN: case SDLK_s: return "Down";
+        case SDLK_SPACE: return "Tap";
+        default: return nullptr;
+    }
+}
+
+const char* NamedButtonForController(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+        case SDL_CONTROLLER_BUTTON_A: return "Tap";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+SdlInput::~SdlInput() {
+    for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+}
+
+void SdlInput::SetSizes(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight) {
+    drawableWidth_ = std::max(drawableWidth, 1);
+    drawableHeight_ = std::max(drawableHeight, 1);
+    windowWidth_ = std::max(windowWidth, 1);
+    windowHeight_ = std::max(windowHeight, 1);
+}
+
+Vec2 SdlInput::FromWindow(int x, int y) const {
+    // SDL counts from the top in window points; the game counts pixels from the bottom.
+    float px = static_cast<float>(x) * drawableWidth_ / windowWidth_;
+    float py = static_cast<float>(y) * drawableHeight_ / windowHeight_;
+    return {px, static_cast<float>(drawableHeight_) - py};
+}
+
+Vec2 SdlInput::FromFinger(float x, float y) const {
+    return {x * drawableWidth_, (1.0f - y) * drawableHeight_};
+}
+
+void SdlInput::Press(int pointer, Vec2 position, PointerTarget& ui) {
+    if (ui.PointerDown(pointer, position)) {
+        claimedByUi_.insert(pointer);
+        return;
+    }
+    int touchId = touches_.FreeId();
+    pointerToTouch_[pointer] = touchId;
+    touches_.Press(touchId, position);
+}
+
+void SdlInput::Move(int pointer, Vec2 position, PointerTarget& ui) {
+    if (claimedByUi_.count(pointer)) {
+        ui.PointerMove(pointer, position);
+        return;
+    }
+    auto found = pointerToTouch_.find(pointer);
+    if (found != pointerToTouch_.end()) touches_.Move(found->second, position);
+}
+
+void SdlInput::Release(int pointer, Vec2 position, PointerTarget& ui) {
+    if (claimedByUi_.erase(pointer)) {
+        ui.PointerUp(pointer, position);
+        return;
+    }
+    auto found = pointerToTouch_.find(pointer);
+    if (found == pointerToTouch_.end()) return;
+    touches_.Release(found->second, position);
+    pointerToTouch_.erase(found);
+}
+
+void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
+    if (const char* button = NamedButtonForKey(key)) down ? input.PressButton(button) : input.ReleaseButton(button);
+    std::string name;
+    switch (key) {
+        case SDLK_b: name = "b"; break;
+        case SDLK_m: name = "m"; break;
+        case SDLK_ESCAPE:
+            name = "escape";
+            down ? input.PressButton("Pause") : input.ReleaseButton("Pause");
+            break;
+        case SDLK_F3:
+            name = "f3";
+            if (down) fpsToggled_ = true;
+            break;
+        case SDLK_q: qHeld_ = down; break;
+        case SDLK_e: eHeld_ = down; break;
+        default: break;
+    }
+    keyboardTilt_ = (eHeld_ ? 1.0f : 0.0f) - (qHeld_ ? 1.0f : 0.0f);
+    if (!name.empty()) down ? input.PressKey(name) : input.ReleaseKey(name);
+}
+
+void SdlInput::ControllerButton(int button, bool down, Input& input) {
+    if (const char* named = NamedButtonForController(button)) down ? input.PressButton(named) : input.ReleaseButton(named);
+    if (button == SDL_CONTROLLER_BUTTON_START) {
+        down ? input.PressKey("escape") : input.ReleaseKey("escape");
+        down ? input.PressButton("Pause") : input.ReleaseButton("Pause");
+    }
+}
+
+void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events; the finger events carry those.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            Press(kMousePointer, FromWindow(event.button.x, event.button.y), ui);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            Move(kMousePointer, FromWindow(event.motion.x, event.motion.y), ui);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            Release(kMousePointer, FromWindow(event.button.x, event.button.y), ui);
+            break;
+        case SDL_FINGERDOWN:
+            Press(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            break;
+        case SDL_FINGERMOTION:
+            Move(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            break;
+        case SDL_FINGERUP:
+            Release(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (event.key.repeat) break;
+            Key(event.key.keysym.sym, event.type == SDL_KEYDOWN, input);
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which))
+                controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            auto found = controllers_.find(event.cdevice.which);
+            if (found != controllers_.end()) {
+                SDL_GameControllerClose(found->second);
+                controllers_.erase(found);
+                stickTilt_ = 0;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            ControllerButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN, input);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+                float x = static_cast<float>(event.caxis.value) / 32767.0f;
+                stickTilt_ = std::fabs(x) < kStickDeadZone ? 0.0f : std::clamp(x, -1.0f, 1.0f);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // A press held while the window loses focus never sees its release.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                touches_.CancelAll();
+                pointerToTouch_.clear();
+            }
+            break;
+        default: break;
+    }
+}
+
+float SdlInput::Tilt() const { return std::clamp(keyboardTilt_ + stickTilt_, -1.0f, 1.0f); }
+
+void SdlInput::FeedFrame(Input& input) {
+    touches_.FeedFrame(input);
+    // Only changes are fed, so a scripted tilt is not overwritten every frame.
+    float tilt = Tilt();
+    if (tilt != fedTilt_) {
+        Vec3 a = input.acceleration();
+        input.SetAcceleration({tilt, a.y, a.z});
+        fedTilt_ = tilt;
+    }
+}
+
+bool SdlInput::TakeFpsToggle() {
+    bool toggled = fpsToggled_;
+    fpsToggled_ = false;
+    return toggled;
+}
+
+}  // namespace qv

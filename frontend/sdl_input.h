@@ -1,0 +1,57 @@
+#pragma once
+// SDL events to the engine's input: mouse drags and fingers become touches
+// (unless the UI claims the press), arrows and WASD the named buttons, Space
+// "Tap", B and M their keys, Escape "escape" and "Pause", Q/E and a gamepad's
+// left stick the accelerometer's x, the d-pad the named buttons.
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <set>
+
+#include "frontend/pointer_target.h"
+#include "frontend/touch_tracker.h"
+#include "platform/input.h"
+
+namespace qv {
+
+class SdlInput {
+public:
+    SdlInput() = default;
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+    SdlInput& operator=(const SdlInput&) = delete;
+
+    // Pixel size of the drawable and of the window in points; positions are scaled between them.
+    void SetSizes(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
+    // Handles one event. F3 sets toggledFps.
+    void Handle(const SDL_Event& event, Input& input, PointerTarget& ui);
+    // Feeds the touches of this frame and the tilt when it changed; call once per frame before the world's frame.
+    void FeedFrame(Input& input);
+    // F3 went down since the last call.
+    bool TakeFpsToggle();
+
+private:
+    Vec2 FromWindow(int x, int y) const;
+    Vec2 FromFinger(float x, float y) const;
+    void Press(int pointer, Vec2 position, PointerTarget& ui);
+    void Move(int pointer, Vec2 position, PointerTarget& ui);
+    void Release(int pointer, Vec2 position, PointerTarget& ui);
+    void Key(SDL_Keycode key, bool down, Input& input);
+    void ControllerButton(int button, bool down, Input& input);
+    float Tilt() const;
+
+    TouchTracker touches_;
+    // Pointers (mouse = -1, fingers by SDL id) to the touch id they drive, or claimed by the UI.
+    std::map<long long, int> pointerToTouch_;
+    std::set<long long> claimedByUi_;
+    int drawableWidth_ = 1, drawableHeight_ = 1, windowWidth_ = 1, windowHeight_ = 1;
+    float keyboardTilt_ = 0;  // -1, 0 or +1 from Q and E
+    float stickTilt_ = 0;
+    float fedTilt_ = 0;
+    bool qHeld_ = false, eHeld_ = false;
+    bool fpsToggled_ = false;
+    std::map<int, SDL_GameController*> controllers_;
+};
+
+}  // namespace qv

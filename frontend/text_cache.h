@@ -1,0 +1,63 @@
+#pragma once
+// Text as GL textures: SDL2_ttf with HarfBuzz shaping (right-to-left runs of
+// Hebrew and Arabic are shaped as such), inline colour tags, word wrap.
+// Each distinct (text, size, colour, wrap width, weight) is laid out once and
+// kept while it is drawn; unused ones are freed after a short while.
+
+#include <map>
+#include <string>
+#include <tuple>
+
+#include <SDL2/SDL_ttf.h>
+
+#include "frontend/gl_api.h"
+#include "platform/math.h"
+#include "platform/widgets.h"
+
+namespace qv {
+
+struct TextTexture {
+    GLuint texture = 0;
+    int width = 0, height = 0;  // pixels; row 0 is the top line
+};
+
+class TextCache {
+public:
+    TextCache() = default;
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // Opens SDL_ttf and checks the fonts load; false with a reason in error.
+    bool Init(GlApi& gl, std::string& error);
+    // The texture of a text (colour tags applied over baseColor), wrapped at
+    // wrapWidth pixels (0: no wrap), lines aligned inside the texture.
+    // An empty texture (width 0) for empty text.
+    const TextTexture& Get(const std::string& text, int pixelSize, bool bold, const Color& baseColor,
+                           int wrapWidth, TextAlign align);
+    // Frees textures not drawn for a while; call once per frame.
+    void EndFrame();
+    size_t size() const { return entries_.size(); }
+
+private:
+    using Key = std::tuple<std::string, int, bool, uint32_t, int, int>;
+    struct Entry {
+        TextTexture texture;
+        long long lastUsed = 0;
+    };
+    TTF_Font* Font(int pixelSize, bool bold);
+    TextTexture Render(const std::string& text, int pixelSize, bool bold, const Color& baseColor, int wrapWidth,
+                       TextAlign align);
+
+    GlApi* gl_ = nullptr;
+    bool ttfOpen_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<Key, Entry> entries_;
+    long long frame_ = 0;
+};
+
+// Where the fonts live (Debian's fonts-dejavu-core).
+inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+}  // namespace qv

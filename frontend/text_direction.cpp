@@ -1,0 +1,53 @@
+#include "frontend/text_direction.h"
+
+namespace qv {
+
+namespace {
+
+// Decodes one code point at i and advances i; malformed bytes read as U+FFFD.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char lead = byte(i);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = extra == 0 ? lead : (lead & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        unsigned char next = byte(i + static_cast<size_t>(k));
+        if ((next & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    i += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
+}  // namespace
+
+TextScript DetectScript(const std::string& utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        char32_t cp = NextCodePoint(utf8, i);
+        if ((cp >= 0x0590 && cp <= 0x05FF) || (cp >= 0xFB1D && cp <= 0xFB4F)) return TextScript::Hebrew;
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+            (cp >= 0xFE70 && cp <= 0xFEFF))
+            return TextScript::Arabic;
+        if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x00C0 && cp <= 0x024F) ||
+            (cp >= 0x0370 && cp <= 0x04FF))
+            return TextScript::Latin;
+    }
+    return TextScript::Latin;
+}
+
+const char* ScriptTag(TextScript script) {
+    switch (script) {
+        case TextScript::Hebrew: return "Hebr";
+        case TextScript::Arabic: return "Arab";
+        default: return "Latn";
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,64 @@
+#pragma once
+// Draws the UI list over the 3D picture: images (sprite shape, colour, fill),
+// raw images, buttons (pressed and greyed looks), sliders, toggles, text with
+// its shadow, all faded by their groups' opacity. Quads are batched into one
+// buffer and drawn in order; a batch breaks only where the text texture changes.
+
+#include <string>
+#include <vector>
+
+#include "frontend/gl_api.h"
+#include "frontend/shader_program.h"
+#include "frontend/text_cache.h"
+#include "frontend/ui_layout.h"
+#include "frontend/ui_sprites.h"
+
+namespace qv {
+
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    bool Init(GlApi& gl, TextCache& text, std::string& error);
+    // Starts a UI pass over a screen of the given pixel size.
+    void Begin(int width, int height);
+    // Draws every node of a layout, in order.
+    void DrawTree(const std::vector<UiNode>& nodes);
+    // A shape in a pixel rectangle (for the front end's own overlays).
+    void DrawShape(const Rect& rect, const Color& color, SpriteShape shape, FillMethod fill = FillMethod::None,
+                   float fillAmount = 1);
+    // A line of text with its top-left corner at a pixel position.
+    void DrawLabel(const std::string& text, Vec2 topLeft, int pixelSize, const Color& color);
+    // Draws what is queued.
+    void End();
+
+private:
+    struct Vertex {
+        float position[2];
+        float uv[2];
+        float color[4];
+        float params[4];  // shape, fill method, fill amount, mode (0 shape, 1 texture, 2 texture outline)
+        float size[2];
+    };
+    void Quad(const Rect& rect, const Color& color, float shape, float fillMethod, float fillAmount, float mode,
+              GLuint texture);
+    void DrawNode(const UiNode& node);
+    void DrawText(const UiNode& node, const Text& text);
+    void DrawSlider(const UiNode& node, const Slider& slider, const Color& tint);
+    void DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint);
+    void Flush();
+
+    GlApi* gl_ = nullptr;
+    TextCache* text_ = nullptr;
+    ShaderProgram program_;
+    GLuint vertexArray_ = 0, vertexBuffer_ = 0;
+    size_t bufferCapacity_ = 0;
+    std::vector<Vertex> vertices_;
+    GLuint boundTexture_ = 0;
+    int width_ = 1, height_ = 1;
+};
+
+}  // namespace qv

@@ -1,0 +1,21 @@
+#include "frontend/ui_sprites.h"
+
+#include <map>
+
+namespace qv {
+
+SpriteShape SpriteShapeFor(const std::string& name) {
+    static const std::map<std::string, SpriteShape> kByName = {
+        {"rect", SpriteShape::Rect},       {"rounded", SpriteShape::Rounded}, {"panel", SpriteShape::Rounded},
+        {"button", SpriteShape::Rounded},  {"round", SpriteShape::Round},     {"circle", SpriteShape::Round},
+        {"ring", SpriteShape::Ring},       {"heart", SpriteShape::Heart},     {"coin", SpriteShape::Coin},
+        {"shield", SpriteShape::Shield},   {"magnet", SpriteShape::Magnet},   {"jetpack", SpriteShape::Jetpack},
+        {"hover", SpriteShape::Jetpack},   {"star", SpriteShape::Star},       {"pause", SpriteShape::Pause},
+        {"play", SpriteShape::Play},       {"close", SpriteShape::Close},     {"check", SpriteShape::Check},
+        {"arrow", SpriteShape::Arrow},
+    };
+    auto found = kByName.find(name);
+    return found == kByName.end() ? SpriteShape::Rect : found->second;
+}
+
+}  // namespace qv
