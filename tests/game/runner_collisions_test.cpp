@@ -1,0 +1,207 @@
+// What the runner's contacts do: enemies and buildings, lives, the lose panel
+// and the revival.
+#include "platform/animator_component.h"
+#include "tests/game/runner_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+// An object far above the road, so only the contact a test hands over counts.
+Collider& Obstacle(World& world, const std::string& name, const std::string& tag) {
+    GameObject& object = world.CreateObject(name);
+    object.SetTag(tag);
+    object.transform().SetPosition({0, 500, 0});
+    return object.AddComponent<BoxCollider>();
+}
+
+class RunnerContacts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        scene.world.templates().Add({"Explosion", [](GameObject& root) { root.SetTag("Explosion"); }});
+        scene.Build({.hud = false, .powerUps = true, .playScore = true});
+        scene.runner->explosion = "Explosion";
+        scene.StartRunning();
+    }
+    void Shield() {
+        scene.powerUps->GetShield();
+        scene.Frames(1);
+        ASSERT_TRUE(scene.powerUps->shieldActive);
+    }
+    int lives() { return scene.world.store().GetInt("lives"); }
+
+    RunnerScene scene;
+};
+
+TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
+    Shield();
+    int livesBefore = lives();
+    Collider& enemy = Obstacle(scene.world, "Robot", "Enemy");
+    scene.runner->OnTriggerEnter(enemy);
+    EXPECT_FALSE(enemy.gameObject().activeSelf());
+    GameObject* blast = scene.world.FindWithTag("Explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->transform().position(), scene.position());
+    EXPECT_EQ(scene.score->coinsCollected, 10);
+    EXPECT_EQ(lives(), livesBefore);
+    EXPECT_TRUE(scene.runner->move);
+
+    // Road pieces tagged as enemies are left alone.
+    Collider& road = Obstacle(scene.world, "Road_", "Enemy");
+    road.gameObject().AddComponent<MeshRenderer>();
+    scene.runner->OnTriggerEnter(road);
+    EXPECT_TRUE(road.gameObject().activeSelf());
+    EXPECT_EQ(scene.score->coinsCollected, 10);
+
+    Vec3 at = scene.position();
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall", "Building"));
+    EXPECT_EQ(lives(), livesBefore - 1);
+    EXPECT_FALSE(scene.runner->move);
+    EXPECT_TRUE(scene.runner->isKnockedDown());
+    EXPECT_TRUE(scene.runner->willAutoTurn());
+    EXPECT_EQ(scene.runner->hitPos, at);
+    EXPECT_NEAR(scene.position().z, at.z - PlayerMovement::kKnockBack, 1e-4f);
+
+    // Down, the runner ignores contacts.
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall2", "Building"));
+    EXPECT_EQ(lives(), livesBefore - 1);
+}
+
+TEST_F(RunnerContacts, AnUnshieldedEnemyCostsALifeAndScoresNothing) {
+    int livesBefore = lives();
+    Collider& enemy = Obstacle(scene.world, "Robot", "Enemy");
+    scene.runner->OnTriggerEnter(enemy);
+    EXPECT_TRUE(enemy.gameObject().activeSelf());
+    EXPECT_EQ(lives(), livesBefore - 1);
+    EXPECT_EQ(scene.score->coinsCollected, 0);
+    EXPECT_FALSE(scene.runner->willAutoTurn());
+}
+
+TEST_F(RunnerContacts, ARevivalStandsTwelveUnitsBackWithAShieldAndCountsDown) {
+    Vec3 hitAt = scene.position();
+    scene.runner->HitEnemy();
+    scene.Seconds(1.4);
+    EXPECT_FALSE(scene.powerUps->shieldActive);
+    EXPECT_TRUE(scene.runner->isKnockedDown());
+    ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 0.2));
+    EXPECT_NEAR(scene.position().z, hitAt.z - PlayerMovement::kKnockBack - PlayerMovement::kReviveBack, 1e-3f);
+    EXPECT_TRUE(scene.runner->move) << "without a HUD the run goes on at once";
+    EXPECT_EQ(scene.runner->hitPos, Vec3{}) << "the countdown clears the last hit";
+    scene.Frames(1);
+    EXPECT_TRUE(scene.powerUps->shieldActive);
+}
+
+// Running toward the origin, "back" is toward larger coordinates: the runner
+// must not be set down 12 units further on.
+TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
+    RunnerScene scene;
+    scene.Build({.hud = true, .powerUps = true});
+    scene.StartRunning();
+    scene.TurnAtNextZone(false);
+    scene.TurnAtNextZone(false);
+    ASSERT_EQ(scene.runner->heading(), 180);
+    ASSERT_GT(scene.position().z, 0);
+
+    Vec3 hitAt = scene.position();
+    scene.runner->HitEnemy();
+    scene.Seconds(1.55);
+    EXPECT_NEAR(scene.position().z, hitAt.z + PlayerMovement::kKnockBack + PlayerMovement::kReviveBack, 1e-3f);
+    EXPECT_TRUE(scene.powerUps->shieldActive);
+
+    // The HUD's countdown runs before the runner moves again.
+    ASSERT_NE(scene.countdown, nullptr);
+    EXPECT_TRUE(scene.countdown->activeSelf());
+    EXPECT_EQ(scene.countdown->GetComponent<Text>()->text, "3");
+    EXPECT_FALSE(scene.runner->move);
+    scene.Seconds(2.0);
+    EXPECT_EQ(scene.countdown->GetComponent<Text>()->text, "1");
+    scene.Seconds(1.05);
+    EXPECT_FALSE(scene.countdown->activeSelf());
+    EXPECT_TRUE(scene.runner->move);
+}
+
+struct LivesCase {
+    int character;
+    int lives;
+};
+
+class LivesPerCharacter : public ::testing::TestWithParam<LivesCase> {};
+
+TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
+    RunnerScene scene;
+    scene.world.store().SetInt("PlayerCharacter", GetParam().character);
+    scene.Build({.tutorialSteps = 10, .lifeIcons = 5});
+    scene.Frames(1);
+    Store& store = scene.world.store();
+    ASSERT_EQ(store.GetInt("lives"), GetParam().lives);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(scene.icons[static_cast<size_t>(i)]->texture, i < GetParam().lives ? "heart" : "skull") << i;
+
+    scene.StartRunning();
+    for (int hit = 1; hit < GetParam().lives; ++hit) {
+        scene.runner->HitEnemy();
+        EXPECT_FALSE(scene.runner->triggerredLoseUI);
+        ASSERT_TRUE(scene.RunUntil([&] { return scene.runner->move; }, 2.0)) << "no revival after hit " << hit;
+    }
+    EXPECT_EQ(store.GetInt("lives"), 1);
+    EXPECT_EQ(scene.icons[1]->texture, "skull");
+
+    scene.runner->HitEnemy();
+    Vec3 down = scene.position();
+    EXPECT_EQ(store.GetInt("lives"), 0);
+    EXPECT_TRUE(scene.runner->triggerredLoseUI);
+    EXPECT_EQ(scene.icons[0]->texture, "skull");
+    scene.Seconds(1.4);
+    EXPECT_TRUE(scene.tutorial->gameObject().activeSelf());
+    scene.Seconds(0.2);
+    // The lose panel's call ends the tutorial; no revival comes.
+    EXPECT_FALSE(scene.tutorial->gameObject().activeSelf());
+    EXPECT_TRUE(scene.world.log().Contains("Tutorial Complete"));
+    scene.Seconds(2.0);
+    EXPECT_TRUE(scene.runner->isKnockedDown());
+    EXPECT_FALSE(scene.runner->move);
+    EXPECT_EQ(scene.position(), down);
+
+    // A revive granted by the game-over screen brings one life back.
+    store.SetInt("lives", 1);
+    scene.runner->RevivePlayer();
+    scene.Frames(1);
+    EXPECT_EQ(scene.icons[0]->texture, "heart");
+    EXPECT_EQ(scene.icons[1]->texture, "skull");
+    EXPECT_TRUE(scene.runner->move);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, LivesPerCharacter,
+                         ::testing::Values(LivesCase{0, 4}, LivesCase{1, 3}, LivesCase{2, 3}, LivesCase{3, 3}));
+
+TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {
+    RunnerScene scene;
+    scene.Build();
+    // The character's animator, reduced to what the runner reads.
+    AnimatorController controller;
+    controller.AddState(0, AnimatorState("Fast Run"));
+    controller.AddState(0, AnimatorState("Jump", 0.8f).PlayedOnce());
+    controller.AddTrigger("Jump");
+    controller.AddTrigger("StartMoving");
+    controller.AddTransition(0, AnimatorTransition("Fast Run", "Jump").When(AnimatorCondition::Trigger("Jump")));
+    controller.AddTransition(0, AnimatorTransition("Jump", "Fast Run").AfterExitTime(1.0f).WithDuration(0.1f));
+    GameObject* model = scene.runner->gameObject().Find("Model0");
+    model->AddComponent<Animator>().SetController(controller);
+    scene.StartRunning();
+    ASSERT_TRUE(scene.runner->anim);
+
+    Collider& marker = Obstacle(scene.world, "Marker", "Stat");
+    scene.runner->OnTriggerEnter(marker);
+    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsJumped"), 0);
+
+    scene.runner->upInput();
+    scene.Frames(2);
+    ASSERT_TRUE(scene.runner->isJumping());
+    CapsuleCollider* capsule = scene.runner->GetComponent<CapsuleCollider>();
+    EXPECT_EQ(capsule->center, (Vec3{0, 3, 0}));
+    scene.runner->OnTriggerEnter(marker);
+    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsJumped"), 1);
+    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsSlide"), 0);
+}
+
+}  // namespace
+}  // namespace qv::testing

@@ -1,0 +1,168 @@
+// The runner's lanes, turns and headings on a small run scene.
+#include <cmath>
+
+#include "tests/game/runner_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+constexpr float kTolerance = 0.05f;
+
+struct HeadingCase {
+    const char* turns;  // 'L' and 'R' swipes at successive turn zones
+    int heading;
+};
+
+class LaneSideByHeading : public ::testing::TestWithParam<HeadingCase> {};
+
+// The lane offset's sign is along a world axis, so the rule must flip with the
+// heading for "left" to stay on the runner's left hand.
+TEST_P(LaneSideByHeading, LeftAndRightLanesLieOnTheRunnersOwnSides) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    for (const char* turn = GetParam().turns; *turn; ++turn) scene.TurnAtNextZone(*turn == 'L');
+    PlayerMovement& runner = *scene.runner;
+    ASSERT_EQ(runner.heading(), GetParam().heading);
+
+    scene.Seconds(0.4);
+    ASSERT_TRUE(runner.isLeft);
+    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane, kTolerance);
+    EXPECT_EQ(runner.laneOffset() < 0, PlayerMovement::LeftLaneIsNegative(runner.heading()));
+
+    runner.rightInput();
+    scene.Seconds(0.4);
+    EXPECT_FALSE(runner.isLeft);
+    EXPECT_NEAR(scene.SidewaysOffset(), RunnerScene::kLane, kTolerance);
+
+    // It runs the way it faces.
+    Vec3 before = scene.position();
+    scene.Frames(10);
+    Vec3 travel = Normalized(scene.position() - before);
+    Vec3 expected = PlayerMovement::DirectionOf(runner.heading());
+    EXPECT_NEAR(Dot(travel, expected), 1.0f, 1e-3f);
+    EXPECT_NEAR(Dot(runner.transform().forward(), expected), 1.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryHeading, LaneSideByHeading,
+                         ::testing::Values(HeadingCase{"", 0}, HeadingCase{"R", 90}, HeadingCase{"RR", 180},
+                                           HeadingCase{"RRR", 270}, HeadingCase{"L", -90},
+                                           HeadingCase{"LL", -180}, HeadingCase{"LLL", -270}));
+
+TEST(RunnerLanes, SwipesBeforeTheCountdownEndsOrWhilePausedAreIgnored) {
+    RunnerScene scene;
+    scene.Build();
+    scene.Frames(2);
+    scene.runner->rightInput();
+    EXPECT_TRUE(scene.runner->isLeft);
+
+    scene.StartRunning();
+    scene.runner->gamePaused = true;
+    scene.runner->rightInput();
+    EXPECT_TRUE(scene.runner->isLeft);
+}
+
+TEST(RunnerLanes, ALaneChangeReversedMidwayTurnsBackFromWhereItIs) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    scene.Seconds(0.3);
+    PlayerMovement& runner = *scene.runner;
+    ASSERT_NEAR(runner.laneOffset(), -RunnerScene::kLane, kTolerance);
+
+    runner.rightInput();
+    ASSERT_TRUE(scene.RunUntil([&] { return runner.laneOffset() >= 0; }, 1.0));
+    float midway = runner.laneOffset();
+    EXPECT_LT(midway, RunnerScene::kLane - 1);
+
+    runner.leftInput();
+    scene.Frames(1);
+    float step = runner.laneSwapSpeed * static_cast<float>(RunnerScene::kFrame);
+    EXPECT_NEAR(runner.laneOffset(), midway - step, 1e-3f);
+    scene.Seconds(0.3);
+    EXPECT_NEAR(runner.laneOffset(), -RunnerScene::kLane, 1e-4f);
+}
+
+TEST(RunnerTurns, ATurnFollowsTheChosenExitAndWaitsForTheRotation) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    PlayerMovement& runner = *scene.runner;
+    ChunkInfo* chunk = scene.RunIntoTurnZone();
+    ASSERT_NE(chunk, nullptr);
+    EXPECT_TRUE(runner.canLeftTurn && runner.canRightTurn);
+    EXPECT_EQ(runner.turningChunk(), chunk);
+
+    runner.rightInput();
+    EXPECT_EQ(runner.heading(), 90);
+    EXPECT_FALSE(runner.isRunningOnZ());
+    EXPECT_FALSE(runner.canLeftTurn || runner.canRightTurn);
+    ASSERT_TRUE(chunk->chunkEnd == chunk->rightChunkEnd);
+    Vec3 exit = chunk->rightChunkEnd->transform().position();
+    EXPECT_EQ(scene.track->zeroPoint, exit);
+    // The chain goes on from the exit the runner took.
+    ASSERT_FALSE(scene.track->activeChunkQueue.empty());
+    EXPECT_EQ(scene.track->activeChunkQueue.back()->transform().position(), exit);
+
+    // 0.2 s (12 frames) of rotation on the spot: the new forward coordinate (x) holds.
+    float forwardAtTurn = scene.position().x;
+    scene.Frames(12);
+    EXPECT_FLOAT_EQ(scene.position().x, forwardAtTurn);
+    EXPECT_NEAR(scene.position().z, exit.z + runner.laneOffset(), 1e-4f);
+    scene.Frames(2);
+    EXPECT_GT(scene.position().x, forwardAtTurn);
+}
+
+TEST(RunnerTurns, AnExitChosenBeforehandStaysWhateverTheSwipe) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    ChunkInfo* chunk = scene.RunIntoTurnZone();
+    chunk->chunkEnd = chunk->leftChunkEnd;
+    size_t laid = scene.track->activeChunkQueue.size();
+    scene.runner->rightInput();
+    EXPECT_EQ(scene.runner->heading(), 90);
+    EXPECT_TRUE(chunk->chunkEnd == chunk->leftChunkEnd);
+    EXPECT_EQ(scene.track->zeroPoint, chunk->leftChunkEnd->transform().position());
+    EXPECT_EQ(scene.track->activeChunkQueue.size(), laid) << "a preset exit is not reported to the track";
+}
+
+TEST(RunnerTurns, FourLeftTurnsComeBackToHeadingZero) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    PlayerMovement& runner = *scene.runner;
+    for (int expected : {-90, -180, -270}) {
+        scene.TurnAtNextZone(true);
+        EXPECT_EQ(runner.heading(), expected);
+    }
+    scene.RunIntoTurnZone();
+    runner.leftInput();
+    EXPECT_EQ(runner.heading(), -360);
+    scene.Frames(1);
+    EXPECT_EQ(runner.heading(), 0);
+    EXPECT_TRUE(runner.isRunningOnZ());
+
+    scene.Seconds(0.3);
+    Vec3 before = scene.position();
+    scene.Frames(5);
+    EXPECT_GT(scene.position().z, before.z);
+    EXPECT_NEAR(scene.position().x, before.x, 1e-3f);
+}
+
+TEST(RunnerTurns, AZoneSoonAfterATurnArmsNothingButStillBecomesTheTurningChunk) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    PlayerMovement& runner = *scene.runner;
+    scene.TurnAtNextZone(false);
+    runner.turnTimer = 2;  // 0.4 s into a turn
+    GameObject& chunk = scene.world.Create("Turn", {0, 100, 0}, Quat::Identity());
+    GameObject* zone = chunk.Find("Zone");
+    runner.OnTriggerEnter(*zone->GetComponent<Collider>());
+    EXPECT_FALSE(runner.canLeftTurn || runner.canRightTurn);
+    EXPECT_EQ(runner.turningChunk(), chunk.GetComponent<ChunkInfo>());
+}
+
+}  // namespace
+}  // namespace qv::testing
