@@ -1,8 +1,8 @@
 #pragma once
 // A player for headless runs. It looks at the scene as a player looks at the
-// screen (where the runner is, which turn zones and buildings are near) and
-// presses the named buttons a player would press; it never calls into the
-// game's classes.
+// screen (where the runner and the road are, which turn zones and hazards
+// are near, how high they stand) and presses the named buttons a player
+// would press; it never calls into the game's classes.
 
 #include <vector>
 
@@ -29,6 +29,15 @@ public:
     static constexpr float kLaneChangeMin = 2.0f, kLaneChangeMax = 6.0f;
 
 private:
+    // Where a hazard stands as seen from the runner: along its heading, to its right, above its feet.
+    struct Span {
+        float near = 0, far = 0, left = 0, right = 0, low = 0, high = 0;
+    };
+    void DodgeHazards(const GameObject& runner);
+    // Hazards ahead in a corridor of the runner's frame, nearest first.
+    std::vector<Span> HazardsAhead(const GameObject& runner, float lateral, float lookAhead) const;
+    // The runner's sideways offset from the centre line of the road it stands on, or 0.
+    float OffsetFromRoadCentre(const GameObject& runner) const;
     void TakeTurns(const GameObject& runner);
     void ChangeLaneNowAndThen(const GameObject& runner);
     bool TurnZoneNear(const GameObject& runner, float distance) const;
@@ -38,6 +47,13 @@ private:
     World* world_ = nullptr;
     std::vector<Ref<GameObject>> zonesTaken_;
     double nextLaneChange_ = 0;
+    // Runner speed as seen between frames (units per second).
+    Vec3 lastPosition_;
+    double lastTime_ = -1;
+    float speed_ = 0;
+    // The last dodge, so one hazard is not answered twice.
+    const char* lastDodge_ = nullptr;
+    double lastDodgeAt_ = -1;
 };
 
 }  // namespace qv

@@ -44,6 +44,8 @@ public:
     int chunksLaid = 0;
     int chunksRemoved = 0;
     int maxChunksInPlay = 0;
+    // Turns the runner took: each one moves zeroPoint to the chosen exit.
+    int turnsSeen = 0;
 
     // Creation: registers the class-wide instance.
     void OnCreate() override;
@@ -64,6 +66,9 @@ public:
     static constexpr float kRemoveDistance = 50.0f;
     // Straight chunks laid at start-up.
     static constexpr int kStartChunks = 10;
+
+private:
+    Vec3 zeroPointSeen_;
 };
 
 }  // namespace qv

@@ -1,0 +1,75 @@
+#include "content/hud_objects.h"
+
+#include <string>
+
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "runner/play_score.h"
+#include "runner/tutorial_ui.h"
+#include "screens/basic_gameplay_ui.h"
+
+namespace qv {
+
+namespace {
+
+GameObject& AddText(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                    float fontSize, TextAlign align = TextAlign::Center) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.align = align;
+    text.bold = true;
+    object.AddComponent<TextShadow>();
+    return object;
+}
+
+void AddTutorial(World& world, GameObject& hud) {
+    GameObject& tutorial = world.CreateObject("Tutorial", &hud);
+    tutorial.AddComponent<UIRect>().SetStretched();
+    AddText(world, tutorial, "TutorialText", {0.5f, 0.62f}, {960, 160}, 64);
+
+    // One arrow per step, pointing the way the player should swipe.
+    struct StepContent {
+        const char* text;
+        const char* arrow;
+        Vec2 at;
+    };
+    const StepContent steps[] = {
+        {"Swipe left or right to change lanes", "arrow_sideways", {0.5f, 0.45f}},
+        {"Swipe up to jump", "arrow_up", {0.5f, 0.45f}},
+        {"Swipe down to slide", "arrow_down", {0.5f, 0.45f}},
+        {"At a crossing, swipe left or right to turn", "arrow_turn", {0.5f, 0.45f}},
+    };
+    auto& ui = tutorial.AddComponent<TutorialUI>();
+    for (const StepContent& step : steps) {
+        GameObject& graphic = world.CreateObject(std::string("Graphic_") + step.arrow, &tutorial);
+        graphic.AddComponent<UIRect>().SetCentered(step.at, {260, 260});
+        auto& image = graphic.AddComponent<Image>();
+        image.sprite = step.arrow;
+        image.color = Color{1, 1, 1, 0.85f};
+        ui.steps.push_back(TutorialStep{step.text, graphic});
+    }
+}
+
+}  // namespace
+
+GameObject& BuildHud(World& world) {
+    GameObject& hud = world.CreateObject("HUD");
+    hud.AddComponent<Canvas>();
+    hud.AddComponent<UIRect>().SetStretched();
+
+    auto& gameplayUi = hud.AddComponent<BasicGameplayUI>();
+    GameObject& countDown = AddText(world, hud, "CountDown", {0.5f, 0.55f}, {400, 300}, 220);
+    countDown.GetComponent<Text>()->color = Color::Hex(0xFFC729);
+    gameplayUi.countDownText = countDown;
+
+    auto& score = hud.AddComponent<PlayScore>();
+    score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.95f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
+    score.coinsText = *AddText(world, hud, "Coins", {0.8f, 0.9f}, {360, 80}, 52, TextAlign::Right).GetComponent<Text>();
+
+    AddTutorial(world, hud);
+    return hud;
+}
+
+}  // namespace qv

@@ -1,0 +1,16 @@
+#pragma once
+// The runner of the run scene: tagged "Player", with its body, trigger
+// capsule, voice, swipe detector, movement and the four character models.
+
+namespace qv {
+
+class World;
+class GameObject;
+
+// Name of the runner's child the camera rig follows.
+inline constexpr const char* kCameraTargetName = "CameraTarget";
+
+// Builds the runner as a root of the scene being built and returns it.
+GameObject& BuildRunner(World& world);
+
+}  // namespace qv

@@ -1,0 +1,20 @@
+#pragma once
+// Places one building, chosen at random, where this component stands.
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace qv {
+
+class BuildingGenerator : public Behaviour {
+public:
+    // Building template names to choose from.
+    std::vector<std::string> buildings;
+
+    // Start-up: creates one building at this object's world placement, as its child.
+    void OnStart() override;
+};
+
+}  // namespace qv

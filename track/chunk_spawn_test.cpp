@@ -1,0 +1,111 @@
+#include "track/chunk_spawn_test.h"
+
+#include "platform/store.h"
+#include "platform/world.h"
+#include "track/chunk_info.h"
+
+// Pacing and city distance come with their own classes; until a class exists
+// its step is skipped, exactly as when its instance is absent from the scene.
+#if __has_include("track/obstacle_handler.h")
+#include "track/obstacle_handler.h"
+#define QV_HAS_OBSTACLE_HANDLER 1
+#endif
+#if __has_include("track/city_markers.h")
+#include "track/city_markers.h"
+#define QV_HAS_CITY_MARKERS 1
+#endif
+
+namespace qv {
+
+namespace {
+constexpr int kFirstTurnMin = 10, kFirstTurnMax = 14;
+constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
+// A turning chunk pushes the next obstacle three chunks further.
+constexpr int kObstacleDelayAtTurn = 3;
+constexpr const char* kDistanceStatKey = "Stat_DistanceRun";
+}  // namespace
+
+void ChunkSpawnTest::OnCreate() { instance = this; }
+
+void ChunkSpawnTest::OnStart() {
+#ifdef QV_HAS_OBSTACLE_HANDLER
+    if (ObstacleHandler::instance) ObstacleHandler::instance->ResetSelf();
+#endif
+    toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
+
+    GameObject* camera = world().FindWithTag("MainCamera");
+    cameraTransform = camera ? camera->parent() : nullptr;
+    playerTransform = world().FindWithTag("Player");
+
+    nextChunkSpawn = &gameObject();
+    zeroPoint = transform().position();
+    zeroPointSeen_ = zeroPoint;
+
+    activeChunkQueue.clear();
+    for (int i = 0; i < kStartChunks; ++i) SpawnChunk(true);
+}
+
+void ChunkSpawnTest::OnFrame() {
+    if (!(zeroPoint == zeroPointSeen_)) {
+        ++turnsSeen;
+        zeroPointSeen_ = zeroPoint;
+    }
+    if (nextChunkSpawn && static_cast<int>(activeChunkQueue.size()) < maxChunks) SpawnChunk(ChooseNextChunk());
+
+    // Nothing else destroys chunks, but a handle that reads empty must not block the queue.
+    while (!activeChunkQueue.empty() && !activeChunkQueue.front()) activeChunkQueue.pop_front();
+    if (activeChunkQueue.empty() || !playerTransform) return;
+
+    GameObject& oldest = *activeChunkQueue.front();
+    if (Distance(oldest.transform().position(), playerTransform->transform().position()) <= kRemoveDistance)
+        return;
+    activeChunkQueue.pop_front();
+    world().Destroy(oldest);
+    ++chunksRemoved;
+#ifdef QV_HAS_CITY_MARKERS
+    if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
+#endif
+    Store& store = world().store();
+    store.SetInt(kDistanceStatKey, store.GetInt(kDistanceStatKey) + 1);
+}
+
+bool ChunkSpawnTest::ChooseNextChunk() {
+    if (sinceLastTurn < toNextTurn) {
+        sinceLastTurn += 1;
+        return true;
+    }
+    sinceLastTurn = 0;
+    toNextTurn = world().random().IntInclusive(kNextTurnMin, kNextTurnMax);
+#ifdef QV_HAS_OBSTACLE_HANDLER
+    if (ObstacleHandler::instance) ObstacleHandler::instance->counter -= kObstacleDelayAtTurn;
+#endif
+    return false;
+}
+
+void ChunkSpawnTest::SpawnChunk(bool straight) {
+    if (levelSets.empty() || !nextChunkSpawn) return;
+    // The city progression wraps the level; a level set outside the list must not crash the run.
+    const int setCount = static_cast<int>(levelSets.size());
+    const ChunkPools& pools = levelSets[static_cast<size_t>(((level % setCount) + setCount) % setCount)];
+    const std::vector<std::string>& templates = straight ? pools.straightChunks : pools.turnChunks;
+    if (templates.empty()) return;
+    const int pick = world().random().IntInclusive(0, static_cast<int>(templates.size()) - 1);
+
+    const Transform& at = nextChunkSpawn->transform();
+    GameObject& chunk = world().Create(templates[static_cast<size_t>(pick)], at.position(), at.rotation());
+
+    ChunkInfo* info = chunk.GetComponent<ChunkInfo>();
+    nextChunkSpawn = info ? info->chunkEnd : Ref<GameObject>();
+    activeChunkQueue.push_back(&chunk);
+
+    ++chunksLaid;
+    if (static_cast<int>(activeChunkQueue.size()) > maxChunksInPlay)
+        maxChunksInPlay = static_cast<int>(activeChunkQueue.size());
+}
+
+void ChunkSpawnTest::Turned(ChunkInfo& chunkInfo) {
+    nextChunkSpawn = chunkInfo.chunkEnd;
+    SpawnChunk(true);
+}
+
+}  // namespace qv
