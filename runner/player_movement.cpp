@@ -88,6 +88,9 @@ void PlayerMovement::OnStart() {
     gamePaused = false;
     anim = gameObject().GetComponentInChildren<Animator>();
     sounds = GetComponent<PlayerSounds>();
+    // Content may add the body and the detector after the runner itself.
+    if (!rb) rb = GetComponent<Rigidbody>();
+    if (!inputManager) inputManager = GetComponent<InputManager>();
     if (PlayerModel* model = PlayerModel::instance.get())
         if (GameObject* chosen = model->chosenModel())
             if (DataHolder* data = chosen->GetComponent<DataHolder>()) speedMulti = data->characterData.speedMulti;
