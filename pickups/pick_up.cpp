@@ -43,6 +43,9 @@ void PickUp::OnObjectSpawn() {
 
 void PickUp::BecomeCoin() {
     if (PickupHandler::instance) PickupHandler::instance->powerUpChance += 1;
+    // A pickup laid out again after being a power-up would otherwise show (and
+    // give) that power-up while counting as a coin.
+    itemNo = 0;
     if (itemNo >= 0 && itemNo < static_cast<int>(items.size()) && items[static_cast<size_t>(itemNo)].model)
         items[static_cast<size_t>(itemNo)].model->SetActive(true);
 }
