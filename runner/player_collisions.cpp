@@ -1,6 +1,5 @@
 // PlayerMovement: trigger contacts, knock-down, lives, revival and the hand-over
 // to the lose panel.
-#include <cmath>
 
 #include "platform/animator_component.h"
 #include "platform/drawables.h"

@@ -122,7 +122,7 @@ public:
 
     // For headings 0, -90 and 270 the left lane is at negative lanePos; for the others at positive.
     static bool LeftLaneIsNegative(int headingDegrees);
-    // Unit direction of travel for a heading; zero for a heading that is no multiple of 90.
+    // Unit direction of travel for a heading; zero for any value but 0, ±90, ±180, ±270.
     static Vec3 DirectionOf(int headingDegrees);
 
 private:

@@ -150,6 +150,20 @@ TEST(RunnerTurns, FourLeftTurnsComeBackToHeadingZero) {
     EXPECT_NEAR(scene.position().x, before.x, 1e-3f);
 }
 
+TEST(RunnerTurns, AnArmedTurnWhoseChunkIsGoneChangesLaneInstead) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    ChunkInfo* chunk = scene.RunIntoTurnZone();
+    scene.world.Destroy(chunk->gameObject());
+    scene.Frames(1);
+    ASSERT_EQ(scene.runner->turningChunk(), nullptr);
+    scene.runner->rightInput();
+    EXPECT_EQ(scene.runner->heading(), 0);
+    EXPECT_FALSE(scene.runner->isLeft);
+    EXPECT_FALSE(scene.runner->canLeftTurn || scene.runner->canRightTurn);
+}
+
 TEST(RunnerTurns, AZoneSoonAfterATurnArmsNothingButStillBecomesTheTurningChunk) {
     RunnerScene scene;
     scene.Build();
