@@ -1,0 +1,66 @@
+#pragma once
+// The sound card: mixes the voices the audio model started into an SDL audio
+// device. Without a device (no sound card, CI) it stays silent and the game
+// runs on.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/audio.h"
+
+namespace qv {
+
+class Log;
+
+class AudioOutput {
+public:
+    // Opens the default device (float stereo, 48000 Hz or what it offers);
+    // logs one line and stays silent when none opens.
+    explicit AudioOutput(Log& log);
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Game thread, once per frame: applies the voice events and the mixer's
+    // group levels. Drains the events even when silent so none pile up.
+    void Pump(AudioSystem& audio);
+
+    // A device is open and playing.
+    bool isOpen() const { return device_ != 0; }
+    // Frames per second of the device; 0 when none is open.
+    int sampleRate() const { return sampleRate_; }
+    // Voices being mixed now (those that ended are removed at the next Pump).
+    size_t voiceCount() const;
+
+private:
+    struct Voice {
+        uint64_t id = 0;
+        ClipRef clip;
+        MixerGroup group = MixerGroup::Effects;
+        bool loop = false;
+        double position = 0;  // in clip samples
+        float pitch = 1;
+        float volume = 1;
+        float gain = 0;       // ramps toward volume x group gain, so changes do not click
+        bool stopping = false;  // fading out, then finished
+        bool finished = false;  // silent; the game thread frees it
+    };
+
+    static void Callback(void* self, uint8_t* stream, int bytes);
+    void Mix(float* stereo, int frames);
+    void MixVoice(Voice& voice, float target, int frames);
+    void Apply(const VoiceEvent& event);
+    Voice* Find(uint64_t id);
+
+    uint32_t device_ = 0;
+    int sampleRate_ = 0;
+    bool ownsSubsystem_ = false;
+    // Shared with the device thread; changed only with the device locked.
+    std::vector<Voice> voices_;
+    float musicGain_ = 1;
+    float effectsGain_ = 1;
+    // The callback's scratch buffer, sized at open so the device thread never allocates.
+    std::vector<float> mono_;
+};
+
+}  // namespace qv
