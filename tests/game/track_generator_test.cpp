@@ -1,0 +1,118 @@
+// The track generator's chain: where the first turning chunk falls, the wait
+// at a junction and the lay past the limit after a turn, and the removal rule.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/game/track_fixture.h"
+
+namespace qv::testing {
+namespace {
+
+TEST(TrackGenerator, StartsWithTenStraightChunksThenOnePerFrameUpToFifteen) {
+    TrackScene scene;
+    scene.Build();
+    scene.Frame();  // start-up lays ten, then this frame's rule lays one more
+    EXPECT_EQ(scene.track->chunksLaid, 11);
+    for (int i = 0; i < 10; ++i) scene.Frame();
+    EXPECT_EQ(scene.InPlay(), 15);
+    EXPECT_EQ(scene.track->chunksLaid, 15);
+    // Each chunk starts at the end marker of the one before it.
+    for (int i = 0; i < scene.InPlay(); ++i)
+        EXPECT_EQ(scene.track->activeChunkQueue[static_cast<size_t>(i)]->transform().position(),
+                  (Vec3{0, 0, 10.0f * static_cast<float>(i)}));
+}
+
+// With ten chunks at start-up and 10 to 14 straight before the first turn,
+// the first turning chunk is the 21st to 25th laid; every value occurs.
+TEST(TrackGenerator, FirstTurningChunkIsThe21stTo25thLaid) {
+    std::set<int> positions;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        TrackScene scene(seed);
+        scene.Build();
+        const int laid = scene.RunToJunction();
+        ASSERT_GT(laid, 0) << "seed " << seed;
+        positions.insert(laid);
+    }
+    EXPECT_EQ(positions, (std::set<int>{21, 22, 23, 24, 25}));
+}
+
+TEST(TrackGenerator, WaitsAtAJunctionWhileRemovalsGoOn) {
+    TrackScene scene;
+    scene.Build();
+    ASSERT_GT(scene.RunToJunction(), 0);
+    EXPECT_FALSE(scene.track->nextChunkSpawn);
+    const int laid = scene.track->chunksLaid;
+    const int inPlay = scene.InPlay();
+
+    scene.runner->transform().SetPosition(scene.Newest().transform().position());
+    for (int i = 0; i < 5; ++i) scene.Frame();
+    EXPECT_EQ(scene.track->chunksLaid, laid);
+    EXPECT_EQ(scene.InPlay(), inPlay - 5);
+    EXPECT_TRUE(TrackScene::IsJunction(scene.Newest()));
+}
+
+TEST(TrackGenerator, TurnedLaysPastTheLimitAndTheChainGoesOnFromTheExit) {
+    TrackScene scene;
+    scene.Build();
+    ASSERT_GT(scene.RunToJunction(), 0);
+    scene.track->maxChunks = scene.InPlay();  // the queue is at its limit
+    const int limit = scene.track->maxChunks;
+
+    // The runner picks the left exit, as it does when it turns.
+    ChunkInfo& junction = *scene.Newest().GetComponent<ChunkInfo>();
+    junction.chunkEnd = junction.leftChunkEnd;
+    scene.track->Turned(junction);
+    EXPECT_EQ(scene.InPlay(), limit + 1);
+    EXPECT_FALSE(TrackScene::IsJunction(scene.Newest()));
+    const Transform& exit = junction.leftChunkEnd->transform();
+    EXPECT_EQ(scene.Newest().transform().position(), exit.position());
+    EXPECT_LT(Angle(scene.Newest().transform().rotation(), exit.rotation()), 0.1f);
+
+    // Over the limit nothing more is laid until removals make room; then the chain heads -x.
+    scene.Frame();
+    EXPECT_EQ(scene.InPlay(), limit + 1);
+    scene.runner->transform().SetPosition(exit.position());
+    const int laid = scene.track->chunksLaid;
+    for (int i = 0; i < 5 && scene.track->chunksLaid == laid; ++i) scene.Frame();
+    ASSERT_EQ(scene.track->chunksLaid, laid + 1);
+    const Vec3 next = scene.Newest().transform().position();
+    EXPECT_NEAR(next.x, exit.position().x - 10, 1e-3f);
+    EXPECT_NEAR(next.z, exit.position().z, 1e-3f);
+    EXPECT_LE(scene.track->maxChunksInPlay, limit + 1);
+}
+
+TEST(TrackGenerator, RemovesTheOldestChunkOnlyBeyondFiftyUnitsOnePerFrame) {
+    TrackScene scene;
+    scene.Build(/*withCities=*/true);
+    for (int i = 0; i < 6; ++i) scene.Frame();
+    ASSERT_EQ(scene.InPlay(), 15);
+    const float citiesBefore = scene.cities->distanceToNextCity;
+    scene.world.store().SetInt("Stat_DistanceRun", 7);
+
+    // The oldest chunk starts at the origin: exactly 50 units away it stays.
+    scene.runner->transform().SetPosition({0, 0, 50});
+    scene.Frame();
+    EXPECT_EQ(scene.track->chunksRemoved, 0);
+    EXPECT_EQ(scene.Oldest().transform().position(), Vec3{});
+
+    // Far beyond several chunks at once, still only one goes per frame, oldest first.
+    scene.runner->transform().SetPosition({0, 0, 50.01f + 30});
+    scene.Frame();
+    EXPECT_EQ(scene.track->chunksRemoved, 1);
+    EXPECT_EQ(scene.Oldest().transform().position(), (Vec3{0, 0, 10}));
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(scene.track->chunksRemoved, 3);
+    EXPECT_EQ(scene.world.store().GetInt("Stat_DistanceRun"), 10);
+    EXPECT_FLOAT_EQ(scene.cities->distanceToNextCity, citiesBefore - 3);
+    // The chunk at z = 30 starts 50.01 away: it goes too, and the next one (40) stays.
+    scene.Frame();
+    scene.Frame();
+    EXPECT_EQ(scene.track->chunksRemoved, 4);
+    EXPECT_EQ(scene.Oldest().transform().position(), (Vec3{0, 0, 40}));
+}
+
+}  // namespace
+}  // namespace qv::testing
