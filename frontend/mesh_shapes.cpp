@@ -110,8 +110,10 @@ void AddSphere(Builder& b, bool capsule) {
             for (int s = 0; s <= kRoundSegments; ++s) {
                 Vec3 p = Around(s, radius, y);
                 Vec3 n = Normalized(Vec3{p.x, y, p.z});
-                row.push_back(b.Add(p, n, static_cast<float>(s) / kRoundSegments,
-                                    1 - static_cast<float>(ring) / kSphereRings, cap));
+                // The capsule's wall spans a little texture height, so a pattern
+                // does not sit exactly on a cell edge there.
+                float v = 1 - static_cast<float>(ring) / kSphereRings + (capsule && ring == half ? cap * 0.05f : 0.0f);
+                row.push_back(b.Add(p, n, static_cast<float>(s) / kRoundSegments, v, cap));
             }
             rings.push_back(std::move(row));
         }

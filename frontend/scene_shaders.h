@@ -9,6 +9,9 @@ enum Attribute {
     kRow0, kRow1, kRow2, kColor, kPatternColor, kUvTransform, kParams,
 };
 
+// Light and fog are worked out per vertex: the faces are flat or gently
+// curved, and a software rasterizer spends most of a frame in the fragment
+// shader, which is left with the surface pattern alone.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -23,12 +26,18 @@ in vec4 iUvTransform;
 in vec4 iParams;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraPosition;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform float uLightIntensity;
+uniform float uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vPatternColor;
-flat out vec2 vParams;
-out float vDistance;
+flat out float vPattern;
+out vec3 vLight;   // what the surface colour is multiplied by: light, less the fog's share
+out vec3 vFog;     // the fog's share of the final colour
 void main() {
     mat3 linear = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 translation = vec3(iRow0.w, iRow1.w, iRow2.w);
@@ -42,30 +51,32 @@ void main() {
         p.y = (aPosition.y * 2.0 * radius + aCapSide * wall) / s.y;
     }
     vec3 world = linear * p + translation;
-    // Inverse-transpose of rotation * scale is rotation / scale.
-    vNormal = linear * (aNormal / scale2);
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     vColor = iColor;
     vPatternColor = iPatternColor;
-    vParams = iParams.xy;
-    vDistance = length(world - uCameraPosition);
+    vPattern = iParams.x;
+    if (iParams.y > 0.5) {
+        vLight = vec3(1.0);
+        vFog = vec3(0.0);
+    } else {
+        // Inverse-transpose of rotation * scale is rotation / scale.
+        vec3 n = normalize(linear * (aNormal / scale2));
+        float diffuse = max(dot(n, uToLight), 0.0) * uLightIntensity;
+        float fog = clamp((length(world - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        vLight = (uAmbient + diffuse * uLightColor) * (1.0 - fog);
+        vFog = uFogColor * fog;
+    }
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vPatternColor;
-flat in vec2 vParams;
-in float vDistance;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform float uLightIntensity;
-uniform float uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+flat in float vPattern;
+in vec3 vLight;
+in vec3 vFog;
 out vec4 fragColor;
 
 float Inside(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
@@ -80,17 +91,10 @@ float PatternMask(int pattern, vec2 uv) {
 }
 
 void main() {
-    vec4 base = mix(vColor, vPatternColor, PatternMask(int(vParams.x + 0.5), vUv) * vPatternColor.a);
-    base.a = vColor.a;
-    if (vParams.y > 0.5) {
-        fragColor = base;
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, uToLight), 0.0) * uLightIntensity;
-    vec3 lit = base.rgb * (uAmbient + diffuse * uLightColor);
-    float fog = clamp((vDistance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(lit, uFogColor, fog), base.a);
+    int pattern = int(vPattern + 0.5);
+    float mask = pattern == 0 ? 0.0 : PatternMask(pattern, vUv) * vPatternColor.a;
+    vec3 base = mix(vColor.rgb, vPatternColor.rgb, mask);
+    fragColor = vec4(base * vLight + vFog, vColor.a);
 }
 )";
 

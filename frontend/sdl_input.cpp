@@ -8,7 +8,7 @@ namespace qv {
 
 namespace {
 
-constexpr long long kMousePointer = -1;
+constexpr int kMousePointer = -1;
 constexpr float kStickDeadZone = 0.15f;
 
 const char* NamedButtonForKey(SDL_Keycode key) {
@@ -84,6 +84,13 @@ void SdlInput::Release(int pointer, Vec2 position, PointerTarget& ui) {
     auto found = pointerToTouch_.find(pointer);
     if (found == pointerToTouch_.end()) return;
     touches_.Release(found->second, position);
+    pointerToTouch_.erase(found);
+}
+
+void SdlInput::Cancel(int pointer) {
+    auto found = pointerToTouch_.find(pointer);
+    if (found == pointerToTouch_.end()) return;
+    touches_.Cancel(found->second);
     pointerToTouch_.erase(found);
 }
 

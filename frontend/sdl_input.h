@@ -31,20 +31,25 @@ public:
     // F3 went down since the last call.
     bool TakeFpsToggle();
 
-private:
-    Vec2 FromWindow(int x, int y) const;
-    Vec2 FromFinger(float x, float y) const;
+    // A pointer's press, move and release in pixels (y up), as the mouse and
+    // fingers give them: the UI may claim the press, otherwise it is a touch.
+    // Pointer ids are the caller's; scripted replays use their own range.
     void Press(int pointer, Vec2 position, PointerTarget& ui);
     void Move(int pointer, Vec2 position, PointerTarget& ui);
     void Release(int pointer, Vec2 position, PointerTarget& ui);
+    void Cancel(int pointer);
+
+private:
+    Vec2 FromWindow(int x, int y) const;
+    Vec2 FromFinger(float x, float y) const;
     void Key(SDL_Keycode key, bool down, Input& input);
     void ControllerButton(int button, bool down, Input& input);
     float Tilt() const;
 
     TouchTracker touches_;
     // Pointers (mouse = -1, fingers by SDL id) to the touch id they drive, or claimed by the UI.
-    std::map<long long, int> pointerToTouch_;
-    std::set<long long> claimedByUi_;
+    std::map<int, int> pointerToTouch_;
+    std::set<int> claimedByUi_;
     int drawableWidth_ = 1, drawableHeight_ = 1, windowWidth_ = 1, windowHeight_ = 1;
     float keyboardTilt_ = 0;  // -1, 0 or +1 from Q and E
     float stickTilt_ = 0;

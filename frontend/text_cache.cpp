@@ -32,19 +32,24 @@ struct Line {
     bool rightToLeft = false;
 };
 
-// Sets the font's shaping for a run; SDL_ttf without HarfBuzz ignores it.
-void ShapeFor(TTF_Font* font, const std::string& run) {
-    TextScript script = DetectScript(run);
+// Sets the font's shaping for a run of one script; SDL_ttf without HarfBuzz ignores it.
+void ShapeFor(TTF_Font* font, TextScript script) {
     TTF_SetFontDirection(font, IsRightToLeft(script) ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     TTF_SetFontScriptName(font, ScriptTag(script));
 }
 
-int Measure(TTF_Font* font, const std::string& run) {
-    if (run.empty()) return 0;
-    ShapeFor(font, run);
+int RunWidth(TTF_Font* font, const ScriptRun& run) {
+    ShapeFor(font, run.script);
     int w = 0, h = 0;
-    TTF_SizeUTF8(font, run.c_str(), &w, &h);
+    TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
     return w;
+}
+
+// Width of text that may mix scripts, each run shaped on its own.
+int Measure(TTF_Font* font, const std::string& text) {
+    int width = 0;
+    for (const ScriptRun& run : SplitByScript(text)) width += RunWidth(font, run);
+    return width;
 }
 
 // Splits spans into words (each keeping its trailing spaces) and hard breaks.
@@ -161,20 +166,22 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
         int x = align == TextAlign::Left ? 0 : align == TextAlign::Right ? width - line.width : (width - line.width) / 2;
         // A right-to-left line places its first piece at the right end.
         int cursor = line.rightToLeft ? x + line.width : x;
+        // Runs of one colour and script are shaped whole; a right-to-left
+        // line lays its runs from the right, each run shaped in its own direction.
         for (const Piece& piece : line.pieces) {
-            std::string run = piece.text;
-            ShapeFor(font, run);
-            int pieceWidth = Measure(font, run);
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.c_str(), ToSdl(piece.color));
-            if (line.rightToLeft) cursor -= pieceWidth;
-            if (glyphs) {
-                // Pieces do not overlap: copying keeps the glyphs' own alpha.
-                SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-                SDL_Rect at{cursor, static_cast<int>(i) * lineSkip, glyphs->w, glyphs->h};
-                SDL_BlitSurface(glyphs, nullptr, canvas, &at);
-                SDL_FreeSurface(glyphs);
+            for (const ScriptRun& run : SplitByScript(piece.text)) {
+                int runWidth = RunWidth(font, run);
+                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), ToSdl(piece.color));
+                if (line.rightToLeft) cursor -= runWidth;
+                if (glyphs) {
+                    // Runs do not overlap: copying keeps the glyphs' own alpha.
+                    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
+                    SDL_Rect at{cursor, static_cast<int>(i) * lineSkip, glyphs->w, glyphs->h};
+                    SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+                    SDL_FreeSurface(glyphs);
+                }
+                if (!line.rightToLeft) cursor += runWidth;
             }
-            if (!line.rightToLeft) cursor += pieceWidth;
         }
     }
 

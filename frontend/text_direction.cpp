@@ -26,21 +26,55 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+
+// The script of a letter, or nothing for spaces, digits and punctuation.
+bool StrongScript(char32_t cp, TextScript& script) {
+    if ((cp >= 0x0590 && cp <= 0x05FF) || (cp >= 0xFB1D && cp <= 0xFB4F)) {
+        script = TextScript::Hebrew;
+        return true;
+    }
+    if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
+        (cp >= 0xFE70 && cp <= 0xFEFF)) {
+        // Arabic-Indic digits are neutral like ASCII digits.
+        if (cp >= 0x0660 && cp <= 0x0669) return false;
+        script = TextScript::Arabic;
+        return true;
+    }
+    if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x00C0 && cp <= 0x024F) ||
+        (cp >= 0x0370 && cp <= 0x04FF) || (cp >= 0x3040 && cp <= 0x9FFF)) {
+        script = TextScript::Latin;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TextScript DetectScript(const std::string& utf8) {
-    for (size_t i = 0; i < utf8.size();) {
-        char32_t cp = NextCodePoint(utf8, i);
-        if ((cp >= 0x0590 && cp <= 0x05FF) || (cp >= 0xFB1D && cp <= 0xFB4F)) return TextScript::Hebrew;
-        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
-            (cp >= 0xFE70 && cp <= 0xFEFF))
-            return TextScript::Arabic;
-        if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x00C0 && cp <= 0x024F) ||
-            (cp >= 0x0370 && cp <= 0x04FF))
-            return TextScript::Latin;
-    }
+    TextScript script = TextScript::Latin;
+    for (size_t i = 0; i < utf8.size();)
+        if (StrongScript(NextCodePoint(utf8, i), script)) return script;
     return TextScript::Latin;
 }
+
+std::vector<ScriptRun> SplitByScript(const std::string& utf8) {
+    std::vector<ScriptRun> runs;
+    TextScript current = DetectScript(utf8);
+    std::string text;
+    for (size_t i = 0; i < utf8.size();) {
+        size_t start = i;
+        TextScript script = current;
+        if (StrongScript(NextCodePoint(utf8, i), script) && script != current) {
+            if (!text.empty()) runs.push_back({text, current});
+            text.clear();
+            current = script;
+        }
+        text.append(utf8, start, i - start);
+    }
+    if (!text.empty()) runs.push_back({text, current});
+    return runs;
+}
+
 
 const char* ScriptTag(TextScript script) {
     switch (script) {

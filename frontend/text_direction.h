@@ -3,6 +3,7 @@
 // run right-to-left. Plain UTF-8 scanning, no SDL.
 
 #include <string>
+#include <vector>
 
 namespace qv {
 
@@ -11,6 +12,14 @@ enum class TextScript { Latin, Hebrew, Arabic };
 // The script of the first strong letter of a UTF-8 run (Latin when none is found).
 TextScript DetectScript(const std::string& utf8);
 inline bool IsRightToLeft(TextScript script) { return script != TextScript::Latin; }
+struct ScriptRun {
+    std::string text;
+    TextScript script;
+};
+// Splits text where the script of its letters changes; spaces, digits and
+// punctuation stay with the run they follow (or the first run, at the start).
+std::vector<ScriptRun> SplitByScript(const std::string& utf8);
+
 // The ISO 15924 tag HarfBuzz wants ("Latn", "Hebr", "Arab").
 const char* ScriptTag(TextScript script);
 

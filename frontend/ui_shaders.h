@@ -39,8 +39,8 @@ float Segment(vec2 p, vec2 a, vec2 b) {
     vec2 pa = p - a, ba = b - a;
     return length(pa - ba * clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0));
 }
-float Heart(vec2 p) {
-    p.y = -p.y * 1.1 + 0.55;  // tip down, centred in the box
+float Heart(vec2 q) {
+    vec2 p = vec2(q.x, q.y + 0.9) * 0.6;  // tip at the bottom, lobes filling the top
     p.x = abs(p.x);
     if (p.y + p.x > 1.0) return sqrt(dot(p - vec2(0.25, 0.75), p - vec2(0.25, 0.75))) - sqrt(2.0) / 4.0;
     vec2 a = p - vec2(0.0, 1.0);
@@ -68,6 +68,10 @@ float Triangle(vec2 p) {  // pointing right
     p.x -= clamp(p.x, -1.6, 0.0);
     return -length(p) * sign(p.y);
 }
+
+// An arrow head pointing up with its base on y = 0.
+float HeadUp(vec2 p) { return Triangle(vec2(p.y - 0.25, -p.x) * 1.5) / 1.5; }
+float ArrowUp(vec2 q) { return min(Box(q - vec2(0.0, -0.3), vec2(0.15, 0.55)), HeadUp(q - vec2(0.0, 0.05))); }
 
 // Distance (negative inside) of a shape in a box whose short side spans -1..1.
 float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
@@ -98,7 +102,17 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
     if (shape == 11) return Triangle(q);
     if (shape == 12) return min(Segment(q, vec2(-0.6, -0.6), vec2(0.6, 0.6)), Segment(q, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - 0.14;
     if (shape == 13) return min(Segment(q, vec2(-0.6, 0.0), vec2(-0.15, -0.45)), Segment(q, vec2(-0.15, -0.45), vec2(0.65, 0.5))) - 0.14;
-    if (shape == 14) return min(Box(q - vec2(0.0, -0.3), vec2(0.18, 0.55)), Triangle(vec2(q.y - 0.3, -q.x) * 1.3) / 1.3);
+    if (shape == 14) return ArrowUp(q);
+    if (shape == 15) return ArrowUp(vec2(q.x, -q.y));
+    if (shape == 16) {
+        float shaft = Box(q, vec2(0.5, 0.14));
+        float heads = min(HeadUp(vec2(q.y, -q.x) - vec2(0.0, 0.1)), HeadUp(vec2(-q.y, q.x) - vec2(0.0, 0.1)));
+        return min(shaft, heads);
+    }
+    if (shape == 17) {
+        float shaft = min(Segment(q, vec2(-0.45, -0.85), vec2(-0.45, 0.2)), Segment(q, vec2(-0.45, 0.2), vec2(0.3, 0.2))) - 0.14;
+        return min(shaft, HeadUp(vec2(-(q.y - 0.2), q.x) - vec2(0.0, 0.1)));
+    }
     return -1.0;
 }
 

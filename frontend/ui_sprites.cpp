@@ -12,7 +12,8 @@ SpriteShape SpriteShapeFor(const std::string& name) {
         {"shield", SpriteShape::Shield},   {"magnet", SpriteShape::Magnet},   {"jetpack", SpriteShape::Jetpack},
         {"hover", SpriteShape::Jetpack},   {"star", SpriteShape::Star},       {"pause", SpriteShape::Pause},
         {"play", SpriteShape::Play},       {"close", SpriteShape::Close},     {"check", SpriteShape::Check},
-        {"arrow", SpriteShape::Arrow},
+        {"arrow", SpriteShape::Arrow},     {"arrow_up", SpriteShape::Arrow},  {"arrow_down", SpriteShape::ArrowDown},
+        {"arrow_sideways", SpriteShape::ArrowSideways},                     {"arrow_turn", SpriteShape::ArrowTurn},
     };
     auto found = kByName.find(name);
     return found == kByName.end() ? SpriteShape::Rect : found->second;

@@ -6,7 +6,8 @@
 //   "round"/"circle"   a disc filling the rectangle
 //   "ring"             a circle outline
 //   "heart" "coin" "shield" "magnet" "jetpack" "star"
-//   "pause" "play" "close" "check" "arrow"
+//   "pause" "play" "close" "check"
+//   "arrow"/"arrow_up" "arrow_down" "arrow_sideways" (both ways) "arrow_turn" (up, then right)
 // Unknown names draw the full rectangle.
 
 #include <string>
@@ -15,6 +16,7 @@ namespace qv {
 
 enum class SpriteShape {
     Rect = 0, Rounded, Round, Ring, Heart, Coin, Shield, Magnet, Jetpack, Star, Pause, Play, Close, Check, Arrow,
+    ArrowDown, ArrowSideways, ArrowTurn,
 };
 
 SpriteShape SpriteShapeFor(const std::string& name);

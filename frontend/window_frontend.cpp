@@ -11,6 +11,7 @@
 #include "frontend/frame_stats.h"
 #include "frontend/gl_api.h"
 #include "frontend/scene_renderer.h"
+#include "frontend/script_replay.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_input.h"
 #include "frontend/text_cache.h"
@@ -140,6 +141,7 @@ int RunWindow(World& world, const WindowOptions& options) {
 
     SdlInput input;
     UiInteraction ui(world);
+    ScriptReplay replay(script);
     FrameStats stats;
     stats.SetKeepAll(!options.frameTimesFile.empty());
     bool showFps = options.showFps;
@@ -183,8 +185,8 @@ int RunWindow(World& world, const WindowOptions& options) {
             input.Handle(event, world.input(), ui);
         }
         if (input.TakeFpsToggle()) showFps = !showFps;
+        replay.ApplyDue(world.time().time(), input, ui, world.input());
         input.FeedFrame(world.input());
-        script.FeedDue(world.time().time(), world.input());
         if (options.beforeFrame) options.beforeFrame();
         if (audio) audio->Pump(world.audio());
 
