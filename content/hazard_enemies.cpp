@@ -2,6 +2,7 @@
 #include "content/hazard_enemies.h"
 
 #include "content/hazard_shapes.h"
+#include "content/hazard_tally.h"
 #include "platform/animator_component.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -69,6 +70,7 @@ void BuildRunnerEnemy(GameObject& root) {
     capsule.height = 2.2f;
     capsule.center = {0, 1.1f, 0};
     enemy.AddComponent<Rigidbody>();
+    enemy.AddComponent<SmashCounter>();
     auto& runner = enemy.AddComponent<RunnerEnemy>();
     runner.models[0] = BuildFigure(enemy, "RunnerModel", kEnemyColor, kEnemyTrim, false);
     runner.models[1] = BuildFigure(enemy, "FemaleModel", kFemaleColor, kEnemyTrim, true);
@@ -79,8 +81,8 @@ void BuildRunnerEnemy(GameObject& root) {
 // A tower that blocks its lane; its missile leaves 2 units in front of it
 // at head height and flies down the lane at the runner.
 void BuildMissileLauncher(GameObject& root) {
-    AddBlock(root, "Tower", {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f}, kLauncherColor);
-    AddZone(root, "Hit", "Enemy", {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
+    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
+    AddBlock(hit, "Tower", {}, {2.0f, 4.6f, 1.2f}, kLauncherColor);
     AddZone(root, "Stat", "Stat", {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
     GameObject& missile = root.world().CreateObject("Missile", &root);
     missile.SetTag("Enemy");
@@ -89,6 +91,7 @@ void BuildMissileLauncher(GameObject& root) {
     sphere.radius = 0.35f;
     missile.AddComponent<Rigidbody>();
     missile.AddComponent<MissileMoveForward>();
+    missile.AddComponent<SmashCounter>();
     AddBlock(missile, "Shell", {0, 0, 0}, {0.35f, 0.9f, 0.35f}, kMissileColor, MeshShape::Capsule);
     GameObject& flame = AddBlock(missile, "Flame", {0, -0.55f, 0}, {0.3f, 0.3f, 0.3f}, Color::Hex(0xFF8A1A), MeshShape::Sphere);
     flame.GetComponent<MeshRenderer>()->unlit = true;

@@ -35,34 +35,36 @@ void AddStatZone(GameObject& root, float width, float depth) {
 }
 
 void BuildLowBarrier(GameObject& root, float width) {
-    GameObject& board = AddBlock(root, "Board", {0, kLowTop / 2, 0}, {width, kLowTop, kDepth}, kBarrierColor);
-    board.GetComponent<MeshRenderer>()->pattern = SurfacePattern::Stripes;
-    board.GetComponent<MeshRenderer>()->patternColor = kStripeColor;
-    AddZone(root, "Hit", "Enemy", {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
+    // The looks hang under the hit zone, so a smashed obstacle disappears with it.
+    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
+    auto& board = *AddBlock(hit, "Board", {}, {width, kLowTop, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
+    board.pattern = SurfacePattern::Stripes;
+    board.patternColor = kStripeColor;
     AddStatZone(root, width, kDepth);
 }
 
 void BuildHighBarrier(GameObject& root, float width) {
     float barHeight = kTallTop - kHighBottom;
-    GameObject& bar = AddBlock(root, "Bar", {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth},
-                               kBarrierColor);
-    bar.GetComponent<MeshRenderer>()->pattern = SurfacePattern::Stripes;
-    bar.GetComponent<MeshRenderer>()->patternColor = kStripeColor;
+    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
+    auto& bar = *AddBlock(hit, "Bar", {}, {width, barHeight, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
+    bar.pattern = SurfacePattern::Stripes;
+    bar.patternColor = kStripeColor;
     // The posts stand outside the runner's path; they are looks only.
     for (float side : {-1.0f, 1.0f})
         AddBlock(root, side < 0 ? "PostL" : "PostR", {side * (width / 2 + 0.1f), kHighBottom / 2, 0},
                  {0.2f, kHighBottom, 0.2f}, kStripeColor);
-    AddZone(root, "Hit", "Enemy", {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
     AddStatZone(root, width, kDepth);
 }
 
 // A robot that fills its lane to above a jump: only a lane change passes it.
 void BuildLazerBot(GameObject& root) {
-    AddBlock(root, "Body", {0, 1.6f, 0}, {kLaneWidth, 3.2f, kLaneWidth}, kBotColor);
-    AddBlock(root, "Head", {0, 3.9f, 0}, {1.4f, 1.4f, 1.4f}, kBotColor, MeshShape::Sphere);
-    GameObject& eye = AddBlock(root, "Lazer", {0, 3.9f, 0}, {1.6f, 0.25f, 1.6f}, kLaserColor, MeshShape::Cylinder);
+    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kTallTop / 2, 0}, {kLaneWidth, kTallTop, kLaneWidth});
+    const float base = -kTallTop / 2;  // the zone's centre is half its height up
+    AddBlock(hit, "Body", {0, base + 1.6f, 0}, {kLaneWidth, 3.2f, kLaneWidth}, kBotColor);
+    AddBlock(hit, "Head", {0, base + 3.9f, 0}, {1.4f, 1.4f, 1.4f}, kBotColor, MeshShape::Sphere);
+    GameObject& eye =
+        AddBlock(hit, "Lazer", {0, base + 3.9f, 0}, {1.6f, 0.25f, 1.6f}, kLaserColor, MeshShape::Cylinder);
     eye.GetComponent<MeshRenderer>()->unlit = true;
-    AddZone(root, "Hit", "Enemy", {0, kTallTop / 2, 0}, {kLaneWidth, kTallTop, kLaneWidth});
     AddStatZone(root, kLaneWidth, kLaneWidth);
 }
 
@@ -72,15 +74,14 @@ void BuildBossRobot(GameObject& root) {
     constexpr float road = 0.55f;
     constexpr float legX = 4.6f;
     for (float side : {-1.0f, 1.0f}) {
-        const char* leg = side < 0 ? "LegL" : "LegR";
-        AddBlock(root, leg, {side * legX, road + 3, 0}, {0.8f, 6, 1.0f}, kBossColor);
-        AddZone(root, std::string(leg) + "Hit", "Enemy", {side * legX, road + 3, 0}, {0.8f, 6, 1.0f});
+        const std::string leg = side < 0 ? "LegL" : "LegR";
+        GameObject& hit = AddZone(root, leg + "Hit", "Enemy", {side * legX, road + 3, 0}, {0.8f, 6, 1.0f});
+        AddBlock(hit, leg, {}, {0.8f, 6, 1.0f}, kBossColor);
     }
     AddBlock(root, "Torso", {0, road + 7.5f, 0}, {10.0f, 3.0f, 2.5f}, kBossColor);
     AddBlock(root, "Head", {0, road + 9.8f, 0}, {2.4f, 1.6f, 2.0f}, kBotColor);
-    GameObject& fence = AddBlock(root, "LaserFence", {0, road + 0.5f, 0}, {8.4f, 1.0f, 0.3f}, kLaserColor);
-    fence.GetComponent<MeshRenderer>()->unlit = true;
-    AddZone(root, "FenceHit", "Enemy", {0, road + 0.5f, 0}, {8.4f, 1.0f, 0.6f});
+    GameObject& hit = AddZone(root, "FenceHit", "Enemy", {0, road + 0.5f, 0}, {8.4f, 1.0f, 0.6f});
+    AddBlock(hit, "LaserFence", {}, {8.4f, 1.0f, 0.3f}, kLaserColor).GetComponent<MeshRenderer>()->unlit = true;
     AddZone(root, "Stat", "Stat", {0, road + kStatHeight / 2, 0}, {8.4f, kStatHeight, 0.6f});
 }
 }  // namespace

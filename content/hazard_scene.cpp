@@ -8,6 +8,7 @@
 #include "content/hazard_obstacles.h"
 #include "content/hazard_pickups.h"
 #include "content/hazard_shapes.h"
+#include "content/hazard_tally.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/widgets.h"
@@ -97,6 +98,7 @@ void AddHazardContent(World& world, GameObject* hud) {
     AddHazardTemplates(world);
     world.CreateObject("ObstacleHandler").AddComponent<ObstacleHandler>().bossRobot = kBossRobotTemplate;
     world.CreateObject("PickupHandler").AddComponent<PickupHandler>();
+    world.CreateObject("HazardTally").AddComponent<HazardTally>();
     auto& cities = world.CreateObject("CityMarkers").AddComponent<CityMarkers>();
     cities.cityNames.messages = HazardCityNames();
     cities.messageColour = kCityColour;

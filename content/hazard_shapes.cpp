@@ -1,5 +1,6 @@
 #include "content/hazard_shapes.h"
 
+#include "content/hazard_tally.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -24,6 +25,7 @@ GameObject& AddZone(GameObject& parent, const std::string& name, const std::stri
     auto& box = zone.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = size;
+    if (tag == "Enemy") zone.AddComponent<SmashCounter>();
     return zone;
 }
 

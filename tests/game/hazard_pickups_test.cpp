@@ -117,6 +117,19 @@ TEST(HazardPickups, CollectingScoresAndCountsCoinsOrStartsThePowerUp) {
     EXPECT_EQ(scene.world.store().GetInt("Stat_MagnetsGot"), 1);
 }
 
+TEST(HazardPickups, APickupLaidOutAgainAfterAPowerUpIsAPlainCoin) {
+    PickupScene scene;
+    PickUp& pickup = scene.MakePickup({0, 0, 30});
+    scene.handler->powerUpChance = 1000;  // the next draw is a power-up
+    ASSERT_TRUE(PickupScene::LayOut(pickup));
+    ASSERT_FALSE(PickupScene::LayOut(pickup)) << "the counter starts again at 1: a coin";
+    EXPECT_TRUE(pickup.items[0].model->activeSelf());
+    for (size_t i = 1; i < pickup.items.size(); ++i) EXPECT_FALSE(pickup.items[i].model->activeSelf());
+    pickup.OnPickUp();
+    EXPECT_EQ(scene.score->coinsCollected, 1);
+    EXPECT_LE(scene.powerUps->shieldTimer + scene.powerUps->hoverTimer + scene.powerUps->magnetTimer, -3);
+}
+
 struct MagnetCase {
     const char* what;
     float distance;  // from the runner, straight ahead... or beside it
