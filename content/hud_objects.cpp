@@ -36,10 +36,10 @@ void AddTutorial(World& world, GameObject& hud) {
         Vec2 at;
     };
     const StepContent steps[] = {
-        {"Swipe left or right to change lanes", "arrow_sideways", {0.5f, 0.45f}},
-        {"Swipe up to jump", "arrow_up", {0.5f, 0.45f}},
-        {"Swipe down to slide", "arrow_down", {0.5f, 0.45f}},
-        {"At a crossing, swipe left or right to turn", "arrow_turn", {0.5f, 0.45f}},
+        {"Swipe left or right to change lanes", "arrow_sideways", {0.5f, 0.25f}},
+        {"Swipe up to jump", "arrow_up", {0.5f, 0.25f}},
+        {"Swipe down to slide", "arrow_down", {0.5f, 0.25f}},
+        {"At a crossing, swipe left or right to turn", "arrow_turn", {0.5f, 0.25f}},
     };
     auto& ui = tutorial.AddComponent<TutorialUI>();
     for (const StepContent& step : steps) {
