@@ -181,6 +181,9 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 touches_.CancelAll();
                 pointerToTouch_.clear();
+                // Released far off screen: a held button springs back without a click.
+                for (int pointer : claimedByUi_) ui.PointerUp(pointer, {-1e9f, -1e9f});
+                claimedByUi_.clear();
             }
             break;
         default: break;

@@ -68,9 +68,8 @@ void UiInteraction::PointerUp(int pointerId, Vec2 position) {
     }
     if (Toggle* toggle = object->GetComponent<Toggle>()) {
         if (over && toggle->interactable) toggle->SetIsOn(!toggle->isOn());
-        return;
     }
-    SetSliderFrom(*object, position);
+    // A slider keeps the value of its last move.
 }
 
 }  // namespace qv
