@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "content/hazard_content.h"
 #include "content/level_sets.h"
 #include "content/primitives.h"
 #include "content/tuning.h"
@@ -13,11 +14,6 @@
 #include "track/chunk_info.h"
 #include "track/uv_scroll.h"
 
-// Obstacles and pickups come with the hazard content; without it chunks are bare road.
-#if __has_include("content/hazard_content.h")
-#include "content/hazard_content.h"
-#define QV_HAS_HAZARD_CONTENT 1
-#endif
 
 namespace qv {
 
@@ -33,15 +29,6 @@ constexpr float kKerbWidth = 0.6f;
 // Buildings stand back from the kerb so the runner's widest tilt never reaches them.
 constexpr float kBuildingLine = kRoadHalfWidth + 5.5f;
 constexpr float kZoneHeight = 3;
-
-// Only non-turning chunks carry an obstacle slot and a pickup row.
-void AddHazardSlots(GameObject& chunk) {
-#ifdef QV_HAS_HAZARD_CONTENT
-    AddChunkHazardSlots(chunk);
-#else
-    (void)chunk;
-#endif
-}
 
 // Road slab, kerbs and verge of one straight stretch of kChunkLength.
 void AddStraightRoad(World& world, GameObject& root, const LevelLook& look) {
@@ -265,7 +252,8 @@ void RegisterChunkTemplates(World& world) {
         for (int variant = 0; variant < kStraightVariants; ++variant)
             AddTemplate(world, StraightTemplateName(level, variant), [w, level, variant](GameObject& root) {
                 kStraightBuilders[variant](*w, root, level);
-                AddHazardSlots(root);
+                // Only non-turning chunks carry an obstacle slot and a pickup row.
+                AddChunkHazardSlots(root);
             });
         for (const TurnKind& kind : kTurnKindList)
             AddTemplate(world, TurnTemplateName(level, kind.name), [w, level, &kind](GameObject& root) {

@@ -9,7 +9,7 @@
 // z = kChunkLength / 2, and a wall of buildings closing the way straight on.
 //
 // Every straight chunk gets the hazard content's obstacle slot and pickup
-// row (AddChunkHazardSlots) once that content exists; turning chunks get none.
+// row (AddChunkHazardSlots); turning chunks get none.
 
 namespace qv {
 

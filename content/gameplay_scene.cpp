@@ -2,16 +2,12 @@
 
 #include "content/camera_rig.h"
 #include "content/chunk_templates.h"
+#include "content/hazard_content.h"
 #include "content/hud_objects.h"
 #include "content/level_sets.h"
 #include "content/runner_object.h"
 #include "platform/world.h"
 #include "track/chunk_spawn_test.h"
-
-#if __has_include("content/hazard_content.h")
-#include "content/hazard_content.h"
-#define QV_HAS_HAZARD_CONTENT 1
-#endif
 
 namespace qv {
 
@@ -70,10 +66,8 @@ void BuildGamePlayScene(World& world) {
     BuildCameraRig(world, *runner.Find(kCameraTargetName));
     BuildTrackGenerator(world);
 
-#ifdef QV_HAS_HAZARD_CONTENT
     AddHazardContent(world, &hud);
     AddRunnerPowerUps(world, runner, &hud);
-#endif
 }
 
 }  // namespace qv

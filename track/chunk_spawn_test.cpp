@@ -3,17 +3,8 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
-
-// Pacing and city distance come with their own classes; until a class exists
-// its step is skipped, exactly as when its instance is absent from the scene.
-#if __has_include("track/obstacle_handler.h")
-#include "track/obstacle_handler.h"
-#define QV_HAS_OBSTACLE_HANDLER 1
-#endif
-#if __has_include("track/city_markers.h")
 #include "track/city_markers.h"
-#define QV_HAS_CITY_MARKERS 1
-#endif
+#include "track/obstacle_handler.h"
 
 namespace qv {
 
@@ -28,9 +19,7 @@ constexpr const char* kDistanceStatKey = "Stat_DistanceRun";
 void ChunkSpawnTest::OnCreate() { instance = this; }
 
 void ChunkSpawnTest::OnStart() {
-#ifdef QV_HAS_OBSTACLE_HANDLER
     if (ObstacleHandler::instance) ObstacleHandler::instance->ResetSelf();
-#endif
     toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
 
     GameObject* camera = world().FindWithTag("MainCamera");
@@ -62,9 +51,7 @@ void ChunkSpawnTest::OnFrame() {
     activeChunkQueue.pop_front();
     world().Destroy(oldest);
     ++chunksRemoved;
-#ifdef QV_HAS_CITY_MARKERS
     if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
-#endif
     Store& store = world().store();
     store.SetInt(kDistanceStatKey, store.GetInt(kDistanceStatKey) + 1);
 }
@@ -76,9 +63,7 @@ bool ChunkSpawnTest::ChooseNextChunk() {
     }
     sinceLastTurn = 0;
     toNextTurn = world().random().IntInclusive(kNextTurnMin, kNextTurnMax);
-#ifdef QV_HAS_OBSTACLE_HANDLER
     if (ObstacleHandler::instance) ObstacleHandler::instance->counter -= kObstacleDelayAtTurn;
-#endif
     return false;
 }
 
