@@ -2,6 +2,8 @@
 // change fifteen units before a city, and the alert banner they go through.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/hazard_content.h"
 #include "platform/widgets.h"
 #include "tests/game/hazard_track_fixture.h"
@@ -73,6 +75,25 @@ TEST_F(CityScene, BannerFadesInAQuarterSecondAndIsGoneAt2Point25) {
     EXPECT_FALSE(alert->showing());
     Frames(15);  // 2.25 s
     EXPECT_NEAR(group->alpha, 0, 1e-4);
+}
+
+TEST_F(CityScene, EveryFiftyCoinsRaiseOneCoinAlert) {
+    auto isCoinAlert = [&] {
+        const auto& texts = alert->messages.messages;
+        return alert->showing() && std::find(texts.begin(), texts.end(), alert->currentText()) != texts.end();
+    };
+    scene.score->coinsCollected = 49;
+    Frames(1);
+    EXPECT_FALSE(alert->showing());
+    scene.score->coinsCollected = 50;
+    Frames(1);
+    EXPECT_TRUE(isCoinAlert());
+    UntilBannerFree();
+    Frames(120);  // still 50 coins: nothing more
+    EXPECT_FALSE(alert->showing());
+    scene.score->coinsCollected = 100;
+    Frames(1);
+    EXPECT_TRUE(isCoinAlert());
 }
 
 TEST_F(CityScene, LevelChangesOnceAt15AndArrivalWelcomesAndMovesToTheNextName) {
