@@ -10,7 +10,9 @@
 #include "platform/store.h"
 #include "platform/world.h"
 
-#if defined(QV_WINDOW) && __has_include("frontend/window_frontend.h")
+#include "app/autopilot.h"
+
+#ifdef QV_WINDOW
 #include "frontend/window_frontend.h"
 #define QV_HAS_WINDOW 1
 #endif
@@ -75,7 +77,13 @@ int main(int argc, char** argv) {
     window.screenshotAt = options.screenshotAt;
     window.inputScript = options.inputFile;
     window.frameTimesFile = options.frameTimesFile;
-    window.autoplay = options.autoplay;
+    window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;
+    qv::Autopilot autopilot;
+    if (options.autoplay) {
+        autopilot.Attach(world);
+        window.autoplay = true;
+        window.beforeFrame = [&autopilot] { autopilot.Think(); };
+    }
     return qv::RunWindow(world, window);
 #else
     return 1;

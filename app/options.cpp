@@ -32,7 +32,7 @@ const char* UsageText() {
     return "usage: quorvane [options]\n"
            "  --headless            run without a window; prints a JSON report\n"
            "  --scene NAME          first scene (Home, GamePlay, StartUp)\n"
-           "  --seconds S           game seconds to run headless (default 60)\n"
+           "  --seconds S           game seconds to run (headless default 60; window: quit after)\n"
            "  --fps F               fixed frame rate of a headless run (default 60)\n"
            "  --seed N              random seed (default 1)\n"
            "  --autoplay            let the autopilot play\n"
@@ -78,6 +78,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             if (!ReadDouble(v, 0, 7 * 24 * 3600.0, options.seconds)) return bad(v, "seconds from 0 to 604800");
+            options.secondsGiven = true;
         } else if (arg == "--fps") {
             if (!value(v)) return false;
             if (!ReadDouble(v, 1, 1000, options.fps)) return bad(v, "a frame rate from 1 to 1000");

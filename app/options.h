@@ -12,6 +12,7 @@ struct Options {
     bool autoplay = false;
     std::string scene;  // empty: the start-up loader (window) or "GamePlay" (headless)
     double seconds = 60;
+    bool secondsGiven = false;  // window mode quits after --seconds only when given
     double fps = 60;
     uint64_t seed = 1;
     std::string saveDir;
