@@ -82,7 +82,6 @@ void UiRenderer::Quad(const Rect& r, const Color& c, float shape, float fillMeth
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
     if (mode != 0 && texture != boundTexture_) {
         Flush();
-        gl_->BindTexture(GL_TEXTURE_2D, texture);
         boundTexture_ = texture;
     }
     auto vertex = [&](float x, float y, float u, float v) {
@@ -204,6 +203,8 @@ void UiRenderer::Flush() {
     if (bytes > bufferCapacity_) bufferCapacity_ = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    // Making a new text texture binds it; the queued quads need the one they were queued with.
+    gl.BindTexture(GL_TEXTURE_2D, boundTexture_);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     vertices_.clear();
 }
