@@ -44,8 +44,9 @@ std::vector<Vec3> CornersOf(const Collider& collider) {
 
 }  // namespace
 
-void Autopilot::Attach(World& world) {
+void Autopilot::Attach(World& world, uint64_t seed) {
     world_ = &world;
+    random_.Seed(seed);
     zonesTaken_.clear();
     nextLaneChange_ = 0;
 }
@@ -159,7 +160,7 @@ void Autopilot::TakeTurns(const GameObject& runner) {
         else if (zone.CompareTag("RTurn"))
             Press("Right");
         else
-            Press(world_->random().Value01() < 0.5f ? "Left" : "Right");
+            Press(random_.Value01() < 0.5f ? "Left" : "Right");
         return;
     }
 }
@@ -172,7 +173,7 @@ void Autopilot::ChangeLaneNowAndThen(const GameObject& runner) {
     if (!HazardsAhead(runner, kLaneSpacing, 40).empty() || !HazardsAhead(runner, -kLaneSpacing, 40).empty() ||
         !HazardsAhead(runner, 0, 40).empty())
         return;
-    Random& random = world_->random();
+    Random& random = random_;
     if (nextLaneChange_ > 0) Press(random.Value01() < 0.5f ? "Left" : "Right");
     nextLaneChange_ = now + random.Range(kLaneChangeMin, kLaneChangeMax);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/random.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -17,7 +18,9 @@ class Collider;
 class Autopilot {
 public:
     // Starts playing the world's current run; call once before the first frame.
-    void Attach(World& world);
+    // The autopilot draws its choices from a generator of its own, so playing
+    // never shifts the game's random sequence.
+    void Attach(World& world, uint64_t seed);
     // Decides this frame's presses; call once before each frame while attached.
     void Think();
 
@@ -45,6 +48,7 @@ private:
     void Press(const char* button);
 
     World* world_ = nullptr;
+    Random random_;
     std::vector<Ref<GameObject>> zonesTaken_;
     double nextLaneChange_ = 0;
     // Runner speed as seen between frames (units per second).

@@ -26,7 +26,7 @@ int RunHeadless(World& world, const Options& options) {
         }
     }
     Autopilot autopilot;
-    if (options.autoplay) autopilot.Attach(world);
+    if (options.autoplay) autopilot.Attach(world, options.seed);
 
     const double frameSeconds = 1.0 / options.fps;
     // A paused game stops game time; the frame cap keeps such a run finite.

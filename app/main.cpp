@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;
     qv::Autopilot autopilot;
     if (options.autoplay) {
-        autopilot.Attach(world);
+        autopilot.Attach(world, options.seed);
         window.autoplay = true;
         window.beforeFrame = [&autopilot] { autopilot.Think(); };
     }
