@@ -206,7 +206,6 @@ GameObject& World::Create(const std::string& templateName, const Vec3& position,
     const Template* t = templates_.Find(templateName);
     if (!t) {
         log_.Error("No template named " + templateName);
-        static const Template empty{};
         Template named{templateName, nullptr};
         return Create(named, position, rotation, parent);
     }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#if __has_include("frontend/touch_tracker.h")
-
 #include <string>
 #include <vector>
 
@@ -225,12 +223,3 @@ TEST_F(UiFixture, GroupOpacityMultipliesDownTheTreeAndHiddenGroupsDrawNothing) {
 
 }  // namespace
 }  // namespace qv
-
-#else
-
-// window_tests is built without the front end's library and headers here.
-TEST(FrontendParts, NeedTheFrontendLibrary) {
-    GTEST_SKIP() << "window_tests is not linked with the frontend library; its unit tests did not run";
-}
-
-#endif
