@@ -6,27 +6,17 @@ void ScriptReplay::ApplyDue(double gameSeconds, SdlInput& pointers, PointerTarge
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].at <= gameSeconds + 1e-9) {
         const ScriptedInput& e = events[next_++];
-        switch (e.kind) {
-            case ScriptedInput::Kind::Touch: {
-                int pointer = kScriptPointerBase + e.touch.fingerId;
-                switch (e.touch.phase) {
-                    case TouchPhase::Began: pointers.Press(pointer, e.touch.position, ui); break;
-                    case TouchPhase::Moved: pointers.Move(pointer, e.touch.position, ui); break;
-                    case TouchPhase::Ended: pointers.Release(pointer, e.touch.position, ui); break;
-                    case TouchPhase::Canceled: pointers.Cancel(pointer); break;
-                    case TouchPhase::Stationary: break;  // a held finger is reported every frame anyway
-                }
-                break;
-            }
-            case ScriptedInput::Kind::Button:
-                input.PressButton(e.name);
-                input.ReleaseButton(e.name);
-                break;
-            case ScriptedInput::Kind::Key:
-                input.PressKey(e.name);
-                input.ReleaseKey(e.name);
-                break;
-            case ScriptedInput::Kind::Tilt: input.SetAcceleration({e.tilt, 0, 0}); break;
+        if (e.kind != ScriptedInput::Kind::Touch) {
+            FeedScriptedInput(e, input);
+            continue;
+        }
+        int pointer = kScriptPointerBase + e.touch.fingerId;
+        switch (e.touch.phase) {
+            case TouchPhase::Began: pointers.Press(pointer, e.touch.position, ui); break;
+            case TouchPhase::Moved: pointers.Move(pointer, e.touch.position, ui); break;
+            case TouchPhase::Ended: pointers.Release(pointer, e.touch.position, ui); break;
+            case TouchPhase::Canceled: pointers.Cancel(pointer); break;
+            case TouchPhase::Stationary: break;  // a held finger is reported every frame anyway
         }
     }
 }

@@ -75,23 +75,23 @@ bool InputScript::Load(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputScript::FeedDue(double gameSeconds, Input& input) {
-    // Moves since the previous record of each finger give the touch deltas.
-    while (next_ < events_.size() && events_[next_].at <= gameSeconds + 1e-9) {
-        const ScriptedInput& e = events_[next_++];
-        switch (e.kind) {
-            case ScriptedInput::Kind::Touch: input.FeedTouch(e.touch); break;
-            case ScriptedInput::Kind::Button:
-                input.PressButton(e.name);
-                input.ReleaseButton(e.name);
-                break;
-            case ScriptedInput::Kind::Key:
-                input.PressKey(e.name);
-                input.ReleaseKey(e.name);
-                break;
-            case ScriptedInput::Kind::Tilt: input.SetAcceleration({e.tilt, 0, 0}); break;
-        }
+void FeedScriptedInput(const ScriptedInput& e, Input& input) {
+    switch (e.kind) {
+        case ScriptedInput::Kind::Touch: input.FeedTouch(e.touch); break;
+        case ScriptedInput::Kind::Button:
+            input.PressButton(e.name);
+            input.ReleaseButton(e.name);
+            break;
+        case ScriptedInput::Kind::Key:
+            input.PressKey(e.name);
+            input.ReleaseKey(e.name);
+            break;
+        case ScriptedInput::Kind::Tilt: input.SetAcceleration({e.tilt, 0, 0}); break;
     }
+}
+
+void InputScript::FeedDue(double gameSeconds, Input& input) {
+    while (next_ < events_.size() && events_[next_].at <= gameSeconds + 1e-9) FeedScriptedInput(events_[next_++], input);
 }
 
 }  // namespace qv

@@ -23,6 +23,9 @@ struct ScriptedInput {
     float tilt = 0;
 };
 
+// Gives one scripted event to the input as a front end would feed it.
+void FeedScriptedInput(const ScriptedInput& event, Input& input);
+
 class InputScript {
 public:
     // Parses a script; false with a message naming the line on the first bad one.
