@@ -58,6 +58,10 @@ BENCHMARK(BM_StoreWrite);
 
 // A long run of game-like writes (a chunk counter and wallet refreshes of eight keys), timing
 // each write on its own: a frame cares about the slowest one, not the mean.
+// Reading max_us on a shared machine: it is one sample and moves by milliseconds with the load.
+// On a busy host the slowest writes are mostly the thread being preempted or waiting on a lock the
+// checkpoint thread holds while that thread is preempted; p99.9 is the figure to compare between
+// runs, and max_us only under `chrt -f 1` or on an idle machine.
 void BM_StoreWriteLatency(benchmark::State& state) {
     constexpr int kWrites = 20000;
     const char* walletKeys[] = {"Shield", "Magnet", "JetPack", "revives", "pCoins", "cCoins", "MusicVolume", "SfxVolume"};
