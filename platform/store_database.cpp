@@ -1,6 +1,7 @@
 #include "platform/store_database.h"
 
 #include <limits>
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -100,9 +101,18 @@ std::string LoadEntries(sqlite3* db, std::vector<StoredEntry>& entries, int& rc)
     return {};
 }
 
+// SQLite counts every allocation under one process-wide mutex unless told
+// not to; the game's connection and the checkpointer would then wait on each
+// other. The setting only takes before SQLite's first use in the process.
+void TurnOffMemoryStatistics() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 }  // namespace
 
 StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
+    TurnOffMemoryStatistics();
     Opened result;
     auto fail = [&result](OpenFailure failure, std::string error) {
         result.failure = failure;
