@@ -46,8 +46,7 @@ void PickUp::BecomeCoin() {
     // A pickup laid out again after being a power-up would otherwise show (and
     // give) that power-up while counting as a coin.
     itemNo = 0;
-    if (itemNo >= 0 && itemNo < static_cast<int>(items.size()) && items[static_cast<size_t>(itemNo)].model)
-        items[static_cast<size_t>(itemNo)].model->SetActive(true);
+    if (!items.empty() && items[0].model) items[0].model->SetActive(true);
 }
 
 void PickUp::BecomePowerUp() {

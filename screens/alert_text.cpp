@@ -51,8 +51,12 @@ void AlertText::NewAlert(const std::string& message, const Color& colour) {
     showingTime = 0;
     lerpTime = 0;
     if (text) text->text = message;
-    shownText_ = message;
     show = true;
+}
+
+const std::string& AlertText::currentText() const {
+    static const std::string kNoText;
+    return text ? text->text : kNoText;
 }
 
 void AlertText::CoinAlert() {

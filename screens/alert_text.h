@@ -35,9 +35,10 @@ public:
     // fading in or holding (then the request is dropped).
     void NewAlert(const std::string& message, const Color& colour);
 
-    // What the banner shows now, for the HUD drawing and tests.
+    // Whether an alert is fading in or holding (new alerts are dropped then).
     bool showing() const { return show; }
-    const std::string& currentText() const { return shownText_; }
+    // The banner's text as last written; empty when the banner has no text.
+    const std::string& currentText() const;
 
 private:
     void CoinAlert();
@@ -49,7 +50,6 @@ private:
     float lerpTime = 99;  // fade parameter 0..1; 99: no fade under way
     float showingTime = 0;
     int lastAlertCount = 0;
-    std::string shownText_;
 };
 
 }  // namespace qv

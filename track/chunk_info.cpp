@@ -28,7 +28,12 @@ void ChunkInfo::OnStart() {
         world().Destroy(*placer->currentObstacle);
         placer->currentObstacle = nullptr;
     }
-    if (turningChunk) return;
+    if (turningChunk) {
+        // A turning chunk gets no pickups: its row, made at creation, would
+        // otherwise stand there unseen and still count when touched.
+        if (placer) placer->DontSpawnPickUps();
+        return;
+    }
 
     // Without an obstacle pacing in the scene there is no count-down.
     if (ObstacleHandler* pacing = ObstacleHandler::instance.get()) {

@@ -30,7 +30,7 @@ public:
     // Creation: finds the chunk's own obstacle placer.
     void OnCreate() override;
     // Start-up: decides the pickups row, clears a template obstacle and lets the
-    // obstacle pacing place an obstacle or the boss (not on turning chunks).
+    // obstacle pacing place an obstacle or the boss; a turning chunk only hides its row.
     void OnStart() override;
 };
 

@@ -80,7 +80,11 @@ TEST(HazardPacing, SpacingNarrowsPerCityWithTheBossAtTheNextSlotAndTurnsAddThree
             RunUntilObstacles(scene, before + 1);
             auto numbers = scene.ObstacleNumbers();
             ASSERT_GT(numbers.size(), before);
-            EXPECT_EQ(scene.Straights()[static_cast<size_t>(numbers[before] - 1)]->obstacle, kBoss) << "city " << city;
+            const auto& bossChunk = *scene.Straights()[static_cast<size_t>(numbers[before] - 1)];
+            EXPECT_EQ(bossChunk.obstacle, kBoss) << "city " << city;
+            // Across the road on the chunk's start, facing the runner.
+            EXPECT_EQ(bossChunk.obstacleLocalPosition, Vec3{}) << "city " << city;
+            EXPECT_NEAR(bossChunk.obstacleYaw, 180.0f, 0.01f) << "city " << city;
             EXPECT_FALSE(scene.pacing->spawnBoss);
             before = numbers.size() - 1;  // gaps from the boss on follow the new bounds
         }
