@@ -11,14 +11,12 @@ class InputEvent {
 public:
     // Adds a listener; listeners run in the order added.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
     // Calls every listener now.
     void Invoke() const {
         // A listener may add listeners; run the ones present at the call.
         auto current = listeners_;
         for (const auto& listener : current) listener();
     }
-    size_t listenerCount() const { return listeners_.size(); }
 
 private:
     std::vector<std::function<void()>> listeners_;

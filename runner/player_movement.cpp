@@ -73,7 +73,6 @@ bool PlayerMovement::hoverActive() const {
 void PlayerMovement::OnCreate() {
     instance = this;
     rb = GetComponent<Rigidbody>();
-    if (!inputManager) inputManager = GetComponent<InputManager>();
     tut = world().store().GetInt("Tutorial");
     move = false;
     transform().SetPosition(kStartPosition);

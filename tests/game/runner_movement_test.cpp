@@ -42,6 +42,19 @@ TEST_P(LaneSideByHeading, LeftAndRightLanesLieOnTheRunnersOwnSides) {
     Vec3 expected = PlayerMovement::DirectionOf(runner.heading());
     EXPECT_NEAR(Dot(travel, expected), 1.0f, 1e-3f);
     EXPECT_NEAR(Dot(runner.transform().forward(), expected), 1.0f, 1e-3f);
+
+    // Tilt steering has the same world-axis sign rule: tilting left steers to
+    // the runner's left, half a unit past the lane at most, and a level device holds.
+    runner.inputMode = false;
+    scene.world.input().SetAcceleration({-10, 0, 0});
+    scene.Seconds(1.0);
+    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane - 0.5f, kTolerance);
+    scene.world.input().SetAcceleration({});
+    scene.Seconds(0.2);
+    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane - 0.5f, kTolerance);
+    scene.world.input().SetAcceleration({10, 0, 0});
+    scene.Seconds(1.0);
+    EXPECT_NEAR(scene.SidewaysOffset(), RunnerScene::kLane + 0.5f, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHeading, LaneSideByHeading,
