@@ -1,5 +1,7 @@
 #include "content/chunk_templates.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -29,15 +31,18 @@ constexpr float kKerbWidth = 0.6f;
 // Buildings stand back from the kerb so the runner's widest tilt never reaches them.
 constexpr float kBuildingLine = kRoadHalfWidth + 5.5f;
 constexpr float kZoneHeight = 3;
+constexpr float kLaneDash = 3;
+constexpr float kJunctionGroundReach = 30;  // metres from the junction's centre
 
 // Road slab, kerbs and verge of one straight stretch of kChunkLength.
 void AddStraightRoad(World& world, GameObject& root, const LevelLook& look) {
     const float slabY = kRoadSurface - kRoadThickness / 2;
     AddMesh(world, root, "Road", MeshShape::Box, {0, slabY, kHalfLength},
             {2 * kRoadHalfWidth, kRoadThickness, kChunkLength}, look.road);
-    GameObject& mark = AddMesh(world, root, "LaneMark", MeshShape::Box, {0, kRoadSurface + 0.01f, kHalfLength},
-                               {0.25f, 0.02f, kChunkLength}, look.laneMark, SurfacePattern::Dashes);
-    mark.GetComponent<MeshRenderer>()->textureScale = {1, 2};
+    // Dashes as boxes of their own: a patterned strip would show its gaps on its thin side faces.
+    for (float z : {kChunkLength * 0.25f, kChunkLength * 0.75f})
+        AddMesh(world, root, "LaneMark", MeshShape::Box, {0, kRoadSurface + 0.01f, z}, {0.25f, 0.02f, kLaneDash},
+                look.laneMark);
     for (float side : {-1.0f, 1.0f}) {
         AddMesh(world, root, side < 0 ? "KerbLeft" : "KerbRight", MeshShape::Box,
                 {side * (kRoadHalfWidth + kKerbWidth / 2), kRoadSurface, kHalfLength},
@@ -139,10 +144,26 @@ void AddClosingBlock(World& world, GameObject& root, const LevelLook& look, cons
     auto& collider = block.AddComponent<BoxCollider>();
     collider.size = size;
     collider.center = {0, size.y / 2, 0};
-    AddMesh(world, block, "Facade", MeshShape::Box, {0, size.y / 2, 0}, size, look.buildingColors.front(),
-            look.style == BuildingStyle::Towers ? SurfacePattern::Windows : SurfacePattern::Plain);
-    AddMesh(world, block, "Sign", MeshShape::Box, {0, 2.5f, -size.z / 2 - 0.05f}, {size.x * 0.4f, 1.2f, 0.1f},
-            look.accent, SurfacePattern::Stripes);
+    GameObject& facade =
+        AddMesh(world, block, "Facade", MeshShape::Box, {0, size.y / 2, 0}, size, look.buildingColors.front());
+    // The face towards the road is the block's longer side.
+    SetWindowGrid(facade, std::max(size.x, size.z), size.y, look.accent);
+    GameObject& sign = AddMesh(world, block, "Sign", MeshShape::Box, {0, 2.5f, -size.z / 2 - 0.05f},
+                               {size.x * 0.4f, 1.2f, 0.1f}, look.accent, SurfacePattern::Stripes);
+    // Barrier stripes about 0.6 m wide in the road's colour.
+    sign.GetComponent<MeshRenderer>()->patternColor = look.road;
+    sign.GetComponent<MeshRenderer>()->textureScale = {std::max(1.0f, std::round(size.x * 0.4f / 1.2f)), 1};
+}
+
+// A flat arrow painted on the junction, pointing to one side: a shaft and a
+// diamond head (a square turned by 45 degrees) just above it, so the two never fight.
+void AddTurnArrow(World& world, GameObject& root, const LevelLook& look, float side) {
+    const float y = kRoadSurface + 0.02f;
+    AddMesh(world, root, side < 0 ? "ArrowLeft" : "ArrowRight", MeshShape::Box, {side * 2.4f, y, kHalfLength},
+            {1.8f, 0.02f, 0.35f}, look.accent);
+    GameObject& head = AddMesh(world, root, "ArrowHead", MeshShape::Box, {side * 3.3f, y + 0.005f, kHalfLength},
+                               {0.8f, 0.02f, 0.8f}, look.accent);
+    head.transform().SetLocalRotation(Quat::Euler(0, 45, 0));
 }
 
 // Kinds of turning chunk: which exits are open and how the zone is tagged.
@@ -168,10 +189,17 @@ void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) 
     if (kind.leftOpen && !kind.rightOpen) info.chunkEnd = info.leftChunkEnd;
     if (kind.rightOpen && !kind.leftOpen) info.chunkEnd = info.rightChunkEnd;
 
+    // Open ground round the junction, just under the verges, so an exit no chunk was laid on
+    // shows land rather than the sky beneath the horizon.
+    AddMesh(world, root, "JunctionGround", MeshShape::Box, {0, 0.05f, kHalfLength},
+            {2 * kJunctionGroundReach, 0.1f, 2 * kJunctionGroundReach}, look.ground);
     AddMesh(world, root, "Junction", MeshShape::Box, {0, kRoadSurface - kRoadThickness / 2, kHalfLength},
             {2 * kRoadHalfWidth, kRoadThickness, kChunkLength}, look.road);
-    AddMesh(world, root, "Crossing", MeshShape::Box, {0, kRoadSurface + 0.01f, 1.0f}, {2 * kRoadHalfWidth, 0.02f, 1.2f},
-            look.laneMark, SurfacePattern::Stripes);
+    // Zebra bars about half a metre wide, with road-coloured gaps.
+    GameObject& crossing = AddMesh(world, root, "Crossing", MeshShape::Box, {0, kRoadSurface + 0.01f, 1.0f},
+                                   {2 * kRoadHalfWidth, 0.02f, 1.2f}, look.laneMark, SurfacePattern::Stripes);
+    crossing.GetComponent<MeshRenderer>()->patternColor = look.road;
+    crossing.GetComponent<MeshRenderer>()->textureScale = {kRoadHalfWidth * 2, 1};
 
     // The zone covers the junction, so the runner is inside it wherever it swipes there.
     GameObject& zone = world.CreateObject(kind.zoneTag, &root);
@@ -190,12 +218,8 @@ void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) 
         AddClosingBlock(world, root, look, "ClosedRight", {kRoadHalfWidth + 0.5f + blockDepth / 2, 0, kHalfLength},
                         {blockDepth, 9, kChunkLength});
     // Arrows on the road show the open ways.
-    if (kind.leftOpen)
-        AddMesh(world, root, "ArrowLeft", MeshShape::Box, {-2.5f, kRoadSurface + 0.02f, kHalfLength},
-                {2.0f, 0.02f, 0.6f}, look.accent);
-    if (kind.rightOpen)
-        AddMesh(world, root, "ArrowRight", MeshShape::Box, {2.5f, kRoadSurface + 0.02f, kHalfLength},
-                {2.0f, 0.02f, 0.6f}, look.accent);
+    for (float side : {-1.0f, 1.0f})
+        if (side < 0 ? kind.leftOpen : kind.rightOpen) AddTurnArrow(world, root, look, side);
 }
 
 // One building beside the road, in the level's style; its origin is at ground level, facing the road.
@@ -206,10 +230,9 @@ void BuildBuilding(World& world, GameObject& root, const LevelLook& look, int va
     switch (look.style) {
         case BuildingStyle::Towers: {
             const float height = 12.0f + 7.0f * static_cast<float>(variant);
-            GameObject& body = AddMesh(world, root, "Tower", MeshShape::Box, {0, height / 2, 0}, {width, height, 6},
-                                       color, SurfacePattern::Windows);
-            body.GetComponent<MeshRenderer>()->patternColor = look.accent;
-            body.GetComponent<MeshRenderer>()->textureScale = {2, height / 3};
+            GameObject& body =
+                AddMesh(world, root, "Tower", MeshShape::Box, {0, height / 2, 0}, {width, height, 6}, color);
+            SetWindowGrid(body, width, height, look.accent);
             AddMesh(world, root, "Roof", MeshShape::Box, {0, height + 0.4f, 0}, {width * 0.6f, 0.8f, 3}, look.kerb);
             break;
         }

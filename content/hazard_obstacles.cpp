@@ -3,6 +3,8 @@
 // shapes are symmetric, so the turn the placer gives them does not matter.
 // Heights above the road are chosen against the runner's capsule: running it
 // spans 0..2, jumping 2..4, sliding 0..0.8.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,14 @@ const Color kBotColor = Color::Hex(0x6E7B8B);
 const Color kLaserColor = Color::Hex(0xFF2A3C);
 const Color kBossColor = Color::Hex(0x8A1F2D);
 
+// Hazard stripes a quarter metre wide, whatever the barrier's width.
+void PaintStripes(MeshRenderer& mesh, float width) {
+    constexpr float kStripePair = 0.5f;
+    mesh.pattern = SurfacePattern::Stripes;
+    mesh.patternColor = kStripeColor;
+    mesh.textureScale = {std::max(1.0f, std::round(width / kStripePair)), 1};
+}
+
 // The zone a jump or slide passes through, so passing it that way counts.
 void AddStatZone(GameObject& root, float width, float depth) {
     AddZone(root, "Stat", "Stat", {0, kStatHeight / 2, 0}, {width, kStatHeight, depth});
@@ -38,8 +48,7 @@ void BuildLowBarrier(GameObject& root, float width) {
     // The looks hang under the hit zone, so a smashed obstacle disappears with it.
     GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
     auto& board = *AddBlock(hit, "Board", {}, {width, kLowTop, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
-    board.pattern = SurfacePattern::Stripes;
-    board.patternColor = kStripeColor;
+    PaintStripes(board, width);
     AddStatZone(root, width, kDepth);
 }
 
@@ -47,8 +56,7 @@ void BuildHighBarrier(GameObject& root, float width) {
     float barHeight = kTallTop - kHighBottom;
     GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
     auto& bar = *AddBlock(hit, "Bar", {}, {width, barHeight, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
-    bar.pattern = SurfacePattern::Stripes;
-    bar.patternColor = kStripeColor;
+    PaintStripes(bar, width);
     // The posts stand outside the runner's path; they are looks only.
     for (float side : {-1.0f, 1.0f})
         AddBlock(root, side < 0 ? "PostL" : "PostR", {side * (width / 2 + 0.1f), kHighBottom / 2, 0},

@@ -52,23 +52,35 @@ void AddAlertBanner(World& world, GameObject& hud) {
     alert.messages.messages = {"Byte rush!", "Keep it up!", "Coin streak!", "Unstoppable!"};
 }
 
-// A meter: frame, icon and, as the third child, the fill image.
-GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, float y, const Color& colour) {
+// A meter: frame, icon and, as the third child, the fill image, which runs
+// round the frame as a ring so the icon stays readable while it drains.
+GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, float y, const Color& colour,
+                     const std::string& icon) {
     GameObject& meter = AddUi(world, hud, name, {0.12f, y}, {120, 120});
-    meter.AddComponent<Image>().color = Color{0, 0, 0, 0.5f};
-    AddUi(world, meter, "Frame", {0.5f, 0.5f}, {120, 120}).AddComponent<Image>().sprite = "round";
-    AddUi(world, meter, "Icon", {0.5f, 0.5f}, {70, 70}).AddComponent<Image>().color = colour;
+    auto& backdrop = meter.AddComponent<Image>();
+    backdrop.color = Color{0, 0, 0, 0.5f};
+    backdrop.sprite = "round";
+    auto& frame = AddUi(world, meter, "Frame", {0.5f, 0.5f}, {120, 120}).AddComponent<Image>();
+    frame.sprite = "ring";
+    frame.color = Color{1, 1, 1, 0.6f};
+    auto& iconImage = AddUi(world, meter, "Icon", {0.5f, 0.5f}, {70, 70}).AddComponent<Image>();
+    iconImage.color = colour;
+    iconImage.sprite = icon;
     auto& fill = AddUi(world, meter, "Fill", {0.5f, 0.5f}, {120, 120}).AddComponent<Image>();
     fill.color = colour;
-    fill.sprite = "round";
+    fill.sprite = "ring";
     fill.fillMethod = FillMethod::Radial;
     return meter;
 }
 
-GameObject& AddPowerUpButton(World& world, GameObject& hud, const std::string& name, float x, const Color& colour) {
+GameObject& AddPowerUpButton(World& world, GameObject& hud, const std::string& name, float x, const Color& colour,
+                             const std::string& icon) {
     GameObject& button = AddUi(world, hud, name, {x, 0.08f}, {150, 150});
-    button.AddComponent<Image>().color = colour;
+    auto& face = button.AddComponent<Image>();
+    face.color = colour;
+    face.sprite = "round";
     button.AddComponent<Button>();
+    AddUi(world, button, "Icon", {0.5f, 0.5f}, {90, 90}).AddComponent<Image>().sprite = icon;
     AddUi(world, button, "Count", {0.75f, 0.25f}, {70, 60}).AddComponent<Text>().fontSize = 40;
     return button;
 }
@@ -128,12 +140,13 @@ void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {
     powerUps.magnetEffect = *runner.Find("MagnetEffect");
 
     GameObject& root = HudRoot(world, hud);
-    powerUps.shieldMeterImage = AddMeter(world, root, "ShieldMeter", 0.62f, Color::Hex(0x3FA9F5));
-    powerUps.hoverMeterImage = AddMeter(world, root, "HoverMeter", 0.54f, Color::Hex(0xFF7A1A));
-    powerUps.magnetMeterImage = AddMeter(world, root, "MagnetMeter", 0.46f, Color::Hex(0xE8322E));
-    powerUps.hoverButton = AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A));
-    powerUps.shieldButton = AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5));
-    powerUps.magnetButton = AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E));
+    // Meters a little more than their height apart, so their discs do not overlap.
+    powerUps.shieldMeterImage = AddMeter(world, root, "ShieldMeter", 0.68f, Color::Hex(0x3FA9F5), "shield");
+    powerUps.hoverMeterImage = AddMeter(world, root, "HoverMeter", 0.55f, Color::Hex(0xFF7A1A), "jetpack");
+    powerUps.magnetMeterImage = AddMeter(world, root, "MagnetMeter", 0.42f, Color::Hex(0xE8322E), "magnet");
+    powerUps.hoverButton = AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A), "jetpack");
+    powerUps.shieldButton = AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5), "shield");
+    powerUps.magnetButton = AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E), "magnet");
 }
 
 }  // namespace qv

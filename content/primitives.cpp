@@ -1,8 +1,19 @@
 #include "content/primitives.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/world.h"
 
 namespace qv {
+
+namespace {
+constexpr float kWindowBay = 2.1f;
+constexpr float kStorey = 3.0f;
+
+// Whole cells only, so no face ends in a cut window.
+float CellsAcross(float length, float cell) { return std::max(1.0f, std::round(length / cell)); }
+}  // namespace
 
 GameObject& AddMesh(World& world, GameObject& parent, const std::string& name, MeshShape shape,
                     const Vec3& localPosition, const Vec3& size, const Color& color, SurfacePattern pattern) {
@@ -22,6 +33,14 @@ GameObject& AddMarker(World& world, GameObject& parent, const std::string& name,
     object.transform().SetLocalPosition(localPosition);
     object.transform().SetLocalRotation(Quat::Euler(0, yawDegrees, 0));
     return object;
+}
+
+void SetWindowGrid(GameObject& box, float faceWidth, float height, const Color& windowColor) {
+    auto* mesh = box.GetComponent<MeshRenderer>();
+    if (!mesh) return;
+    mesh->pattern = SurfacePattern::Windows;
+    mesh->patternColor = windowColor;
+    mesh->textureScale = {CellsAcross(faceWidth, kWindowBay), CellsAcross(height, kStorey)};
 }
 
 }  // namespace qv

@@ -94,8 +94,14 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
         if (q.y < -0.5) shade = mix(shade, vec3(1.0), 0.8);
         return d;
     }
-    if (shape == 8) {  // jetpack: two tanks
-        return min(Segment(q, vec2(-0.38, -0.45), vec2(-0.38, 0.45)), Segment(q, vec2(0.38, -0.45), vec2(0.38, 0.45))) - 0.3;
+    if (shape == 8) {  // jetpack: two strapped tanks over warm flames, so it never reads as "pause"
+        vec2 t = vec2(abs(q.x) - 0.38, q.y);
+        float tanks = Segment(t, vec2(0.0, -0.22), vec2(0.0, 0.5)) - 0.27;
+        float strap = Box(q - vec2(0.0, 0.3), vec2(0.4, 0.09));
+        vec2 flameRadii = vec2(0.15, 0.24);
+        float flames = (length((t - vec2(0.0, -0.72)) / flameRadii) - 1.0) * flameRadii.x;
+        if (flames < 0.0 && flames < tanks) shade = mix(shade, vec3(1.0, 0.82, 0.25), 0.85);
+        return min(min(tanks, strap), flames);
     }
     if (shape == 9) return Star(q, 0.95, 0.45);
     if (shape == 10) return min(Box(q - vec2(-0.35, 0.0), vec2(0.16, 0.7)), Box(q - vec2(0.35, 0.0), vec2(0.16, 0.7)));
