@@ -1,11 +1,20 @@
 #pragma once
 // A player for headless runs. It looks at the scene as a player looks at the
-// screen (where the runner and the road are, which turn zones and hazards
-// are near, how high they stand) and presses the named buttons a player
-// would press; it never calls into the game's classes.
+// screen (where the runner and the road are, which turn zones, hazards and
+// pickups are near, how high they stand, how fast they come) and presses the
+// named buttons a player would press; it never calls into the game's classes.
+//
+// Its play must not depend on the frame rate: every choice is tied to a place
+// on the track (one random draw per chunk the runner enters, in track order),
+// every reaction is timed against the runner's measured speed with the
+// frames before it takes hold in the lookahead, so a slow frame rate acts no
+// later, and moves are placed away from pickups a frame more or less would
+// catch or miss. Hover pickups are passed by where a move allows it: their
+// speed-up would make the distance run hang on such a frame.
 
 #include <vector>
 
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/random.h"
 #include "platform/ref.h"
@@ -26,38 +35,126 @@ public:
 
     // Fraction of a turn zone's length, from its centre, the runner passes before the swipe.
     static constexpr float kTurnPressDepth = 0.0f;
-    // No lane change while a turn zone is this close (world units).
+    // No lane change of its own while a turn zone is this close (world units).
     static constexpr float kQuietBeforeTurn = 30.0f;
-    // Seconds between lane changes, drawn from this range.
-    static constexpr float kLaneChangeMin = 2.0f, kLaneChangeMax = 6.0f;
+    // Chance that a straight chunk asks for a lane change "now and then".
+    static constexpr float kLaneChangeChance = 0.15f;
+    // A lane change of its own waits until both lanes are free of hazards this far ahead (units).
+    static constexpr float kClearAhead = 45.0f;
+    // A dodging lane change starts at most this long before contact (seconds):
+    // early for things that stand, late for a standing enemy, who follows a
+    // lane change after a moment, and between for one that comes running.
+    static constexpr float kDodgeEarliest = 1.2f, kDodgeEarliestEnemy = 0.5f, kDodgeEarliestMoving = 0.9f;
+    // ... and at least this long before contact.
+    static constexpr float kDodgeLatest = 0.22f;
 
 private:
-    // Where a hazard stands as seen from the runner: along its heading, to its right, above its feet.
-    struct Span {
-        float near = 0, far = 0, left = 0, right = 0, low = 0, high = 0;
+    // What the runner sees of itself this frame.
+    struct View {
+        Vec3 position, forward, right;
+        bool turning = false;       // heading between two of the four directions
+        bool onAlignedRoad = false;  // offset is measured on a road running along the heading
+        float offset = 0;            // sideways from the road's centre line, + to the right
+        float dt = 0;                // length of the last frame (seconds)
     };
-    void DodgeHazards(const GameObject& runner);
-    // Hazards ahead in a corridor of the runner's frame, nearest first.
-    std::vector<Span> HazardsAhead(const GameObject& runner, float lateral, float lookAhead) const;
-    // The runner's sideways offset from the centre line of the road it stands on, or 0.
-    float OffsetFromRoadCentre(const GameObject& runner) const;
-    void TakeTurns(const GameObject& runner);
-    void ChangeLaneNowAndThen(const GameObject& runner);
-    bool TurnZoneNear(const GameObject& runner, float distance) const;
+    // A hazard as seen from the runner: along its heading, across the road
+    // (from the centre line), above its feet; closing speed in units per
+    // second; how early a lane change may dodge it; optional: worth a dodge
+    // only when nothing else needs one then.
+    struct Hazard {
+        float near = 0, far = 0, left = 0, right = 0, low = 0, high = 0, closing = 0;
+        float dodgeEarliest = 0;
+        bool optional = false;
+    };
+    // Where a tracked hazard's collider was last frame, to tell how fast it comes.
+    struct Sighting {
+        const Collider* collider = nullptr;
+        Ref<GameObject> object;
+        Vec3 centre;
+    };
+    // A pickup as seen from the runner: along its heading, across the road, above its feet.
+    struct Pickup {
+        float along = 0, across = 0, above = 0;
+    };
+    struct ChunkDraw {
+        Ref<GameObject> chunk;
+        float value = 0;
+    };
+
+    // This frame's view: runner, road, lane, hazards and pickups.
+    void Observe(const GameObject& runner);
+    void MeasureSpeed(const Vec3& position, const Vec3& forward, double now);
+    void TrackLane();
+    void SeeHazards();
+    void SeePickups();
+    // Swipes at turn zones; on a two-way junction the side comes from the chunk's draw.
+    void TakeTurns();
+    // Jumps, slides or changes lane for what stands in the runner's way.
+    void DodgeHazards();
+    // Changes lane for a hazard met between these times from now (seconds), when the time is right.
+    void DodgeByLaneChange(const Hazard& hazard, float contactTime, float passTime);
+    // Seconds from now to press a jump or slide lasting length seconds that
+    // clears a hazard met between contact and pass seconds from now.
+    float ChooseMoveTime(float contact, float pass, float length) const;
+    // Pickups in the runner's lane near either end of a move that starts and ends these distances ahead.
+    int PickupsAtEdges(float start, float end) const;
+    // The lane changes "now and then": asked for by a chunk's draw, made on a clear stretch.
+    void ChangeLaneNowAndThen();
+    // Draws for a chunk the first time the runner stands on it.
+    void EnterChunk(const GameObject& chunk);
+    // The chunk's draw in [0, 1), drawn now if it has none yet.
+    float DrawFor(const GameObject& chunk);
+
+    // Hazards overlapping a sideways band of the road, nearest first.
+    std::vector<Hazard> HazardsIn(float left, float right) const;
+    // Pickups across the road between these distances ahead.
+    int PickupsBetween(float nearAlong, float farAlong) const;
+    // True when a turn zone's centre is within distance units.
+    bool TurnZoneNear(float distance) const;
+    // True while the runner is in (or a step before) a turn zone it has not turned in:
+    // there a swipe turns instead of changing lane.
+    bool InTurnZone() const;
+    // True for a turn zone already swiped in.
     bool Handled(const GameObject& zone) const;
+    // Seconds a jump or a slide keeps the runner clear at the measured speed.
+    float JumpTime() const;
+    float SlideTime() const;
+    // Taps "Left" (side -1) or "Right" (+1) to change lane.
+    void PressLane(int side);
+    // Taps a named button of the input model.
     void Press(const char* button);
 
     World* world_ = nullptr;
     Random random_;
+    View view_;
     std::vector<Ref<GameObject>> zonesTaken_;
-    double nextLaneChange_ = 0;
-    // Runner speed as seen between frames (units per second).
-    Vec3 lastPosition_;
+    // The heading of the turn swiped last, until the runner faces it.
+    Vec3 turnHeading_;
+    bool turnPending_ = false;
+    double turnPressedAt_ = -1;
+    // One draw for each chunk entered, in track order; kept while the chunk lives.
+    std::vector<ChunkDraw> chunkDraws_;
+    bool laneChangeWanted_ = false;
+
+    // Runner speed as seen between frames: the median of the last three clean measurements.
+    Vec3 lastPosition_, lastForward_;
     double lastTime_ = -1;
+    float speeds_[3] = {0, 0, 0};
+    int speedCount_ = 0;
     float speed_ = 0;
-    // The last dodge, so one hazard is not answered twice.
-    const char* lastDodge_ = nullptr;
-    double lastDodgeAt_ = -1;
+
+    // The lane the runner is in or heading for: -1 left, +1 right.
+    int lane_ = -1;
+    float lastOffset_ = 0;
+    bool lastOffsetKnown_ = false;
+
+    std::vector<Sighting> sightings_;
+    std::vector<Hazard> hazards_;
+    std::vector<Pickup> pickups_;
+    // Until when the last jump or slide keeps the runner off the ground or low (game seconds).
+    double jumpUntil_ = -1, slideUntil_ = -1;
+    // When the last lane change was pressed (game seconds).
+    double laneChangeAt_ = -1;
 };
 
 }  // namespace qv
