@@ -9,13 +9,6 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return a + (b - a) * t;
 }
 
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
-    Vec3 delta = target - current;
-    float distance = Length(delta);
-    if (distance <= maxDelta || distance < 1e-8f) return target;
-    return current + delta / distance * maxDelta;
-}
-
 Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
     Vec3 n = Normalized(axis);
     float half = degrees * kDegToRad * 0.5f;
@@ -120,26 +113,6 @@ Quat Slerp(const Quat& a, const Quat& bIn, float t) {
 float Angle(const Quat& a, const Quat& b) {
     float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
     return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
-}
-
-float SmoothDampFloat(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                      float maxSpeed) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-    float change = current - target;
-    float maxChange = maxSpeed * smoothTime;
-    change = Clamp(change, -maxChange, maxChange);
-    float goal = current - change;
-    float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * decay;
-    float result = goal + (change + temp) * decay;
-    if ((target - current > 0) == (result > target)) {
-        result = target;
-        velocity = 0;
-    }
-    return result;
 }
 
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,

@@ -51,8 +51,6 @@ inline Vec3 Normalized(const Vec3& v) {
 }
 // Linear blend; t is clamped to [0, 1].
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t);
-// Moves current toward target by at most maxDelta.
-Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
@@ -88,8 +86,6 @@ float Angle(const Quat& a, const Quat& b);
 // for a still target). velocity is the caller's state; smoothTime in seconds.
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
                 float maxSpeed = 1e30f);
-float SmoothDampFloat(float current, float target, float& velocity, float smoothTime, float deltaTime,
-                      float maxSpeed = 1e30f);
 
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
