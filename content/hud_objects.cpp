@@ -1,6 +1,7 @@
 #include "content/hud_objects.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -52,10 +53,40 @@ void AddTutorial(World& world, GameObject& hud) {
     }
 }
 
+// Life icons in a row at the top left, clear of the score on the right and
+// the power-up meters below.
+constexpr int kLifeIcons = 4;  // the most lives a character starts with
+constexpr Vec2 kFirstLifeAt{0.07f, 0.95f};
+constexpr float kLifeIconSize = 84;
+constexpr float kLifeIconStep = 96;  // reference pixels from one icon's centre to the next
+const Color kLifeColour = Color::Hex(0xFF3B5C);
+
+void AddLifeIcons(World& world, GameObject& hud) {
+    GameObject& row = world.CreateObject(kLifeIconsName, &hud);
+    row.AddComponent<UIRect>().SetStretched();
+    for (int i = 0; i < kLifeIcons; ++i) {
+        GameObject& icon = world.CreateObject("Life" + std::to_string(i), &row);
+        icon.AddComponent<UIRect>().SetCentered(kFirstLifeAt, {kLifeIconSize, kLifeIconSize},
+                                                {kLifeIconStep * static_cast<float>(i), 0});
+        auto& image = icon.AddComponent<RawImage>();
+        image.texture = kLifeTexture;
+        image.color = kLifeColour;
+    }
+}
+
 }  // namespace
 
+std::vector<Ref<RawImage>> HudLifeIcons(World& world) {
+    std::vector<Ref<RawImage>> icons;
+    GameObject* row = world.FindByPath(std::string(kHudName) + "/" + kLifeIconsName);
+    if (!row) return icons;
+    for (const auto& child : row->children())
+        if (RawImage* image = child->GetComponent<RawImage>()) icons.push_back(image);
+    return icons;
+}
+
 GameObject& BuildHud(World& world) {
-    GameObject& hud = world.CreateObject("HUD");
+    GameObject& hud = world.CreateObject(kHudName);
     hud.AddComponent<Canvas>();
     hud.AddComponent<UIRect>().SetStretched();
 
@@ -68,6 +99,7 @@ GameObject& BuildHud(World& world) {
     score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.95f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
     score.coinsText = *AddText(world, hud, "Coins", {0.8f, 0.9f}, {360, 80}, 52, TextAlign::Right).GetComponent<Text>();
 
+    AddLifeIcons(world, hud);
     AddTutorial(world, hud);
     return hud;
 }

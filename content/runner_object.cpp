@@ -1,6 +1,8 @@
 #include "content/runner_object.h"
 
 #include "content/character_models.h"
+#include "content/explosion_burst.h"
+#include "content/hud_objects.h"
 #include "content/primitives.h"
 #include "content/tuning.h"
 #include "platform/world.h"
@@ -29,18 +31,23 @@ std::vector<SoundsGroup> VoiceGroups(World& world) {
     return groups;
 }
 
-void SetUpMovement(PlayerMovement& movement) {
+void SetUpMovement(World& world, PlayerMovement& movement) {
     movement.inputMode = tuning::kSwipeLanes;
     movement.laneSize = tuning::kLaneSize;
     movement.laneSwapSpeed = tuning::kLaneSwapSpeed;
     movement.minSpeed = tuning::kMinSpeed;
     movement.maxSpeed = tuning::kMaxSpeed;
     movement.speedUpRate = tuning::kSpeedUpRate;
+    movement.explosion = kExplosionTemplate;
+    movement.liveImage = kLifeTexture;
+    movement.deathImage = kLostLifeTexture;
+    movement.lives = HudLifeIcons(world);
 }
 
 }  // namespace
 
 GameObject& BuildRunner(World& world) {
+    AddExplosionTemplate(world);
     GameObject& runner = world.CreateObject("Runner");
     runner.SetTag("Player");
     runner.AddComponent<Rigidbody>().isKinematic = true;
@@ -54,7 +61,7 @@ GameObject& BuildRunner(World& world) {
     runner.AddComponent<AudioSource>();
     runner.AddComponent<PlayerSounds>().sounds = VoiceGroups(world);
     runner.AddComponent<PlayerModel>().models = AddCharacterModels(world, runner);
-    SetUpMovement(runner.AddComponent<PlayerMovement>());
+    SetUpMovement(world, runner.AddComponent<PlayerMovement>());
     runner.AddComponent<InputManager>();
 
     AddMarker(world, runner, kCameraTargetName, {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);

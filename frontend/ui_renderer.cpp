@@ -134,8 +134,8 @@ void UiRenderer::DrawNode(const UiNode& node) {
         DrawShape(node.rect, Times(image->color, tint), SpriteShapeFor(image->sprite), image->fillMethod,
                   image->fillMethod == FillMethod::None ? 1.0f : image->fillAmount);
     } else if (const RawImage* raw = object.GetComponent<RawImage>()) {
-        // No named textures are known yet: the raw image shows its colour.
-        DrawShape(node.rect, Times(raw->color, tint), SpriteShape::Rect);
+        // Built-in sprites stand in for textures by name; any other name shows the colour alone.
+        DrawShape(node.rect, Times(raw->color, tint), FindSpriteShape(raw->texture).value_or(SpriteShape::Rect));
     } else if (button) {
         DrawShape(node.rect, Times(kDefaultButton, tint), SpriteShape::Rounded);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI list over the 3D picture: images (sprite shape, colour, fill),
-// raw images, buttons (pressed and greyed looks), sliders, toggles, text with
-// its shadow, all faded by their groups' opacity. Quads are batched into one
+// raw images (the built-in sprite their texture names, else their colour),
+// buttons (pressed and greyed looks), sliders, toggles, text with its
+// shadow, all faded by their groups' opacity. Quads are batched into one
 // buffer and drawn in order; a batch breaks only where the text texture changes.
 
 #include <string>

@@ -119,6 +119,10 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
         float shaft = min(Segment(q, vec2(-0.45, -0.85), vec2(-0.45, 0.2)), Segment(q, vec2(-0.45, 0.2), vec2(0.3, 0.2))) - 0.14;
         return min(shaft, HeadUp(vec2(-(q.y - 0.2), q.x) - vec2(0.0, 0.1)));
     }
+    if (shape == 18) {  // heart outline: a lost life, the band kept inside the heart's edge
+        float d = Heart(q);
+        return max(d, -(d + 0.09));
+    }
     return -1.0;
 }
 

@@ -4,11 +4,12 @@
 
 namespace qv {
 
-SpriteShape SpriteShapeFor(const std::string& name) {
+std::optional<SpriteShape> FindSpriteShape(const std::string& name) {
     static const std::map<std::string, SpriteShape> kByName = {
         {"rect", SpriteShape::Rect},       {"rounded", SpriteShape::Rounded}, {"panel", SpriteShape::Rounded},
         {"button", SpriteShape::Rounded},  {"round", SpriteShape::Round},     {"circle", SpriteShape::Round},
-        {"ring", SpriteShape::Ring},       {"heart", SpriteShape::Heart},     {"coin", SpriteShape::Coin},
+        {"ring", SpriteShape::Ring},       {"heart", SpriteShape::Heart},     {"heart_empty", SpriteShape::HeartOutline},
+        {"coin", SpriteShape::Coin},
         {"shield", SpriteShape::Shield},   {"magnet", SpriteShape::Magnet},   {"jetpack", SpriteShape::Jetpack},
         {"hover", SpriteShape::Jetpack},   {"star", SpriteShape::Star},       {"pause", SpriteShape::Pause},
         {"play", SpriteShape::Play},       {"close", SpriteShape::Close},     {"check", SpriteShape::Check},
@@ -16,7 +17,10 @@ SpriteShape SpriteShapeFor(const std::string& name) {
         {"arrow_sideways", SpriteShape::ArrowSideways},                     {"arrow_turn", SpriteShape::ArrowTurn},
     };
     auto found = kByName.find(name);
-    return found == kByName.end() ? SpriteShape::Rect : found->second;
+    if (found == kByName.end()) return std::nullopt;
+    return found->second;
 }
+
+SpriteShape SpriteShapeFor(const std::string& name) { return FindSpriteShape(name).value_or(SpriteShape::Rect); }
 
 }  // namespace qv
