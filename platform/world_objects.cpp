@@ -1,0 +1,176 @@
+// Creating, destroying and finding objects.
+
+#include "platform/world.h"
+
+#include <algorithm>
+
+namespace qv {
+
+GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+    Scene* scene = parent ? parent->scene_ : activeScene_.get();
+    auto object = std::make_unique<GameObject>(*this, scene, name);
+    GameObject& ref = *object;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        scene->roots_.push_back(std::move(object));
+        if (building()) builtRoots_.emplace_back(ref);
+    }
+    return ref;
+}
+
+GameObject& World::Create(const Template& from, const Vec3& position, const Quat& rotation, GameObject* parent) {
+    ++buildDepth_;
+    GameObject& root = CreateObject(from.name, parent);
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    if (from.build) from.build(root);
+    if (parent) builtRoots_.emplace_back(root);
+    FinishBuild();
+    return root;
+}
+
+GameObject& World::Create(const std::string& templateName, const Vec3& position, const Quat& rotation,
+                          GameObject* parent) {
+    const Template* t = templates_.Find(templateName);
+    if (!t) {
+        log_.Error("No template named " + templateName);
+        Template named{templateName, nullptr};
+        return Create(named, position, rotation, parent);
+    }
+    return Create(*t, position, rotation, parent);
+}
+
+void World::FinishBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<GameObject>> roots;
+    roots.swap(builtRoots_);
+    for (auto& r : roots)
+        if (GameObject* o = r.get(); o && o->activeInHierarchy()) Activate(*o);
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    object.destroyed_ = true;
+    for (auto& c : object.children_) MarkDestroyed(*c);
+}
+
+void World::Destroy(GameObject& object) {
+    if (object.destroyed_) return;
+    MarkDestroyed(object);
+    pendingDestroy_.emplace_back(object);
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0) {
+        Destroy(object);
+        return;
+    }
+    delayedDestroy_.emplace_back(Ref<GameObject>(object), time_.time() + delaySeconds);
+}
+
+void World::RunDestroyHandlers(GameObject& object) {
+    if (object.activeInHierarchy()) Deactivate(object);
+    for (auto& c : object.children_) RunDestroyHandlers(*c);
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        if (!b) continue;
+        StopRoutines(*b);
+        CancelTimedCalls(*b);
+        if (b->created_) b->OnDestroy();
+    }
+}
+
+void World::DestroyNow(GameObject& object) {
+    MarkDestroyed(object);
+    RunDestroyHandlers(object);
+    auto& siblings = object.Siblings();
+    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it != siblings.end()) {
+        std::unique_ptr<GameObject> doomed = std::move(*it);
+        siblings.erase(it);
+    }
+}
+
+void World::DestroyPending() {
+    for (size_t i = 0; i < delayedDestroy_.size();) {
+        auto& [ref, dueAt] = delayedDestroy_[i];
+        if (!ref || time_.time() >= dueAt) {
+            if (GameObject* o = ref.get()) Destroy(*o);
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    // Destroy handlers may destroy more; run until nothing is left.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& ref : batch)
+            if (GameObject* o = ref.get()) DestroyNow(*o);
+    }
+    CompactPhaseLists();
+}
+
+void World::DestroyAllIn(Scene& scene) {
+    while (!scene.roots_.empty()) DestroyNow(*scene.roots_.back());
+    CompactPhaseLists();
+}
+
+void World::KeepAcrossLoads(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->scene_ == persistentScene_.get()) return;
+    auto& roots = root->scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& p) { return p.get() == root; });
+    if (it == roots.end()) return;
+    std::unique_ptr<GameObject> moved = std::move(*it);
+    roots.erase(it);
+    moved->SetScene(persistentScene_.get());
+    persistentScene_->roots_.push_back(std::move(moved));
+}
+
+void World::VisitObjects(const std::function<void(GameObject&)>& visit) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        visit(o);
+        for (auto& c : o.children_) walk(*c);
+    };
+    for (auto& r : activeScene_->roots_) walk(*r);
+    for (auto& r : persistentScene_->roots_) walk(*r);
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    GameObject* found = nullptr;
+    VisitObjects([&](GameObject& o) {
+        if (!found && o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) found = &o;
+    });
+    return found;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
+    std::vector<GameObject*> found;
+    VisitObjects([&](GameObject& o) {
+        if (o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) found.push_back(&o);
+    });
+    return found;
+}
+
+GameObject* World::FindByPath(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
+        for (auto& r : scene->roots_) {
+            if (r->name_ != rootName || r->destroyed_) continue;
+            if (slash == std::string::npos) return r.get();
+            if (GameObject* found = r->Find(path.substr(slash + 1))) return found;
+        }
+    }
+    return nullptr;
+}
+
+Camera* World::mainCamera() const {
+    GameObject* o = FindWithTag("MainCamera");
+    return o ? o->GetComponent<Camera>() : nullptr;
+}
+
+}  // namespace qv
