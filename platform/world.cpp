@@ -15,11 +15,15 @@ World::World(uint64_t seed) : store_(std::make_unique<Store>(Store::InMemory(log
 }
 
 World::~World() {
-    for (auto& r : routines_)
-        if (r.handle) r.handle.destroy();
-    routines_.clear();
+    auto freeRoutines = [this] {
+        for (auto& r : routines_)
+            if (r.handle) r.handle.destroy();
+        routines_.clear();
+    };
+    freeRoutines();
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
+    freeRoutines();  // destroy handlers may have started some
 }
 
 void World::OpenStore(const std::filesystem::path& file) { store_ = std::make_unique<Store>(file, log_); }
