@@ -65,6 +65,12 @@ void HighScoreManager::SaveHighScore(const std::string& name, std::int32_t score
         store.SetString(key::HighScoreName(rank), table[i].name);
         store.SetInt(key::HighScoreScore(rank), table[i].score);
     }
+    // Ranks stored beyond a gap would join the table once it closes: they go now.
+    for (int rank = static_cast<int>(written) + 1; rank <= LeaderboardLength; ++rank) {
+        if (!store.HasKey(key::HighScoreScore(rank)) && !store.HasKey(key::HighScoreName(rank))) continue;
+        store.DeleteKey(key::HighScoreName(rank));
+        store.DeleteKey(key::HighScoreScore(rank));
+    }
 }
 
 void HighScoreManager::ClearLeaderBoard() {
