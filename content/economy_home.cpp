@@ -56,12 +56,12 @@ void AddChest(GameObject& canvas) {
 }
 
 GameObject& AddMissionsPanel(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, {1500, 900}, kPanelColour);
+    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.54f}, {1400, 820}, kPanelColour);
     auto& list = panel.AddComponent<MissionsList>();
     list.missions = MissionCatalogue();
     Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1400, 90}, 60).color = kGold;
     for (int slot = 0; slot < 3; ++slot) {
-        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.74f - 0.24f * slot}, {1420, 200}, kRowColour);
+        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.74f - 0.24f * slot}, {1340, 180}, kRowColour);
         auto& controller = row.AddComponent<MissionController>();
         controller.missionNumber = slot;
         controller.nullImage = "close";
@@ -91,7 +91,7 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
 }
 
 GameObject& AddTopScores(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "TopScorePanel", {0.5f, 0.5f}, {1200, 900}, kPanelColour);
+    GameObject& panel = Panel(canvas, "TopScorePanel", {0.5f, 0.54f}, {1200, 820}, kPanelColour);
     Label(panel, "Title", "Top Scores", {0.5f, 0.93f}, {1100, 90}, 60).color = kGold;
     GameObject& list = panel.world().CreateObject("ScoreList", &panel);
     list.AddComponent<UIRect>().SetStretched();
@@ -116,7 +116,7 @@ void AddShopItem(GameObject& page, UIManager& ui, const char* item, const char* 
 }
 
 GameObject& AddShop(GameObject& canvas, UIManager& ui) {
-    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, {1500, 900}, kPanelColour);
+    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.54f}, {1400, 820}, kPanelColour);
     auto& confirmation = panel.AddComponent<StoreConfirmation>();
     const Ref<StoreConfirmation> dialog(confirmation);
     Label(panel, "Title", "Shop", {0.5f, 0.93f}, {1400, 90}, 60).color = kGold;
@@ -162,7 +162,7 @@ GameObject& AddShop(GameObject& canvas, UIManager& ui) {
     warning.color = Color::Hex(0xFF5A5A);
     ui.lowCoinsWarning = warning.gameObject();
 
-    GameObject& cover = Panel(panel, "StoreDisable", {0.5f, 0.5f}, {1500, 900}, Color{0, 0, 0, 0.6f});
+    GameObject& cover = Panel(panel, "StoreDisable", {0.5f, 0.5f}, {1400, 820}, Color{0, 0, 0, 0.6f});
     cover.AddComponent<Button>();  // takes the presses meant for the shop below
     cover.SetActive(false);
     confirmation.storeDisable = cover;
@@ -197,7 +197,7 @@ void AddEconomyHome(World& world) {
     for (const Ref<GameObject>& panel : panels) panel->SetActive(false);
     const char* tabs[] = {"Missions", "Top Scores", "Shop"};
     for (size_t i = 0; i < panels.size(); ++i) {
-        ButtonWithLabel(canvas, std::string("Tab") + tabs[i], tabs[i], {0.2f + 0.2f * static_cast<float>(i), 0.07f},
+        ButtonWithLabel(canvas, std::string("Tab") + tabs[i], tabs[i], {0.3f + 0.2f * static_cast<float>(i), 0.07f},
                         {380, 110}, kBlue, [panels, i] {
                             // A tab opens its panel, or closes it when it is open.
                             const bool open = panels[i] && panels[i]->activeSelf();
