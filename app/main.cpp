@@ -6,9 +6,12 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "content/product_list_file.h"
 #include "content/scenes.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "services/install_services.h"
+#include "services/product_list.h"
 
 #include "app/autopilot.h"
 
@@ -59,6 +62,13 @@ int main(int argc, char** argv) {
     if (options.character) world.store().SetInt("PlayerCharacter", *options.character);
 
     qv::SetUpGame(world);
+    qv::ServiceSetup services;
+    services.form = options.headless ? qv::ServiceForm::Scripted : qv::ServiceForm::Desktop;
+    services.ads = options.ads;
+    services.purchases = options.purchases;
+    if (!qv::LoadProductList(qv::ProductListFile(), services.products, services.productListError))
+        world.log().Error(services.productListError);
+    qv::InstallServices(world, services);
     std::string sceneName = options.scene.empty() ? (options.headless ? "GamePlay" : "StartUp") : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {

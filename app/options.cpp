@@ -39,6 +39,8 @@ const char* UsageText() {
            "  --input FILE          replay scripted touches and buttons\n"
            "  --character N         play character N (0 to 3)\n"
            "  --save-dir DIR        where the saved progress lives\n"
+           "  --ads complete|skip|none       headless: rewarded videos are watched, closed early, or absent\n"
+           "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
            "  --at SECONDS          game time of the screenshot\n"
            "  --width W --height H  window size (default 1280x720)\n"
@@ -94,6 +96,18 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a directory");
             options.saveDir = v;
+        } else if (arg == "--ads") {
+            if (!value(v)) return false;
+            if (v == "complete") options.ads = AdScript::Complete;
+            else if (v == "skip") options.ads = AdScript::Skip;
+            else if (v == "none") options.ads = AdScript::None;
+            else return bad(v, "complete, skip or none");
+        } else if (arg == "--purchases") {
+            if (!value(v)) return false;
+            if (v == "ok") options.purchases = PurchaseScript::Ok;
+            else if (v == "fail") options.purchases = PurchaseScript::Fail;
+            else if (v == "cancel") options.purchases = PurchaseScript::Cancel;
+            else return bad(v, "ok, fail or cancel");
         } else if (arg == "--input") {
             if (!value(v)) return false;
             options.inputFile = v;

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "services/scripted_advertising.h"
+#include "services/scripted_purchasing.h"
+
 namespace qv {
 
 struct Options {
@@ -18,6 +21,9 @@ struct Options {
     std::string saveDir;
     std::string inputFile;
     std::optional<int> character;
+    // Headless answers of the advertising and purchase services.
+    AdScript ads = AdScript::Complete;
+    PurchaseScript purchases = PurchaseScript::Ok;
     // Window mode
     std::string screenshot;
     double screenshotAt = -1;

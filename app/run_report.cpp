@@ -1,10 +1,14 @@
 #include "app/run_report.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "app/json_fields.h"
+#include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "progress/high_score_manager.h"
+#include "services/scripted_game_service.h"
 #include "runner/play_score.h"
 #include "runner/player_movement.h"
 #include "track/chunk_spawn_test.h"
@@ -47,6 +51,21 @@ void AddRunFields(World& world, JsonFields& fields) {
     fields.Add("level", track ? track->level : 0);
     fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt("Stat_DistanceRun")));
     fields.Add("result", Result(track, runner));
+    AddProgressFields(world, fields);
+}
+
+void AddProgressFields(World& world, JsonFields& fields) {
+    // The wallet writes through at every change, so the store holds what the player has.
+    const Store& store = world.store();
+    fields.Add("bytes", static_cast<int>(store.GetInt(key::kCoins)));
+    fields.Add("revives", static_cast<int>(store.GetInt(key::kRevives)));
+    nlohmann::json table = nlohmann::json::array();
+    int rank = 1;
+    for (const Scores& entry : HighScoreManager::_instance(world).GetHighScore())
+        table.push_back({{"rank", rank++}, {"name", entry.name}, {"score", entry.score}});
+    fields.AddRaw("top_scores", table.dump());
+    const auto* gameService = dynamic_cast<const ScriptedGameService*>(GameService::instance.get());
+    fields.Add("sign_in_requests", gameService ? gameService->signInRequests : 0);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
+#include "progress/ui_manager.h"
 #include "runner/player_model.h"
 #include "runner/player_movement.h"
 
@@ -83,11 +84,10 @@ void PowerUpsHandler::OnFrame() {
         }
     }
 
-    // The wallet writes its stock through to the store at every change, so the
-    // saved counts are the stock the HUD holds.
-    Store& store = world().store();
-    SetShown(hoverButton, store.GetInt("JetPack") >= 1 || hoverActive);
-    SetShown(shieldButton, store.GetInt("Shield") >= 1 || shieldActive);
+    // The buttons show while the wallet holds stock to spend or the power-up runs.
+    const UIManager* wallet = UIManager::UIInstance.get();
+    SetShown(hoverButton, (wallet && wallet->intJetPack >= 1) || hoverActive);
+    SetShown(shieldButton, (wallet && wallet->intShield >= 1) || shieldActive);
     SetShown(magnetButton, magnetActive);
 }
 

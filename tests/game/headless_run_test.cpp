@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -43,12 +43,13 @@ std::string RunBinary(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
 }
 
-// The report is one flat JSON object; values are kept as their JSON text (strings without quotes).
+// The report's top-level fields, each kept as its JSON text (strings without quotes).
 Report Parse(const std::string& json) {
     Report fields;
-    static const std::regex field(R"re("([a-z_]+)": ("([^"]*)"|[^,}]+))re");
-    for (auto it = std::sregex_iterator(json.begin(), json.end(), field); it != std::sregex_iterator(); ++it)
-        fields[(*it)[1]] = (*it)[3].matched ? (*it)[3].str() : (*it)[2].str();
+    const nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
+    if (!report.is_object()) return fields;
+    for (const auto& [name, value] : report.items())
+        fields[name] = value.is_string() ? value.get<std::string>() : value.dump();
     return fields;
 }
 

@@ -1,0 +1,47 @@
+#pragma once
+// The coin shop's confirmation dialog, and the switch between the shop's item page and its
+// coin-pack page. The dialog offers an item's real amount and price and checks the wallet
+// against that price; the purchase confirmed is then run by a timed call, after the dialog closed.
+
+#include <optional>
+#include <string>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/widgets.h"
+
+namespace qv {
+
+class StoreConfirmation : public Behaviour {
+public:
+    static inline Ref<StoreConfirmation> instance;
+
+    Ref<GameObject> ConfirmationBox;
+    Ref<GameObject> storeDisable;
+    Ref<Text> dialogue;
+    Ref<Button> button1;
+    Ref<Button> button2;
+    Ref<Text> swapStoresText;
+    bool currentStore = true;  // the item page is shown
+    Ref<GameObject> itemStore;
+    Ref<GameObject> coinStore;
+
+    // Creation: registers the instance and hides the dialog box.
+    void OnCreate() override;
+
+    // Entry of the shop's item buttons: "Magnet", "Shield", "JetPack" or "Revive".
+    void CheckPurchase(const std::string& itemName);
+    void ConfirmPurchase(const std::string& itemName, int itemAmount, int itemPrice);
+    void CantAfford();
+    void Yes();
+    void CloseConfirmation();
+    void SwapStore();
+
+    // The item the open dialog offers; empty when closed or after CantAfford.
+    const std::optional<std::string>& itemOffered() const { return itemToBuy; }
+
+private:
+    std::optional<std::string> itemToBuy;
+};
+
+}  // namespace qv

@@ -1,0 +1,72 @@
+#include "services/desktop_game_service.h"
+
+#include "common/saved_keys.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "services/achievements.h"
+#include "services/overlay_widgets.h"
+#include "services/service_host.h"
+
+namespace qv {
+
+void DesktopGameService::OnCreate() {
+    GameService::OnCreate();
+    GameObject& overlay = MakeOverlay(gameObject(), "GameServiceOverlay", Color{0.02f, 0.06f, 0.1f, 0.95f});
+    GameObject& sheet = AddPanel(overlay, "Sheet", {0.5f, 0.52f}, {980, 1500}, Color::Hex(0x1D3B2F));
+    title_ = AddLabel(sheet, "Title", "", {0.5f, 0.94f}, {940, 120}, 64);
+    for (int i = 0; i < kRows; ++i) {
+        Text& row = AddLabel(sheet, "Row" + std::to_string(i), "", {0.5f, 0.84f - 0.075f * static_cast<float>(i)},
+                             {940, 100}, 42);
+        row.align = TextAlign::Left;
+        rows_.emplace_back(row);
+    }
+    AddButton(overlay, "Close", "Close", {0.5f, 0.06f}, {420, 140}, Color::Hex(0x2E9E5B), [this] { Close(); });
+    overlay_ = overlay;
+}
+
+void DesktopGameService::SignIn(SignInDone done) {
+    world().log().Line("Game service: signed in with the local desktop profile");
+    if (done) DeliverServiceResult(world(), [done = std::move(done)] { done(true); });
+}
+
+void DesktopGameService::ShowAchievements() {
+    std::vector<std::string> rows;
+    for (const Achievement& a : kAchievements) {
+        const int progress = AchievementProgress(world().store(), a);
+        rows.push_back(std::string(a.title) + "  " + std::to_string(progress) + "/" + std::to_string(a.goal) +
+                       (progress >= a.goal ? "  <color=#FFC729>unlocked</color>" : ""));
+    }
+    Open("Achievements", rows);
+}
+
+void DesktopGameService::ShowLeaderboards() {
+    std::vector<std::string> rows;
+    const Store& store = world().store();
+    for (int rank = 1; rank <= key::kTopScoreRanks && store.HasKey(key::HighScoreScore(rank)); ++rank)
+        rows.push_back("#" + std::to_string(rank) + "  " + store.GetString(key::HighScoreName(rank)) + "  " +
+                       std::to_string(store.GetInt(key::HighScoreScore(rank))));
+    if (rows.empty()) rows.push_back("No scores yet");
+    Open("Leaderboard", rows);
+}
+
+void DesktopGameService::Open(const std::string& title, const std::vector<std::string>& rows) {
+    if (Text* t = title_.get()) t->text = title;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (Text* row = rows_[i].get()) row->text = i < rows.size() ? rows[i] : "";
+    if (overlay_) overlay_->SetActive(true);
+}
+
+void DesktopGameService::Close() {
+    if (overlay_) overlay_->SetActive(false);
+}
+
+bool DesktopGameService::screenOpen() const { return overlay_ && overlay_->activeSelf(); }
+
+std::vector<std::string> DesktopGameService::RowTexts() const {
+    std::vector<std::string> texts;
+    for (const Ref<Text>& row : rows_)
+        if (const Text* t = row.get(); t && !t->text.empty()) texts.push_back(t->text);
+    return texts;
+}
+
+}  // namespace qv

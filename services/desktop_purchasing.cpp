@@ -1,0 +1,51 @@
+#include "services/desktop_purchasing.h"
+
+#include "platform/world.h"
+#include "services/overlay_widgets.h"
+#include "services/service_host.h"
+
+namespace qv {
+
+void DesktopPurchasing::OnCreate() {
+    Purchasing::OnCreate();
+    GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f});
+    GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, Color::Hex(0x24324A));
+    AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72).color = Color::Hex(0xFFC729);
+    AddLabel(dialog, "Notice", "No real money is charged", {0.5f, 0.72f}, {860, 80}, 40);
+    productText_ = AddLabel(dialog, "Product", "", {0.5f, 0.52f}, {860, 140}, 52);
+    AddButton(dialog, "Buy", "Buy", {0.28f, 0.16f}, {340, 140}, Color::Hex(0x2E9E5B), [this] { Confirm(); });
+    AddButton(dialog, "Cancel", "Cancel", {0.72f, 0.16f}, {340, 140}, Color::Hex(0xB03A3A), [this] { Cancel(); });
+    overlay_ = overlay;
+}
+
+void DesktopPurchasing::Buy(const std::string& productName, BuyDone done) {
+    const StoreProduct* found = Find(productName);
+    if (!done) return;
+    if (open_ || !found) {
+        StoreProduct unknown{productName, ProductType::Consumable, 0, false};
+        const std::string message = open_ ? "another purchase is open" : "unknown product " + productName;
+        DeliverServiceResult(world(), [done = std::move(done), message, unknown] { done(false, message, unknown); });
+        return;
+    }
+    product_ = *found;
+    done_ = std::move(done);
+    open_ = true;
+    if (Text* text = productText_.get()) text->text = product_.name + ": " + std::to_string(product_.value);
+    if (overlay_) overlay_->SetActive(true);
+}
+
+void DesktopPurchasing::Confirm() { Finish(true, "Purchased " + product_.name + " in the test store"); }
+
+void DesktopPurchasing::Cancel() { Finish(false, "cancelled by the player"); }
+
+void DesktopPurchasing::Finish(bool success, const std::string& message) {
+    if (!open_) return;
+    open_ = false;
+    if (overlay_) overlay_->SetActive(false);
+    DeliverServiceResult(world(), [done = std::move(done_), success, message, product = product_] {
+        done(success, message, product);
+    });
+    done_ = nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,25 @@
+#pragma once
+// The game service the game calls: sign in, and show its achievements and leaderboards screens.
+// The game submits nothing to it; the screens compute what they show from the saved progress.
+
+#include <functional>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class GameService : public Behaviour {
+public:
+    static inline Ref<GameService> instance;
+    using SignInDone = std::function<void(bool success)>;
+
+    void OnCreate() override { instance = this; }
+
+    // done runs later with whether the player is signed in.
+    virtual void SignIn(SignInDone done) = 0;
+    virtual void ShowAchievements() = 0;
+    virtual void ShowLeaderboards() = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#pragma once
+// The rate-the-game prompt the game calls, and its scripted form (which only counts).
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class RatePrompt : public Behaviour {
+public:
+    static inline Ref<RatePrompt> instance;
+
+    void OnCreate() override { instance = this; }
+    // Shows the prompt now, whatever its own conditions say.
+    virtual void ShowNow() = 0;
+};
+
+class ScriptedRatePrompt : public RatePrompt {
+public:
+    int promptsShown = 0;
+    void ShowNow() override { ++promptsShown; }
+};
+
+}  // namespace qv

@@ -1,0 +1,131 @@
+// The game-over steps on the progress, on the game's own run scene: a lost run banks its coins
+// once (a late video answer cannot bank them again) and enters its shown score; the menu then
+// loads the banked wallet. Whole headless runs with scripted services report the progress.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "common/saved_keys.h"
+#include "content/scenes.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "progress/high_score_manager.h"
+#include "progress/run_rewards.h"
+#include "progress/ui_manager.h"
+#include "runner/play_score.h"
+
+namespace qv {
+namespace {
+
+TEST(GameOverProgress, LostRunBanksItsCoinsOnceAndEntersItsShownScore) {
+    World world;
+    SetUpGame(world);
+    world.store().SetInt(key::kCoins, 1000);
+    world.LoadSceneNow(kGamePlayScene);
+    for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);
+    PlayScore* score = PlayScore::instance.get();
+    UIManager* wallet = UIManager::UIInstance.get();
+    ASSERT_NE(score, nullptr);
+    ASSERT_NE(wallet, nullptr);
+    EXPECT_EQ(wallet->intcCoins, 1000) << "the run scene loads the wallet";
+    score->coinsCollected = 37;
+    score->score = 123.6f;
+
+    RunRewards rewards;
+    EXPECT_TRUE(rewards.BankCoins(*wallet, score->coinsCollected));
+    EXPECT_FALSE(rewards.BankCoins(*wallet, score->coinsCollected)) << "a second game-over call banks nothing";
+    RunRewards::EnterScore(world, score->score);
+    EXPECT_EQ(world.store().GetInt(key::kCoins), 1037);
+    const auto table = HighScoreManager::_instance(world).GetHighScore();
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].score, 124);
+    EXPECT_EQ(table[0].name, "Player");
+
+    world.LoadSceneNow(kHomeScene);
+    world.Frame(1.0 / 60);
+    ASSERT_NE(UIManager::UIInstance.get(), nullptr);
+    EXPECT_EQ(UIManager::UIInstance->intcCoins, 1037);
+    EXPECT_EQ(HighScoreManager::_instance(world).GetHighScore().size(), 1u) << "the keeper outlived the load";
+}
+
+TEST(GameOverProgress, ShownScoreRoundsHalvesAwayFromZero) {
+    const std::pair<float, int> cases[] = {{123.6f, 124}, {123.4f, 123}, {0.5f, 1}, {2.5f, 3}, {0, 0}, {1e12f, INT32_MAX}};
+    for (const auto& [score, shown] : cases) EXPECT_EQ(RunRewards::ShownScore(score), shown) << score;
+}
+
+// Runs the game binary with these arguments and returns its report, or null.
+nlohmann::json RunReport(const std::vector<std::string>& args) {
+    int out[2];
+    if (pipe(out) != 0) return nullptr;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    return nlohmann::json::parse(text, nullptr, false);
+}
+
+class WholeRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-economy-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        saves = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(saves); }
+    nlohmann::json Run(std::vector<std::string> extra) {
+        std::vector<std::string> args{QV_BINARY, "--headless", "--save-dir", saves.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunReport(args);
+    }
+    std::filesystem::path saves;
+};
+
+TEST_F(WholeRun, StartUpSignsInOnAFreshSaveAndNotAgain) {
+    const auto first = Run({"--scene", "StartUp", "--seconds", "2"});
+    ASSERT_TRUE(first.is_object());
+    EXPECT_EQ(first["scene"], "Home") << "the start-up loader opens the menu";
+    EXPECT_EQ(first["sign_in_requests"], 1);
+    const auto second = Run({"--scene", "StartUp", "--seconds", "2"});
+    ASSERT_TRUE(second.is_object());
+    EXPECT_EQ(second["sign_in_requests"], 0);
+}
+
+TEST_F(WholeRun, RunWithScriptedServicesEndsAndReportsTheProgress) {
+    // Every product is active in the shipped list: a purchase started at initialisation would show.
+    const std::pair<const char*, const char*> scripts[] = {{"complete", "ok"}, {"skip", "fail"}, {"none", "cancel"}};
+    for (const auto& [ads, purchases] : scripts) {
+        const auto report =
+            Run({"--scene", "GamePlay", "--autoplay", "--seconds", "8", "--ads", ads, "--purchases", purchases});
+        ASSERT_TRUE(report.is_object()) << ads << " " << purchases;
+        EXPECT_EQ(report["bytes"], 0) << "nothing is bought or paid without the player";
+        EXPECT_EQ(report["revives"], 0);
+        EXPECT_TRUE(report["top_scores"].is_array());
+    }
+}
+
+TEST_F(WholeRun, RejectsUnknownServiceScripts) {
+    EXPECT_TRUE(Run({"--ads", "maybe"}).is_null());
+    EXPECT_TRUE(Run({"--purchases", "free"}).is_null());
+}
+
+}  // namespace
+}  // namespace qv
