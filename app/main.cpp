@@ -6,6 +6,8 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "common/saved_keys.h"
+#include "common/scene_names.h"
 #include "content/scenes.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -56,10 +58,10 @@ int main(int argc, char** argv) {
     world.log().SetEcho(!options.headless);
     std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
     world.OpenStore(saveDir / "progress.db");
-    if (options.character) world.store().SetInt("PlayerCharacter", *options.character);
+    if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
 
     qv::SetUpGame(world);
-    std::string sceneName = options.scene.empty() ? (options.headless ? "GamePlay" : "StartUp") : options.scene;
+    std::string sceneName = options.scene.empty() ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp) : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {
         std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";

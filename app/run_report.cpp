@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/json_fields.h"
+#include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
@@ -45,7 +46,7 @@ void AddRunFields(World& world, JsonFields& fields) {
     fields.Add("max_chunks_in_play", track ? track->maxChunksInPlay : 0);
     fields.Add("turns", track ? track->turnsSeen : 0);
     fields.Add("level", track ? track->level : 0);
-    fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt("Stat_DistanceRun")));
+    fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt(key::kStatDistanceRun)));
     fields.Add("result", Result(track, runner));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/template_names.h"
 #include "content/hazard_content.h"
 #include "content/hazard_enemies.h"
 #include "content/hazard_obstacles.h"
@@ -97,18 +98,18 @@ void BuildBossRobot(GameObject& root) {
 const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups() {
     static const std::vector<std::vector<ObstacleEntry>> kGroups = {
         {
-            {"Barrier_Low", PassMove::Jump},
-            {"Barrier_High", PassMove::Slide},
-            {"LazerBot", PassMove::LaneChange},
-            {"Barrier_Low_Wide", PassMove::Jump},
+            {std::string(template_name::kBarrierLow), PassMove::Jump},
+            {std::string(template_name::kBarrierHigh), PassMove::Slide},
+            {std::string(template_name::kLazerBot), PassMove::LaneChange},
+            {std::string(template_name::kBarrierLowWide), PassMove::Jump},
         },
         {
-            {"Barrier_Low_Wide", PassMove::Jump},
-            {"Barrier_High_Wide", PassMove::Slide},
-            {"Barrier_High", PassMove::Slide},
-            {"LazerBot", PassMove::LaneChange},
-            {kMissileLauncherTemplate, PassMove::LaneChange},
-            {kRunnerEnemyTemplate, PassMove::LaneChange},
+            {std::string(template_name::kBarrierLowWide), PassMove::Jump},
+            {std::string(template_name::kBarrierHighWide), PassMove::Slide},
+            {std::string(template_name::kBarrierHigh), PassMove::Slide},
+            {std::string(template_name::kLazerBot), PassMove::LaneChange},
+            {std::string(template_name::kMissileLauncher), PassMove::LaneChange},
+            {std::string(template_name::kRunnerEnemy), PassMove::LaneChange},
         },
     };
     return kGroups;
@@ -116,12 +117,12 @@ const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups() {
 
 void AddObstacleTemplates(World& world) {
     auto& t = world.templates();
-    t.Add({"Barrier_Low", [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }});
-    t.Add({"Barrier_Low_Wide", [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }});
-    t.Add({"Barrier_High", [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }});
-    t.Add({"Barrier_High_Wide", [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }});
-    t.Add({"LazerBot", BuildLazerBot});
-    t.Add({kBossRobotTemplate, BuildBossRobot});
+    t.Add({std::string(template_name::kBarrierLow), [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }});
+    t.Add({std::string(template_name::kBarrierLowWide), [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }});
+    t.Add({std::string(template_name::kBarrierHigh), [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }});
+    t.Add({std::string(template_name::kBarrierHighWide), [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }});
+    t.Add({std::string(template_name::kLazerBot), BuildLazerBot});
+    t.Add({std::string(template_name::kBossRobot), BuildBossRobot});
 }
 
 }  // namespace qv

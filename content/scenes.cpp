@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "common/scene_names.h"
 #include "content/placeholder_scenes.h"
 #include "platform/world.h"
 
@@ -10,9 +11,9 @@ namespace qv {
 
 std::vector<SceneEntry> GameBuildList() {
     std::vector<SceneEntry> list(3);
-    list[kHomeScene] = {"Home", BuildPlaceholderHomeScene};
-    list[kGamePlayScene] = {"GamePlay", BuildGamePlayScene};
-    list[kStartUpScene] = {"StartUp", BuildStartUpScene};
+    list[kHomeScene] = {std::string(scene_name::kHome), BuildPlaceholderHomeScene};
+    list[kGamePlayScene] = {std::string(scene_name::kGamePlay), BuildGamePlayScene};
+    list[kStartUpScene] = {std::string(scene_name::kStartUp), BuildStartUpScene};
     return list;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/object_names.h"
+#include "common/tags.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
@@ -17,7 +19,7 @@ constexpr float kMagnetAimAhead = 1.5f;   // coins fly to a point this far ahead
 }  // namespace
 
 void PickUp::OnCreate() {
-    if (GameObject* runner = world().FindWithTag("Player")) player = *runner;
+    if (GameObject* runner = world().FindWithTag(tag::kPlayer)) player = *runner;
 }
 
 void PickUp::OnStart() {
@@ -69,13 +71,13 @@ void PickUp::OnPickUp() {
 
     PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
     PickupHandler* handler = PickupHandler::instance.get();
-    if (item.powerupName == "Shield") {
+    if (item.powerupName == object_name::kShieldItem) {
         if (powerUps) powerUps->GetShield();
         if (handler) ++handler->shieldsCollected;
-    } else if (item.powerupName == "Hover") {
+    } else if (item.powerupName == object_name::kHoverItem) {
         if (powerUps) powerUps->GetHover();
         if (handler) ++handler->hoversCollected;
-    } else if (item.powerupName == "Magnet") {
+    } else if (item.powerupName == object_name::kMagnetItem) {
         if (powerUps) powerUps->GetMagnet();
         if (handler) ++handler->magnetsCollected;
     } else if (score) {

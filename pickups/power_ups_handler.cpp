@@ -1,5 +1,7 @@
 #include "pickups/power_ups_handler.h"
 
+#include "common/animator_names.h"
+#include "common/saved_keys.h"
 #include "platform/animator_component.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
@@ -27,7 +29,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void CountInto(Store& store, const char* key) { store.SetInt(key, store.GetInt(key) + 1); }
+void CountInto(Store& store, std::string_view key) { store.SetInt(key, store.GetInt(key) + 1); }
 }  // namespace
 
 void PowerUpsHandler::OnStart() {
@@ -70,7 +72,7 @@ void PowerUpsHandler::OnFrame() {
         p.active = p.timer > 0;
         SetShown(p.effect, p.active);
         if (&p.active == &hoverActive && runner)
-            if (auto* animator = runner->anim.get()) animator->controller().SetBool("Skate", hoverActive);
+            if (auto* animator = runner->anim.get()) animator->controller().SetBool(anim::param::kSkate, hoverActive);
         GameObject* fill = FillOf(p.meter);
         if (p.active) {
             if (fill) fill->SetActive(true);
@@ -86,23 +88,23 @@ void PowerUpsHandler::OnFrame() {
     // The wallet writes its stock through to the store at every change, so the
     // saved counts are the stock the HUD holds.
     Store& store = world().store();
-    SetShown(hoverButton, store.GetInt("JetPack") >= 1 || hoverActive);
-    SetShown(shieldButton, store.GetInt("Shield") >= 1 || shieldActive);
+    SetShown(hoverButton, store.GetInt(key::kJetPack) >= 1 || hoverActive);
+    SetShown(shieldButton, store.GetInt(key::kShield) >= 1 || shieldActive);
     SetShown(magnetButton, magnetActive);
 }
 
 void PowerUpsHandler::GetShield() {
-    CountInto(world().store(), "Stat_ShieldsGot");
+    CountInto(world().store(), key::kStatShieldsGot);
     shieldTimer = shieldUpTime;
 }
 
 void PowerUpsHandler::GetHover() {
-    CountInto(world().store(), "Stat_HoversGot");
+    CountInto(world().store(), key::kStatHoversGot);
     hoverTimer = hoverUpTime;
 }
 
 void PowerUpsHandler::GetMagnet() {
-    CountInto(world().store(), "Stat_MagnetsGot");
+    CountInto(world().store(), key::kStatMagnetsGot);
     magnetTimer = magnetUpTime;
 }
 

@@ -2,6 +2,8 @@
 // operations. Contacts, lives and revival are in player_collisions.cpp.
 #include "runner/player_movement.h"
 
+#include "common/animator_names.h"
+#include "common/saved_keys.h"
 #include "platform/animator_component.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -23,8 +25,6 @@ namespace {
 constexpr Vec3 kStartPosition{-2.5f, 0, 10};
 constexpr float kTiltFactor = 0.7f;
 constexpr float kTiltSlack = 0.5f;  // tilt steering may pass the lane by this much
-constexpr float kJumpSlideSpeedPerMinSpeed = 0.8f;
-constexpr float kMaxJumpSlideSpeed = 1.4f;
 
 // Tutorial steps the runner's actions complete.
 constexpr int kLaneChangeStep = 1;
@@ -73,7 +73,7 @@ bool PlayerMovement::hoverActive() const {
 void PlayerMovement::OnCreate() {
     instance = this;
     rb = GetComponent<Rigidbody>();
-    tut = world().store().GetInt("Tutorial");
+    tut = world().store().GetInt(key::kTutorial);
     move = false;
     transform().SetPosition(kStartPosition);
     Invoke([this] { StartGame(); }, kStartDelay);
@@ -81,7 +81,7 @@ void PlayerMovement::OnCreate() {
 
 void PlayerMovement::OnStart() {
     Store& store = world().store();
-    store.SetInt("lives", store.GetInt("PlayerCharacter") == 0 ? 4 : 3);
+    store.SetInt(key::kLives, store.GetInt(key::kPlayerCharacter) == 0 ? 4 : 3);
     ShowLives();
     triggerredLoseUI = false;
     gamePaused = false;
@@ -158,13 +158,13 @@ void PlayerMovement::UpdateLaneOffset(float dt) {
 
 void PlayerMovement::UpdateJumpSlideState() {
     if (AnimatorController* animator = controller()) {
-        jumping = animator->IsCurrentState(0, "Jump") && !animator->IsCurrentTransition(0, "Jump -> Fast Run");
-        sliding = animator->IsCurrentState(0, "Slide") && !animator->IsCurrentTransition(0, "Slide -> Fast Run");
+        jumping = animator->IsCurrentState(0, anim::state::kJump) && !animator->IsCurrentTransition(0, anim::transition::kJumpToFastRun);
+        sliding = animator->IsCurrentState(0, anim::state::kSlide) && !animator->IsCurrentTransition(0, anim::transition::kSlideToFastRun);
     }
     jumpSlideSpeed = minSpeed > 0 ? Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed) : 0;
     if (AnimatorController* animator = controller()) {
-        if (jumping) animator->SetFloat("JumpSpeed", jumpSlideSpeed);
-        if (sliding) animator->SetFloat("SlideSpeed", jumpSlideSpeed);
+        if (jumping) animator->SetFloat(anim::param::kJumpSpeed, jumpSlideSpeed);
+        if (sliding) animator->SetFloat(anim::param::kSlideSpeed, jumpSlideSpeed);
     }
 }
 
@@ -172,14 +172,14 @@ void PlayerMovement::UpdateCapsule() {
     CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
     if (!capsule) return;
     if (jumping) {
-        capsule->height = 2;
-        capsule->center = {0, 3, 0};
+        capsule->height = kCapsuleHeight;
+        capsule->center = {0, kJumpCapsuleCentre, 0};
     } else if (sliding) {
-        capsule->height = 0.8f;
-        capsule->center = {0, 0.4f, 0};
+        capsule->height = kSlideCapsuleHeight;
+        capsule->center = {0, kSlideCapsuleCentre, 0};
     } else {
-        capsule->height = 2;
-        capsule->center = {0, 1, 0};
+        capsule->height = kCapsuleHeight;
+        capsule->center = {0, kRunCapsuleCentre, 0};
     }
 }
 
@@ -228,7 +228,7 @@ Routine PlayerMovement::StartMoving() {
         }
         if (countdown) countdown->SetActive(false);
     }
-    if (AnimatorController* animator = controller()) animator->SetTrigger("StartMoving");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kStartMoving);
     move = true;
     if (autoTurn) {
         if (canLeftTurn) leftInput();
@@ -237,7 +237,7 @@ Routine PlayerMovement::StartMoving() {
     co_await WaitSeconds{1.0f};
     if (tut != 1) {
         if (TutorialUI* tutorial = TutorialUI::instance.get()) tutorial->MoveOn();
-        world().store().SetInt("Tutorial", 1);
+        world().store().SetInt(key::kTutorial, 1);
     }
 }
 
@@ -257,7 +257,7 @@ bool PlayerMovement::Turn(bool left) {
     canLeftTurn = canRightTurn = false;
     // Without the turning chunk there is no road to turn onto.
     if (!chunk) return false;
-    if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
     rotTo = {0, static_cast<float>(rotToFace), 0};
@@ -276,21 +276,21 @@ bool PlayerMovement::Turn(bool left) {
 void PlayerMovement::ChangeLane(bool left) {
     if (isLeft != left) {
         isLeft = left;
-        if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+        if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     }
     MoveTutorialOnAt(kLaneChangeStep);
 }
 
 void PlayerMovement::upInput() {
     if (gamePaused || !move || jumping) return;
-    if (AnimatorController* animator = controller()) animator->SetTrigger("Jump");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kJump);
     PlayVoice(Voice::Jump);
     MoveTutorialOnAt(kJumpStep);
 }
 
 void PlayerMovement::downInput() {
     if (gamePaused || !move || sliding) return;
-    if (AnimatorController* animator = controller()) animator->SetTrigger("Slide");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kSlide);
     PlayVoice(Voice::Slide);
     MoveTutorialOnAt(kSlideStep);
 }

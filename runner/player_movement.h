@@ -71,6 +71,15 @@ public:
     static constexpr float kReviveBack = 12;         // units moved back at a revival
     static constexpr float kHitRecovery = 1.5f;      // seconds from a hit to revival or lose panel
     static constexpr float kStartDelay = 0.2f;       // seconds from creation to StartGame
+    // Jump and slide play at 0.8 x runSpeed / minSpeed, at most 1.4 x.
+    static constexpr float kJumpSlideSpeedPerMinSpeed = 0.8f;
+    static constexpr float kMaxJumpSlideSpeed = 1.4f;
+    // The trigger capsule: height and centre height running, jumping and sliding.
+    static constexpr float kCapsuleHeight = 2;
+    static constexpr float kRunCapsuleCentre = 1;
+    static constexpr float kJumpCapsuleCentre = 3;
+    static constexpr float kSlideCapsuleHeight = 0.8f;
+    static constexpr float kSlideCapsuleCentre = 0.4f;
 
     // Handlers
     // Creation: registers, reads the tutorial flag, places the runner, schedules StartGame.
@@ -143,7 +152,7 @@ private:
     enum class Voice { Jump, Slide, Die };
     void PlayVoice(Voice voice);
     void Swipe(bool left);
-    void AddToStat(const char* key);
+    void AddToStat(std::string_view key);
     void ReloadGame();
     void TriggerLoseUI();
     AnimatorController* controller() const;

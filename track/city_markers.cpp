@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/dev_keys.h"
 #include "platform/world.h"
 #include "screens/alert_text.h"
 #include "track/chunk_spawn_test.h"
@@ -44,7 +45,7 @@ void CityMarkers::OnFrame() {
     if (generator && distanceToNextCity == static_cast<float>(generator->maxChunks) &&
         delayTimer > kLevelChangeGap)
         ChangeLevel();
-    if (world().input().GetKeyDown("b")) ChangeLevel();
+    if (world().input().GetKeyDown(dev_key::kChangeLevel)) ChangeLevel();
 }
 
 void CityMarkers::ChangeLevel() {

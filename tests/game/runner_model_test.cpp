@@ -1,4 +1,6 @@
 // The chosen character: its model, its hip bone, its speed multiplier.
+#include "common/object_names.h"
+#include "common/saved_keys.h"
 #include "runner/follow_root_bone.h"
 #include "tests/game/runner_fixture.h"
 
@@ -14,7 +16,7 @@ class ChosenModel : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(ChosenModel, OnlyTheChosenModelShowsAndItsSpeedMultiplierIsUsed) {
     RunnerScene scene;
-    if (GetParam().saved >= 0) scene.world.store().SetInt("PlayerCharacter", GetParam().saved);
+    if (GetParam().saved >= 0) scene.world.store().SetInt(key::kPlayerCharacter, GetParam().saved);
     scene.Build();
     scene.Frames(1);
     PlayerModel& model = *PlayerModel::instance;
@@ -31,14 +33,14 @@ INSTANTIATE_TEST_SUITE_P(Saved, ChosenModel,
 
 TEST(RootBone, AFollowerStaysOnTheChosenModelsHips) {
     World world{1};
-    world.store().SetInt("PlayerCharacter", 1);
+    world.store().SetInt(key::kPlayerCharacter, 1);
     GameObject* hips = nullptr;
     world.Create(Template{"Runner", [&](GameObject& root) {
                      auto& model = root.AddComponent<PlayerModel>();
                      for (int i = 0; i < 2; ++i) {
                          GameObject& character = world.CreateObject("Model" + std::to_string(i), &root);
                          GameObject& skeleton = world.CreateObject("Armature", &character);
-                         GameObject& bone = world.CreateObject(PlayerModel::kRootBoneName, &skeleton);
+                         GameObject& bone = world.CreateObject(object_name::kRootBone, &skeleton);
                          bone.transform().SetLocalPosition({0, 1.0f + i, 0});
                          if (i == 1) hips = &bone;
                          model.models.push_back(&character);
