@@ -102,6 +102,11 @@ GameObject& BuildHud(World& world) {
 
     AddLifeIcons(world, hud);
     AddTutorial(world, hud);
+
+    GameObject& lose = AddText(world, hud, "LoseText", {0.5f, 0.6f}, {900, 200}, 120);
+    lose.GetComponent<Text>()->text = "Out of lives!";
+    lose.GetComponent<Text>()->color = Color::Hex(0xFF3B5C);
+    gameplayUi.loseText = lose;
     return hud;
 }
 

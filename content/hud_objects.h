@@ -1,5 +1,5 @@
 #pragma once
-// The run's HUD canvas: the countdown (BasicGameplayUI), the score and coin
+// The run's HUD canvas: the countdown and lose message (BasicGameplayUI), the score and coin
 // texts (PlayScore), the life icons and the first-run tutorial (TutorialUI).
 
 #include <vector>

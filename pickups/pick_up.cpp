@@ -6,6 +6,7 @@
 #include "common/tags.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
 
@@ -69,7 +70,9 @@ void PickUp::OnPickUp() {
     if (player && item.sound)
         if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShot(item.sound);
 
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    // A power-up needs the timers; a coin does not.
+    PowerUpsHandler* powerUps = itemNo == 0 ? PowerUpsHandler::instance.get()
+                                            : Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)");
     PickupHandler* handler = PickupHandler::instance.get();
     if (item.powerupName == object_name::kShieldItem) {
         if (powerUps) powerUps->GetShield();

@@ -3,6 +3,7 @@
 #include "common/animator_names.h"
 #include "common/saved_keys.h"
 #include "platform/animator_component.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -57,7 +58,7 @@ struct PowerUpView {
 }  // namespace
 
 void PowerUpsHandler::OnFrame() {
-    PlayerMovement* runner = PlayerMovement::instance.get();
+    PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)");
     bool running = runner && runner->move;
     float dt = world().time().deltaTime();
 

@@ -167,6 +167,10 @@ private:
 
     std::vector<Behaviour*> phaseLists_[static_cast<size_t>(Phase::Count)];
     bool phaseListsDirty_ = false;
+    // While a phase list or the animators are walked they may grow or lose entries to
+    // nullptr, never be compacted or erased from.
+    bool walkingPhaseList_ = false;
+    bool walkingAnimators_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<TimedCall> timedCalls_;
     std::vector<RunningRoutine> routines_;

@@ -8,6 +8,7 @@
 #include "common/tags.h"
 #include "platform/animator_component.h"
 #include "platform/drawables.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "pickups/pick_up.h"
@@ -30,12 +31,6 @@ constexpr int kAutoTurnLevel = 2;  // the level on which every turn zone turns b
 // The engine names no meshes, so the object's name stands for its mesh's.
 bool IsRoadPiece(const GameObject& object) {
     return object.GetComponent<MeshRenderer>() && object.name() == object_name::kRoadPiece;
-}
-
-// The HUD's lose entry arrives with the HUD; until then the run simply ends standing.
-template <class Hud>
-void CallLose(Hud& hud) {
-    if constexpr (requires { hud.Lose(); }) hud.Lose();
 }
 
 }  // namespace
@@ -164,12 +159,13 @@ void PlayerMovement::RevivePlayer() {
         int headingIn0To360 = ((rotToFace % 360) + 360) % 360;
         transform().SetPosition(transform().position() - DirectionOf(headingIn0To360) * kReviveBack);
     }
-    if (PowerUpsHandler* powerUps = PowerUpsHandler::instance.get()) powerUps->GetShield();
+    if (PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)"))
+        powerUps->GetShield();
     StartRoutine(StartMoving());
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) CallLose(*hud);
+    if (BasicGameplayUI* hud = Required(*this, BasicGameplayUI::instance, "BasicGameplayUI (the HUD)")) hud->Lose();
     if (TutorialUI* tutorial = TutorialUI::instance.get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();
@@ -179,7 +175,7 @@ void PlayerMovement::TriggerLoseUI() {
 void PlayerMovement::OnReplayClicked() {
     if (world().time().timeScale() == 0) world().time().SetTimeScale(1);
     world().LoadScene(scene_name::kGamePlay);
-    world().store().SetInt(key::kLives, 3);
+    world().store().SetInt(key::kLives, kLivesPerRun);
 }
 
 }  // namespace qv

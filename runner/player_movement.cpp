@@ -3,8 +3,10 @@
 #include "runner/player_movement.h"
 
 #include "common/animator_names.h"
+#include "common/dev_keys.h"
 #include "common/saved_keys.h"
 #include "platform/animator_component.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "pickups/power_ups_handler.h"
@@ -80,8 +82,11 @@ void PlayerMovement::OnCreate() {
 }
 
 void PlayerMovement::OnStart() {
+    // Lives follow the character shown, so a saved number without a character counts as character 0.
     Store& store = world().store();
-    store.SetInt(key::kLives, store.GetInt(key::kPlayerCharacter) == 0 ? 4 : 3);
+    PlayerModel* model = Required(*this, PlayerModel::instance, "PlayerModel (the character models)");
+    const int character = model ? model->modelToUse : store.GetInt(key::kPlayerCharacter);
+    store.SetInt(key::kLives, character == 0 ? kFirstCharacterLives : kLivesPerRun);
     ShowLives();
     triggerredLoseUI = false;
     gamePaused = false;
@@ -90,7 +95,7 @@ void PlayerMovement::OnStart() {
     // Content may add the body and the detector after the runner itself.
     if (!rb) rb = GetComponent<Rigidbody>();
     if (!inputManager) inputManager = GetComponent<InputManager>();
-    if (PlayerModel* model = PlayerModel::instance.get())
+    if (model)
         if (GameObject* chosen = model->chosenModel())
             if (DataHolder* data = chosen->GetComponent<DataHolder>()) speedMulti = data->characterData.speedMulti;
 }
@@ -98,10 +103,11 @@ void PlayerMovement::OnStart() {
 void PlayerMovement::OnFrame() {
     float dt = world().time().deltaTime();
     KnockDownGuard();
+    if (world().input().GetKeyDown(dev_key::kToggleTilt)) ToggleMode();
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
-    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) {
+    if (ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)")) {
         laneCenter = track->zeroPoint;
         laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     }
@@ -161,7 +167,11 @@ void PlayerMovement::UpdateJumpSlideState() {
         jumping = animator->IsCurrentState(0, anim::state::kJump) && !animator->IsCurrentTransition(0, anim::transition::kJumpToFastRun);
         sliding = animator->IsCurrentState(0, anim::state::kSlide) && !animator->IsCurrentTransition(0, anim::transition::kSlideToFastRun);
     }
-    jumpSlideSpeed = minSpeed > 0 ? Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed) : 0;
+    if (minSpeed > 0)
+        jumpSlideSpeed = Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed);
+    else
+        // No start speed to scale by: a speed of 0 would hold a jump in the air for good.
+        jumpSlideSpeed = move ? kMaxJumpSlideSpeed : 0;
     if (AnimatorController* animator = controller()) {
         if (jumping) animator->SetFloat(anim::param::kJumpSpeed, jumpSlideSpeed);
         if (sliding) animator->SetFloat(anim::param::kSlideSpeed, jumpSlideSpeed);
@@ -257,18 +267,24 @@ bool PlayerMovement::Turn(bool left) {
     canLeftTurn = canRightTurn = false;
     // Without the turning chunk there is no road to turn onto.
     if (!chunk) return false;
+    // Nor without the exit: the track could not continue from it.
+    GameObject* exit = chunk->chunkEnd ? chunk->chunkEnd.get() : (left ? chunk->leftChunkEnd : chunk->rightChunkEnd).get();
+    if (!exit) {
+        world().log().Line("Turn Chunk had no exit point", chunk->gameObject().name());
+        return false;
+    }
+    ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)");
     if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
     rotTo = {0, static_cast<float>(rotToFace), 0};
     turnTimer = 0;
     runningOnZ = !runningOnZ;
-    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
     if (!chunk->chunkEnd) {
-        chunk->chunkEnd = left ? chunk->leftChunkEnd : chunk->rightChunkEnd;
-        if (track && chunk->chunkEnd) track->Turned(*chunk);
+        chunk->chunkEnd = exit;
+        if (track) track->Turned(*chunk);
     }
-    if (track && chunk->chunkEnd) track->zeroPoint = chunk->chunkEnd->transform().position();
+    if (track) track->zeroPoint = exit->transform().position();
     MoveTutorialOnAt(kTurnStep);
     return true;
 }
