@@ -3,6 +3,7 @@
 #include "common/animator_names.h"
 #include "common/object_names.h"
 #include "common/saved_keys.h"
+#include "common/scene_names.h"
 #include "common/tags.h"
 #include "platform/animator_component.h"
 #include "tests/game/runner_fixture.h"
@@ -157,8 +158,10 @@ TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
     scene.Seconds(1.4);
     EXPECT_TRUE(scene.tutorial->gameObject().activeSelf());
     scene.Seconds(0.2);
-    // The lose panel's call ends the tutorial; no revival comes.
+    // The lose panel's call ends the tutorial; no revival comes. Without a HUD to
+    // call, the content error is named, once.
     EXPECT_FALSE(scene.tutorial->gameObject().activeSelf());
+    EXPECT_TRUE(scene.world.log().Contains("Missing required object: BasicGameplayUI"));
     EXPECT_TRUE(scene.world.log().Contains("Tutorial Complete"));
     scene.Seconds(2.0);
     EXPECT_TRUE(scene.runner->isKnockedDown());
@@ -175,7 +178,51 @@ TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, LivesPerCharacter,
-                         ::testing::Values(LivesCase{0, 4}, LivesCase{1, 3}, LivesCase{2, 3}, LivesCase{3, 3}));
+                         ::testing::Values(LivesCase{0, 4}, LivesCase{1, 3}, LivesCase{2, 3}, LivesCase{3, 3},
+                                           // No such character: the runner is character 0 in every respect.
+                                           LivesCase{7, 4}, LivesCase{-1, 4}));
+
+// At its last life the runner hands the run to the HUD, 1.5 s after the hit and once.
+TEST(RunnerLose, TheLastLifeLostCallsTheHudsLoseWhichShowsTheMessage) {
+    RunnerScene scene;
+    scene.Build({.hud = true, .powerUps = true});
+    BasicGameplayUI& hud = *scene.world.FindComponent<BasicGameplayUI>();
+    GameObject& message = scene.world.CreateObject("LoseText");
+    hud.loseText = message;
+    int handedOver = 0;
+    hud.turnOnGameOver = [&] { ++handedOver; };
+    scene.StartRunning();
+    EXPECT_FALSE(message.activeSelf()) << "hidden from the start";
+
+    scene.world.store().SetInt(key::kLives, 1);
+    scene.Frames(1);
+    scene.runner->HitEnemy();
+    scene.Seconds(1.4);
+    EXPECT_FALSE(message.activeSelf());
+    EXPECT_EQ(handedOver, 0);
+    scene.Seconds(0.2);
+    EXPECT_TRUE(message.activeSelf());
+    EXPECT_EQ(handedOver, 1);
+    scene.Seconds(5);
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_FALSE(scene.runner->move) << "no revival without the game-over screens";
+}
+
+TEST(RunnerReplay, ReplayWhilePausedRestartsTheRunSceneWithTimeRunning) {
+    RunnerScene scene;
+    scene.Build();
+    scene.world.SetBuildList({{std::string(scene_name::kHome), [](World&) {}},
+                              {std::string(scene_name::kGamePlay), [](World& w) { w.CreateObject("FreshRun"); }}});
+    scene.StartRunning();
+    scene.world.time().SetTimeScale(0);
+    scene.runner->OnReplayClicked();
+    EXPECT_EQ(scene.world.time().timeScale(), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kLives), 3);
+    scene.Frames(1);
+    EXPECT_EQ(scene.world.activeScene().name(), scene_name::kGamePlay);
+    EXPECT_NE(scene.world.FindByPath("FreshRun"), nullptr);
+    EXPECT_FALSE(PlayerMovement::instance) << "the old run went with its scene";
+}
 
 TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {
     RunnerScene scene;

@@ -139,15 +139,6 @@ public:
 
     Vec3 position() const { return runner->transform().position(); }
 
-    // Unit vector to the runner's right for a heading (y up, heading 0 facing +z).
-    static Vec3 RightOf(int heading) {
-        Vec3 forward = PlayerMovement::DirectionOf(heading);
-        return Cross(Vec3::Up(), forward);
-    }
-    // The runner's offset from the lane centre line, positive to its right.
-    float SidewaysOffset() const {
-        return Dot(position() - track->zeroPoint, RightOf(runner->heading()));
-    }
 
     // Lays a turning chunk with its zone a few units ahead of the runner, lets
     // the runner run into the zone, and returns the chunk once a turn is armed.

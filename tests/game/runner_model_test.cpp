@@ -7,8 +7,10 @@
 namespace qv::testing {
 namespace {
 
+constexpr int kAbsent = -1000;  // no saved character at all
+
 struct ModelCase {
-    int saved;  // -1: key absent
+    int saved;
     int shown;
 };
 
@@ -16,20 +18,26 @@ class ChosenModel : public ::testing::TestWithParam<ModelCase> {};
 
 TEST_P(ChosenModel, OnlyTheChosenModelShowsAndItsSpeedMultiplierIsUsed) {
     RunnerScene scene;
-    if (GetParam().saved >= 0) scene.world.store().SetInt(key::kPlayerCharacter, GetParam().saved);
-    scene.Build();
+    if (GetParam().saved != kAbsent) scene.world.store().SetInt(key::kPlayerCharacter, GetParam().saved);
+    scene.Build({.powerUps = true});
     scene.Frames(1);
     PlayerModel& model = *PlayerModel::instance;
     EXPECT_EQ(model.modelToUse, GetParam().shown);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(model.models[static_cast<size_t>(i)]->activeSelf(), i == GetParam().shown) << i;
     EXPECT_FLOAT_EQ(scene.runner->speedMultiplier(), 1.0f + 0.1f * GetParam().shown);
+    // Lives and power-up lengths follow the character shown, not the saved number.
+    EXPECT_EQ(scene.runner->livesRemaining(), GetParam().shown == 0 ? 4 : 3);
+    EXPECT_FLOAT_EQ(scene.powerUps->shieldUpTime, GetParam().shown == 3 ? 11.0f : 7.0f);
+    EXPECT_FLOAT_EQ(scene.powerUps->hoverUpTime, GetParam().shown == 1 ? 11.0f : 7.0f);
     // A saved number without a model is reported rather than showing nobody.
-    EXPECT_EQ(scene.world.log().Contains("No character model for"), GetParam().saved > 3);
+    EXPECT_EQ(scene.world.log().Contains("No character model for"), GetParam().shown != GetParam().saved &&
+                                                                        GetParam().saved != kAbsent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, ChosenModel,
-                         ::testing::Values(ModelCase{-1, 0}, ModelCase{2, 2}, ModelCase{3, 3}, ModelCase{7, 0}));
+                         ::testing::Values(ModelCase{kAbsent, 0}, ModelCase{1, 1}, ModelCase{2, 2},
+                                           ModelCase{3, 3}, ModelCase{7, 0}, ModelCase{-1, 0}));
 
 TEST(RootBone, AFollowerStaysOnTheChosenModelsHips) {
     World world{1};
