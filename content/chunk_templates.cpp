@@ -171,13 +171,13 @@ void AddTurnArrow(World& world, GameObject& root, const LevelLook& look, float s
 // Kinds of turning chunk: which exits are open and how the zone is tagged.
 struct TurnKind {
     const char* name;
-    const char* zoneTag;
+    std::string_view zoneTag;
     bool leftOpen, rightOpen;
 };
 constexpr TurnKind kTurnKindList[] = {
-    {"Both", "TurnZone", true, true},
-    {"Left", "LTurn", true, false},
-    {"Right", "RTurn", false, true},
+    {"Both", tag::kTurnZone, true, true},
+    {"Left", tag::kLTurn, true, false},
+    {"Right", tag::kRTurn, false, true},
 };
 
 void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) {

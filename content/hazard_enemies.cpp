@@ -84,9 +84,9 @@ void BuildRunnerEnemy(GameObject& root) {
 // A tower that blocks its lane; its missile leaves 2 units in front of it
 // at head height and flies down the lane at the runner.
 void BuildMissileLauncher(GameObject& root) {
-    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
+    GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
     AddBlock(hit, "Tower", {}, {2.0f, 4.6f, 1.2f}, kLauncherColor);
-    AddZone(root, "Stat", "Stat", {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
+    AddZone(root, "Stat", tag::kStat, {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
     GameObject& missile = root.world().CreateObject("Missile", &root);
     missile.SetTag(tag::kEnemy);
     missile.transform().SetLocalEulerAngles({90, 0, 0});  // its up axis points along the launcher's forward
