@@ -115,6 +115,12 @@ INSTANTIATE_TEST_SUITE_P(JumpAndSlide, GamePlayMoves,
                                            MoveCase{"Down", tuning::kSlideClip, 0.8f, 0.4f}),
                          [](const auto& param) { return std::string(param.param.button); });
 
+TEST_F(GamePlayScene, ProvidesEveryObjectTheGameRequires) {
+    RunUntil(5);
+    for (const LogEntry& entry : world.log().Entries())
+        EXPECT_EQ(entry.text.find("Missing required object"), std::string::npos) << entry.text << " (" << entry.context << ")";
+}
+
 // Without a start speed the jump speed cannot follow the ramp; it plays at its top rate.
 TEST_F(GamePlayScene, AJumpWithoutAStartSpeedStillEnds) {
     runner->minSpeed = 0;
