@@ -4,41 +4,52 @@
 #include <cmath>
 #include <string>
 
+#include "common/object_names.h"
+#include "common/tags.h"
+#include "content/tuning.h"
+#include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "runner/player_movement.h"
 
 namespace qv {
 
 namespace {
 
 bool IsTurnZone(const GameObject& object) {
-    return object.CompareTag("TurnZone") || object.CompareTag("LTurn") || object.CompareTag("RTurn");
+    return object.CompareTag(tag::kTurnZone) || object.CompareTag(tag::kLTurn) || object.CompareTag(tag::kRTurn);
 }
 
 Vec3 Flat(const Vec3& v) { return Normalized(Vec3{v.x, 0, v.z}); }
 
 // The runner as a player learns it by playing: its body relative to its feet
 // (running, sliding, jumping, with a margin), where the lanes are and how
-// long its moves last.
-constexpr float kBodyRadius = 0.45f;
+// long its moves last. The numbers are the game's own, read from its rules
+// and tuning; the autopilot still only looks at the scene and presses buttons.
+using Runner = PlayerMovement;
+constexpr float kBodyRadius = tuning::kCapsuleRadius;
 constexpr float kBodyHalfWidth = kBodyRadius + 0.45f;
-constexpr float kSlideTop = 0.8f + 0.15f;
-constexpr float kJumpBottom = 2.0f - 0.1f;
-constexpr float kStandingTop = 2.0f;
-constexpr float kLaneOffset = 2.5f;  // lanes at -2.5 and +2.5 from the road's centre line
-constexpr float kLaneChangeTime = 0.2f;
-constexpr float kJunctionMiddle = 5;
+constexpr float kSlideTop = Runner::kSlideCapsuleHeight + 0.15f;
+constexpr float kJumpBottom = Runner::kJumpCapsuleCentre - Runner::kCapsuleHeight / 2 - 0.1f;
+constexpr float kStandingTop = Runner::kCapsuleHeight;
+constexpr float kLaneOffset = tuning::kLaneSize;  // lanes either side of the road's centre line
+constexpr float kLaneChangeTime = 2 * tuning::kLaneSize / tuning::kLaneSwapSpeed;
+constexpr float kJunctionMiddle = tuning::kChunkLength / 2;
+// A chunk's road as the runner's feet find it: this far either side of its centre line.
+constexpr float kRoadReach = tuning::kRoadHalfWidth + 0.5f;
 // A turn swings the runner round in 0.2 s; a swipe that did not turn is forgotten after this (seconds).
 constexpr float kTurnLookAhead = 0.5f;  // the exits of a junction leave halfway along it
-// Jump and slide play faster as the runner speeds up: 0.8 times at 14 units/s, up to 1.4 times.
-constexpr float kMoveStartSpeed = 14, kMovePlayRatePerStartSpeed = 0.8f, kMoveMaxPlayRate = 1.4f;
-constexpr float kJumpClip = 0.7f, kSlideClip = 0.8f;  // seconds at play rate 1
+// Jump and slide play faster as the runner speeds up: 0.8 times at the start speed, up to 1.4 times.
+constexpr float kMoveStartSpeed = tuning::kMinSpeed;
+constexpr float kMovePlayRatePerStartSpeed = Runner::kJumpSlideSpeedPerMinSpeed;
+constexpr float kMoveMaxPlayRate = Runner::kMaxJumpSlideSpeed;
+constexpr float kJumpClip = tuning::kJumpClip, kSlideClip = tuning::kSlideClip;  // seconds at play rate 1
 // The part of a jump or slide that is ending and no longer counted on (seconds).
 constexpr float kMoveEndSlack = 0.05f;
 // Measured speeds outside this range are turns, knock-downs or revivals, not running.
 constexpr float kSlowestRun = 5, kFastestRun = 60;
 // Along the road a pickup is caught within its radius plus the body's.
-constexpr float kPickupReach = 0.7f + kBodyRadius + 0.2f;
+constexpr float kPickupReach = tuning::kPickupRadius + kBodyRadius + 0.2f;
 // The longest frame the timing margins allow for (30 frames per second):
 // margins that hold for it hold for every faster rate, and choices made
 // against them are the same at every rate.
@@ -78,7 +89,7 @@ bool Usable(const Collider& collider) { return collider.enabled && collider.game
 // A hover pickup is passed by like a hazard: its speed-up would make the
 // distance run hang on whether a frame happens to catch it.
 bool ShowsHover(const GameObject& pickup) {
-    const GameObject* hover = pickup.Find("Hover");
+    const GameObject* hover = pickup.Find(object_name::kHoverItem);
     return hover && hover->activeSelf();
 }
 
@@ -92,7 +103,7 @@ void Autopilot::Attach(World& world, uint64_t seed) {
 
 void Autopilot::Think() {
     if (!world_) return;
-    const GameObject* runner = world_->FindWithTag("Player");
+    const GameObject* runner = world_->FindWithTag(tag::kPlayer);
     if (!runner) return;
     std::erase_if(zonesTaken_, [](const Ref<GameObject>& zone) { return !zone; });
     std::erase_if(chunkDraws_, [](const ChunkDraw& draw) { return !draw.chunk; });
@@ -121,9 +132,9 @@ void Autopilot::Observe(const GameObject& runner) {
     const GameObject* chunk = nullptr;
     Vec3 local;
     world_->VisitObjects([&](GameObject& object) {
-        if ((object.name() != "Road" && object.name() != "Junction") || !object.parent()) return;
+        if ((object.name() != object_name::kRoad && object.name() != object_name::kJunction) || !object.parent()) return;
         const Vec3 at = object.parent()->transform().InverseTransformPoint(view_.position);
-        if (std::abs(at.x) > 5.5f || at.z < 0 || at.z >= 10) return;
+        if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) return;
         chunk = object.parent();
         local = at;
     });
@@ -135,7 +146,7 @@ void Autopilot::Observe(const GameObject& runner) {
         if (!view_.turning && along > 0.99f) {
             view_.offset = Dot(view_.position - t.TransformPoint({0, 0, local.z}), view_.right);
             view_.onAlignedRoad = true;
-        } else if (!view_.turning && along < 0.01f && chunk->Find("Junction")) {
+        } else if (!view_.turning && along < 0.01f && chunk->Find(object_name::kJunction)) {
             // Turned in a junction: the road out runs across it through its middle.
             view_.offset = Dot(view_.position - t.TransformPoint({local.x, 0, kJunctionMiddle}), view_.right);
             view_.onAlignedRoad = true;
@@ -185,8 +196,8 @@ void Autopilot::SeeHazards() {
     hazards_.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
-        const bool enemy = object.CompareTag("Enemy");
-        if (!Usable(*collider) || !(enemy || (object.CompareTag("PickUp") && ShowsHover(object)))) continue;
+        const bool enemy = object.CompareTag(tag::kEnemy);
+        if (!Usable(*collider) || !(enemy || (object.CompareTag(tag::kPickUp) && ShowsHover(object)))) continue;
         if (Distance(object.transform().position(), view_.position) > 100) continue;
         const Vec3 centre = object.transform().TransformPoint(collider->center);
         float approach = 0, drift = 0;
@@ -227,7 +238,7 @@ void Autopilot::SeePickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     pickups_.clear();
     for (const Collider* collider : world_->physics().colliders()) {
-        if (!collider->gameObject().CompareTag("PickUp") || !Usable(*collider)) continue;
+        if (!collider->gameObject().CompareTag(tag::kPickUp) || !Usable(*collider)) continue;
         const Vec3 d = collider->gameObject().transform().TransformPoint(collider->center) - view_.position;
         const float along = Dot(d, view_.forward);
         if (along < -5 || along > 80) continue;
@@ -241,7 +252,7 @@ void Autopilot::EnterChunk(const GameObject& chunk) {
     const bool fresh = std::none_of(chunkDraws_.begin(), chunkDraws_.end(),
                                     [&](const ChunkDraw& draw) { return draw.chunk.get() == &chunk; });
     const float value = DrawFor(chunk);
-    if (fresh && !chunk.Find("Junction") && value < kLaneChangeChance) laneChangeWanted_ = true;
+    if (fresh && !chunk.Find(object_name::kJunction) && value < kLaneChangeChance) laneChangeWanted_ = true;
 }
 
 float Autopilot::DrawFor(const GameObject& chunk) {
@@ -264,9 +275,9 @@ void Autopilot::TakeTurns() {
         if (std::abs(local.x) > half.x || local.z > half.z || local.z < kTurnPressDepth * half.z) continue;
 
         zonesTaken_.emplace_back(const_cast<GameObject&>(zone));
-        bool left = zone.CompareTag("LTurn");
-        if (zone.CompareTag("TurnZone")) left = DrawFor(zone.parent() ? *zone.parent() : zone) < 0.5f;
-        Press(left ? "Left" : "Right");
+        bool left = zone.CompareTag(tag::kLTurn);
+        if (zone.CompareTag(tag::kTurnZone)) left = DrawFor(zone.parent() ? *zone.parent() : zone) < 0.5f;
+        Press(left ? button::kLeft : button::kRight);
         turnHeading_ = left ? -view_.right : view_.right;
         turnPending_ = true;
         turnPressedAt_ = world_->time().time();
@@ -336,7 +347,7 @@ void Autopilot::DodgeHazards() {
         for (size_t j = i + 1; j < ahead.size() && ahead[j].move == next.move; ++j)
             if (ahead[j].pass - next.contact + 2 * kMoveMargin <= length) pass = std::max(pass, ahead[j].pass);
         if (ChooseMoveTime(next.contact, pass, length) > dt / 2) return;  // a later frame is nearer the chosen moment
-        Press(jump ? "Up" : "Down");
+        Press(jump ? button::kUp : button::kDown);
         until = now + dt + length;
         return;
     }
@@ -483,15 +494,15 @@ float Autopilot::SlideTime() const {
 }
 
 void Autopilot::PressLane(int side) {
-    Press(side < 0 ? "Left" : "Right");
+    Press(side < 0 ? button::kLeft : button::kRight);
     lane_ = side;
     laneChangeAt_ = world_->time().time();
 }
 
-void Autopilot::Press(const char* button) {
-    world_->input().PressButton(button);
+void Autopilot::Press(std::string_view name) {
+    world_->input().PressButton(name);
     // A tap of the button: released again before the next frame's input.
-    world_->input().ReleaseButton(button);
+    world_->input().ReleaseButton(name);
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 // catch or miss. Hover pickups are passed by where a move allows it: their
 // speed-up would make the distance run hang on such a frame.
 
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
@@ -119,10 +120,10 @@ private:
     // Seconds a jump or a slide keeps the runner clear at the measured speed.
     float JumpTime() const;
     float SlideTime() const;
-    // Taps "Left" (side -1) or "Right" (+1) to change lane.
+    // Taps button::kLeft (side -1) or button::kRight (+1) to change lane.
     void PressLane(int side);
     // Taps a named button of the input model.
-    void Press(const char* button);
+    void Press(std::string_view name);
 
     World* world_ = nullptr;
     Random random_;

@@ -7,6 +7,8 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "content/product_list_file.h"
+#include "common/saved_keys.h"
+#include "common/scene_names.h"
 #include "content/scenes.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     world.log().SetEcho(!options.headless);
     std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
     world.OpenStore(saveDir / "progress.db");
-    if (options.character) world.store().SetInt("PlayerCharacter", *options.character);
+    if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
 
     qv::SetUpGame(world);
     qv::ServiceSetup services;
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
     if (!qv::LoadProductList(qv::ProductListFile(), services.products, services.productListError))
         world.log().Error(services.productListError);
     qv::InstallServices(world, services);
-    std::string sceneName = options.scene.empty() ? (options.headless ? "GamePlay" : "StartUp") : options.scene;
+    std::string sceneName = options.scene.empty() ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp) : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {
         std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";

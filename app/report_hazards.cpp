@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/json_fields.h"
+#include "common/saved_keys.h"
 #include "content/hazard_tally.h"
 #include "pickups/pickup_handler.h"
 #include "platform/store.h"
@@ -23,7 +24,7 @@ void AddHazardFields(World& world, JsonFields& fields) {
     const CityMarkers* cities = CityMarkers::instance.get();
 
     fields.Add("coins", score ? score->coinsCollected : 0);
-    fields.Add("lives_left", runner ? runner->livesRemaining() : static_cast<int>(world.store().GetInt("lives")));
+    fields.Add("lives_left", runner ? runner->livesRemaining() : static_cast<int>(world.store().GetInt(key::kLives)));
     fields.Add("hits", tally ? tally->hits : 0);
     fields.Add("obstacles_placed", pacing ? pacing->obstaclesPlaced : 0);
     fields.Add("bosses_placed", pacing ? pacing->bossesPlaced : 0);

@@ -49,7 +49,7 @@ void AddRunFields(World& world, JsonFields& fields) {
     fields.Add("max_chunks_in_play", track ? track->maxChunksInPlay : 0);
     fields.Add("turns", track ? track->turnsSeen : 0);
     fields.Add("level", track ? track->level : 0);
-    fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt("Stat_DistanceRun")));
+    fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt(key::kStatDistanceRun)));
     fields.Add("result", Result(track, runner));
     AddProgressFields(world, fields);
 }

@@ -1,5 +1,6 @@
 #include "content/camera_rig.h"
 
+#include "common/tags.h"
 #include "content/tuning.h"
 #include "platform/world.h"
 #include "runner/camera_control.h"
@@ -14,7 +15,7 @@ GameObject& BuildCameraRig(World& world, GameObject& followPoint) {
     control.smoothTime = tuning::kCameraSmoothTime;
 
     GameObject& camera = world.CreateObject("Main Camera", &rig);
-    camera.SetTag("MainCamera");
+    camera.SetTag(tag::kMainCamera);
     auto& lens = camera.AddComponent<Camera>();
     lens.fieldOfView = 60;  // the runner widens it under the hover
     lens.farClip = 400;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "common/animator_names.h"
+#include "common/object_names.h"
 #include "content/primitives.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
@@ -76,35 +78,35 @@ BodyPose PoseOf(const std::string& state, float clipTime, float length) {
     const float n = length > 0 ? Clamp01(clipTime / length) : 0;
     const float cycle = std::sin(2 * kPi * n);
     BodyPose pose;
-    if (state == "Fast Run") {
+    if (state == anim::state::kFastRun) {
         pose.pitch = 12;
         pose.legSwing = 40 * cycle;
         pose.armSwing = -35 * cycle;
         pose.hipsY = kHipHeight + 0.06f * std::fabs(cycle);
-    } else if (state == "Jump") {
+    } else if (state == anim::state::kJump) {
         pose.hipsY = kHipHeight + kJumpLift * std::sin(kPi * n);
         pose.legTuck = 55 * std::sin(kPi * n);
         pose.armRaise = 70;
-    } else if (state == "Slide") {
+    } else if (state == anim::state::kSlide) {
         pose.hipsY = 0.45f;
         pose.pitch = -65;
         pose.legTuck = 80;
         pose.armRaise = 30;
-    } else if (state == "Falling Back Death") {
+    } else if (state == anim::state::kFallingBackDeath) {
         pose.hipsY = kHipHeight - 0.65f * n;
         pose.pitch = -85 * n;
         pose.legTuck = 30 * n;
         pose.armRaise = 60 * n;
-    } else if (state == "Get Up") {
+    } else if (state == anim::state::kGetUp) {
         pose.hipsY = kHipHeight - 0.65f * (1 - n);
         pose.pitch = -85 * (1 - n);
         pose.legTuck = 30 * (1 - n);
-    } else if (state == "Skate") {
+    } else if (state == anim::state::kSkate) {
         pose.hipsY = kHipHeight - 0.15f;
         pose.pitch = 8;
         pose.legSwing = 12;
         pose.armRaise = 45;
-    } else {  // "Idle"
+    } else {  // idle
         pose.hipsY = kHipHeight + 0.02f * cycle;
         pose.armSwing = 4 * cycle;
     }
@@ -123,8 +125,8 @@ float StepLean(const AnimatorController& controller) {
     const AnimatorLayerPose p = controller.Pose(1);
     auto lean = [](const std::string& state, float time, float length) {
         const float bump = std::sin(kPi * (length > 0 ? Clamp01(time / length) : 0));
-        if (state == "Step Left") return 14 * bump;
-        if (state == "Step Right") return -14 * bump;
+        if (state == anim::state::kStepLeft) return 14 * bump;
+        if (state == anim::state::kStepRight) return -14 * bump;
         return 0.0f;
     };
     const float now = lean(p.state, p.clipTime, p.stateLength);
@@ -174,7 +176,7 @@ GameObject& BuildModel(World& world, GameObject& runner, int index, const Animat
     model.AddComponent<Animator>().SetController(controller);
     auto& poser = model.AddComponent<CharacterPoser>();
 
-    GameObject& hips = AddMarker(world, model, PlayerModel::kRootBoneName, {0, kHipHeight, 0}, 0);
+    GameObject& hips = AddMarker(world, model, std::string(object_name::kRootBone), {0, kHipHeight, 0}, 0);
     poser.hips = hips;
     poser.torso = AddMesh(world, hips, "Torso", MeshShape::Box, {0, 0.4f, 0}, {0.55f, 0.75f, 0.32f}, look.torso);
     poser.head = AddMesh(world, hips, "Head", MeshShape::Sphere, {0, 1.05f, 0}, {0.38f, 0.4f, 0.38f}, look.skin);
@@ -197,50 +199,52 @@ const CharacterData& CharacterRecord(int character) {
 AnimatorController BuildRunnerController() {
     using namespace tuning;
     AnimatorController c;
-    for (const char* trigger : {"StartMoving", "StepLeft", "StepRight", "Jump", "Slide", "KnockDown", "GetUp"})
+    for (std::string_view trigger : {anim::trigger::kStartMoving, anim::trigger::kStepLeft, anim::trigger::kStepRight,
+                                     anim::trigger::kJump, anim::trigger::kSlide, anim::trigger::kKnockDown,
+                                     anim::trigger::kGetUp})
         c.AddTrigger(trigger);
-    c.AddFloat("JumpSpeed", 1);
-    c.AddFloat("SlideSpeed", 1);
-    c.AddBool("Skate", false);
+    c.AddFloat(anim::param::kJumpSpeed, 1);
+    c.AddFloat(anim::param::kSlideSpeed, 1);
+    c.AddBool(anim::param::kSkate, false);
 
     // Layer 0: the body.
-    c.AddState(0, AnimatorState("Idle", 2.0f));
-    c.AddState(0, AnimatorState("Fast Run", kRunCycle));
-    c.AddState(0, AnimatorState("Jump", kJumpClip).WithSpeedParameter("JumpSpeed").PlayedOnce());
-    c.AddState(0, AnimatorState("Slide", kSlideClip).WithSpeedParameter("SlideSpeed").PlayedOnce());
-    c.AddState(0, AnimatorState("Skate", 1.0f));
-    c.AddState(0, AnimatorState("Falling Back Death", kKnockDownClip).PlayedOnce());
-    c.AddState(0, AnimatorState("Get Up", kGetUpClip).PlayedOnce());
+    c.AddState(0, AnimatorState(anim::state::kIdle, 2.0f));
+    c.AddState(0, AnimatorState(anim::state::kFastRun, kRunCycle));
+    c.AddState(0, AnimatorState(anim::state::kJump, kJumpClip).WithSpeedParameter(anim::param::kJumpSpeed).PlayedOnce());
+    c.AddState(0, AnimatorState(anim::state::kSlide, kSlideClip).WithSpeedParameter(anim::param::kSlideSpeed).PlayedOnce());
+    c.AddState(0, AnimatorState(anim::state::kSkate, 1.0f));
+    c.AddState(0, AnimatorState(anim::state::kFallingBackDeath, kKnockDownClip).PlayedOnce());
+    c.AddState(0, AnimatorState(anim::state::kGetUp, kGetUpClip).PlayedOnce());
 
     using T = AnimatorTransition;
     using C = AnimatorCondition;
     // Jump and slide start at once (no blend) so the runner sees the state in the same frame.
-    c.AddTransition(0, T("Idle", "Fast Run").When(C::Trigger("StartMoving")).WithDuration(0.15f));
-    for (const char* from : {"Fast Run", "Skate"}) {
-        c.AddTransition(0, T(from, "Jump").When(C::Trigger("Jump")));
-        c.AddTransition(0, T(from, "Slide").When(C::Trigger("Slide")));
+    c.AddTransition(0, T(anim::state::kIdle, anim::state::kFastRun).When(C::Trigger(anim::trigger::kStartMoving)).WithDuration(0.15f));
+    for (std::string_view from : {anim::state::kFastRun, anim::state::kSkate}) {
+        c.AddTransition(0, T(from, anim::state::kJump).When(C::Trigger(anim::trigger::kJump)));
+        c.AddTransition(0, T(from, anim::state::kSlide).When(C::Trigger(anim::trigger::kSlide)));
     }
-    c.AddTransition(0, T("Jump", "Slide").When(C::Trigger("Slide")));
-    c.AddTransition(0, T("Slide", "Jump").When(C::Trigger("Jump")));
-    c.AddTransition(0, T("Jump", "Fast Run").AfterExitTime(1.0f).WithDuration(kBackToRunBlend));
-    c.AddTransition(0, T("Slide", "Fast Run").AfterExitTime(1.0f).WithDuration(kBackToRunBlend));
-    c.AddTransition(0, T("Fast Run", "Skate").When(C::BoolIs("Skate", true)).WithDuration(0.15f));
-    c.AddTransition(0, T("Skate", "Fast Run").When(C::BoolIs("Skate", false)).WithDuration(0.15f));
-    c.AddTransition(0, T::FromAnyState("Falling Back Death").When(C::Trigger("KnockDown")).WithDuration(0.05f));
-    c.AddTransition(0, T("Falling Back Death", "Get Up").When(C::Trigger("GetUp")));
+    c.AddTransition(0, T(anim::state::kJump, anim::state::kSlide).When(C::Trigger(anim::trigger::kSlide)));
+    c.AddTransition(0, T(anim::state::kSlide, anim::state::kJump).When(C::Trigger(anim::trigger::kJump)));
+    c.AddTransition(0, T(anim::state::kJump, anim::state::kFastRun).AfterExitTime(1.0f).WithDuration(kBackToRunBlend));
+    c.AddTransition(0, T(anim::state::kSlide, anim::state::kFastRun).AfterExitTime(1.0f).WithDuration(kBackToRunBlend));
+    c.AddTransition(0, T(anim::state::kFastRun, anim::state::kSkate).When(C::BoolIs(anim::param::kSkate, true)).WithDuration(0.15f));
+    c.AddTransition(0, T(anim::state::kSkate, anim::state::kFastRun).When(C::BoolIs(anim::param::kSkate, false)).WithDuration(0.15f));
+    c.AddTransition(0, T::FromAnyState(anim::state::kFallingBackDeath).When(C::Trigger(anim::trigger::kKnockDown)).WithDuration(0.05f));
+    c.AddTransition(0, T(anim::state::kFallingBackDeath, anim::state::kGetUp).When(C::Trigger(anim::trigger::kGetUp)));
     // Without a countdown the run restarts before the runner is fully up.
-    c.AddTransition(0, T("Get Up", "Fast Run").When(C::Trigger("StartMoving")).WithDuration(0.1f));
-    c.AddTransition(0, T("Get Up", "Idle").AfterExitTime(1.0f).WithDuration(0.1f));
+    c.AddTransition(0, T(anim::state::kGetUp, anim::state::kFastRun).When(C::Trigger(anim::trigger::kStartMoving)).WithDuration(0.1f));
+    c.AddTransition(0, T(anim::state::kGetUp, anim::state::kIdle).AfterExitTime(1.0f).WithDuration(0.1f));
 
     // Layer 1: the lean of a lane change.
-    const int steps = c.AddLayer("Steps");
-    c.AddState(steps, AnimatorState("Straight", 1.0f));
-    c.AddState(steps, AnimatorState("Step Left", kStepClip).PlayedOnce());
-    c.AddState(steps, AnimatorState("Step Right", kStepClip).PlayedOnce());
-    c.AddTransition(steps, T::FromAnyState("Step Left").When(C::Trigger("StepLeft")).AllowingSelf());
-    c.AddTransition(steps, T::FromAnyState("Step Right").When(C::Trigger("StepRight")).AllowingSelf());
-    c.AddTransition(steps, T("Step Left", "Straight").AfterExitTime(1.0f).WithDuration(0.05f));
-    c.AddTransition(steps, T("Step Right", "Straight").AfterExitTime(1.0f).WithDuration(0.05f));
+    const int steps = c.AddLayer(anim::layer::kSteps);
+    c.AddState(steps, AnimatorState(anim::state::kStraight, 1.0f));
+    c.AddState(steps, AnimatorState(anim::state::kStepLeft, kStepClip).PlayedOnce());
+    c.AddState(steps, AnimatorState(anim::state::kStepRight, kStepClip).PlayedOnce());
+    c.AddTransition(steps, T::FromAnyState(anim::state::kStepLeft).When(C::Trigger(anim::trigger::kStepLeft)).AllowingSelf());
+    c.AddTransition(steps, T::FromAnyState(anim::state::kStepRight).When(C::Trigger(anim::trigger::kStepRight)).AllowingSelf());
+    c.AddTransition(steps, T(anim::state::kStepLeft, anim::state::kStraight).AfterExitTime(1.0f).WithDuration(0.05f));
+    c.AddTransition(steps, T(anim::state::kStepRight, anim::state::kStraight).AfterExitTime(1.0f).WithDuration(0.05f));
     return c;
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "common/object_names.h"
+#include "common/tags.h"
 #include "content/hazard_content.h"
 #include "content/level_sets.h"
 #include "content/primitives.h"
@@ -37,7 +39,7 @@ constexpr float kJunctionGroundReach = 30;  // metres from the junction's centre
 // Road slab, kerbs and verge of one straight stretch of kChunkLength.
 void AddStraightRoad(World& world, GameObject& root, const LevelLook& look) {
     const float slabY = kRoadSurface - kRoadThickness / 2;
-    AddMesh(world, root, "Road", MeshShape::Box, {0, slabY, kHalfLength},
+    AddMesh(world, root, std::string(object_name::kRoad), MeshShape::Box, {0, slabY, kHalfLength},
             {2 * kRoadHalfWidth, kRoadThickness, kChunkLength}, look.road);
     // Dashes as boxes of their own: a patterned strip would show its gaps on its thin side faces.
     for (float z : {kChunkLength * 0.25f, kChunkLength * 0.75f})
@@ -139,7 +141,7 @@ constexpr StraightBuilder kStraightBuilders[kStraightVariants] = {BuildStraightS
 void AddClosingBlock(World& world, GameObject& root, const LevelLook& look, const std::string& name,
                      const Vec3& center, const Vec3& size) {
     GameObject& block = world.CreateObject(name, &root);
-    block.SetTag("Building");
+    block.SetTag(tag::kBuilding);
     block.transform().SetLocalPosition(center);
     auto& collider = block.AddComponent<BoxCollider>();
     collider.size = size;
@@ -169,13 +171,13 @@ void AddTurnArrow(World& world, GameObject& root, const LevelLook& look, float s
 // Kinds of turning chunk: which exits are open and how the zone is tagged.
 struct TurnKind {
     const char* name;
-    const char* zoneTag;
+    std::string_view zoneTag;
     bool leftOpen, rightOpen;
 };
 constexpr TurnKind kTurnKindList[] = {
-    {"Both", "TurnZone", true, true},
-    {"Left", "LTurn", true, false},
-    {"Right", "RTurn", false, true},
+    {"Both", tag::kTurnZone, true, true},
+    {"Left", tag::kLTurn, true, false},
+    {"Right", tag::kRTurn, false, true},
 };
 
 void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) {
@@ -193,7 +195,7 @@ void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) 
     // shows land rather than the sky beneath the horizon.
     AddMesh(world, root, "JunctionGround", MeshShape::Box, {0, 0.05f, kHalfLength},
             {2 * kJunctionGroundReach, 0.1f, 2 * kJunctionGroundReach}, look.ground);
-    AddMesh(world, root, "Junction", MeshShape::Box, {0, kRoadSurface - kRoadThickness / 2, kHalfLength},
+    AddMesh(world, root, std::string(object_name::kJunction), MeshShape::Box, {0, kRoadSurface - kRoadThickness / 2, kHalfLength},
             {2 * kRoadHalfWidth, kRoadThickness, kChunkLength}, look.road);
     // Zebra bars about half a metre wide, with road-coloured gaps.
     GameObject& crossing = AddMesh(world, root, "Crossing", MeshShape::Box, {0, kRoadSurface + 0.01f, 1.0f},
@@ -224,7 +226,7 @@ void BuildTurn(World& world, GameObject& root, int level, const TurnKind& kind) 
 
 // One building beside the road, in the level's style; its origin is at ground level, facing the road.
 void BuildBuilding(World& world, GameObject& root, const LevelLook& look, int variant) {
-    root.SetTag("Building");
+    root.SetTag(tag::kBuilding);
     const Color color = look.buildingColors[static_cast<size_t>(variant)];
     const float width = 4.2f;  // along the road: two plots per chunk
     switch (look.style) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/template_names.h"
 #include "content/primitives.h"
 #include "platform/world.h"
 
@@ -79,7 +80,7 @@ void ExplosionBurst::OnFrame() {
 }
 
 void AddExplosionTemplate(World& world) {
-    world.templates().Add({kExplosionTemplate, BuildExplosion});
+    world.templates().Add({std::string(template_name::kExplosion), BuildExplosion});
 }
 
 }  // namespace qv

@@ -43,7 +43,6 @@ private:
 };
 
 // Name of the blast's template.
-inline constexpr const char* kExplosionTemplate = "Explosion";
 
 // Registers the blast's template in the world's library (again on a reload: the same builder).
 void AddExplosionTemplate(World& world);

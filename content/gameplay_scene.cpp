@@ -1,5 +1,6 @@
 #include "content/gameplay_scene.h"
 
+#include "common/object_names.h"
 #include "content/camera_rig.h"
 #include "content/chunk_templates.h"
 #include "content/hazard_content.h"
@@ -63,7 +64,7 @@ void BuildGamePlayScene(World& world) {
 
     GameObject& hud = BuildHud(world);
     GameObject& runner = BuildRunner(world);
-    BuildCameraRig(world, *runner.Find(kCameraTargetName));
+    BuildCameraRig(world, *runner.Find(object_name::kCameraTarget));
     BuildTrackGenerator(world);
 
     AddHazardContent(world, &hud);

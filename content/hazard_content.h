@@ -37,9 +37,6 @@ void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud = nullp
 
 // Obstacle groups by index: 0 up to 1000 points, 1 above.
 const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups();
-// Template names.
-inline constexpr const char* kPickupTemplate = "PickUp";
-inline constexpr const char* kBossRobotTemplate = "BossRobot";
 std::vector<std::string> HazardCoinGroups();
 // The cities of a run, in order; the journey starts the list again after the last.
 std::vector<std::string> HazardCityNames();

@@ -1,6 +1,9 @@
 // Running enemies (two models) and missile launchers with their missile.
 #include "content/hazard_enemies.h"
 
+#include "common/animator_names.h"
+#include "common/tags.h"
+#include "common/template_names.h"
 #include "content/hazard_shapes.h"
 #include "content/hazard_tally.h"
 #include "platform/animator_component.h"
@@ -41,11 +44,11 @@ private:
 
 AnimatorController EnemyController() {
     AnimatorController c;
-    c.AddBool("Run");
-    c.AddState(0, AnimatorState("Idle", 1.0f));
-    c.AddState(0, AnimatorState("Run", 0.5f));
-    c.AddTransition(0, AnimatorTransition("Idle", "Run").When(AnimatorCondition::BoolIs("Run", true)).WithDuration(0.1f));
-    c.AddTransition(0, AnimatorTransition("Run", "Idle").When(AnimatorCondition::BoolIs("Run", false)).WithDuration(0.1f));
+    c.AddBool(anim::param::kRun);
+    c.AddState(0, AnimatorState(anim::state::kIdle, 1.0f));
+    c.AddState(0, AnimatorState(anim::state::kRun, 0.5f));
+    c.AddTransition(0, AnimatorTransition(anim::state::kIdle, anim::state::kRun).When(AnimatorCondition::BoolIs(anim::param::kRun, true)).WithDuration(0.1f));
+    c.AddTransition(0, AnimatorTransition(anim::state::kRun, anim::state::kIdle).When(AnimatorCondition::BoolIs(anim::param::kRun, false)).WithDuration(0.1f));
     return c;
 }
 
@@ -64,7 +67,7 @@ void BuildRunnerEnemy(GameObject& root) {
     GameObject& lanes = root.world().CreateObject("Lanes", &root);
     lanes.transform().SetLocalEulerAngles({0, 180, 0});
     GameObject& enemy = root.world().CreateObject("Enemy", &lanes);
-    enemy.SetTag("Enemy");
+    enemy.SetTag(tag::kEnemy);
     auto& capsule = enemy.AddComponent<CapsuleCollider>();
     capsule.radius = 0.5f;
     capsule.height = 2.2f;
@@ -81,11 +84,11 @@ void BuildRunnerEnemy(GameObject& root) {
 // A tower that blocks its lane; its missile leaves 2 units in front of it
 // at head height and flies down the lane at the runner.
 void BuildMissileLauncher(GameObject& root) {
-    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
+    GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
     AddBlock(hit, "Tower", {}, {2.0f, 4.6f, 1.2f}, kLauncherColor);
-    AddZone(root, "Stat", "Stat", {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
+    AddZone(root, "Stat", tag::kStat, {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
     GameObject& missile = root.world().CreateObject("Missile", &root);
-    missile.SetTag("Enemy");
+    missile.SetTag(tag::kEnemy);
     missile.transform().SetLocalEulerAngles({90, 0, 0});  // its up axis points along the launcher's forward
     auto& sphere = missile.AddComponent<SphereCollider>();
     sphere.radius = 0.35f;
@@ -100,8 +103,8 @@ void BuildMissileLauncher(GameObject& root) {
 }  // namespace
 
 void AddEnemyTemplates(World& world) {
-    world.templates().Add({kRunnerEnemyTemplate, BuildRunnerEnemy});
-    world.templates().Add({kMissileLauncherTemplate, BuildMissileLauncher});
+    world.templates().Add({std::string(template_name::kRunnerEnemy), BuildRunnerEnemy});
+    world.templates().Add({std::string(template_name::kMissileLauncher), BuildMissileLauncher});
 }
 
 }  // namespace qv

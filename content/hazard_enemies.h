@@ -5,9 +5,6 @@ namespace qv {
 
 class World;
 
-inline constexpr const char* kRunnerEnemyTemplate = "RunnerEnemy_Wide";
-inline constexpr const char* kMissileLauncherTemplate = "MissileLauncher";
-
 // Registers the running-enemy and missile-launcher templates.
 void AddEnemyTemplates(World& world);
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/tags.h"
+#include "common/template_names.h"
 #include "content/hazard_content.h"
 #include "content/hazard_enemies.h"
 #include "content/hazard_obstacles.h"
@@ -41,12 +43,12 @@ void PaintStripes(MeshRenderer& mesh, float width) {
 
 // The zone a jump or slide passes through, so passing it that way counts.
 void AddStatZone(GameObject& root, float width, float depth) {
-    AddZone(root, "Stat", "Stat", {0, kStatHeight / 2, 0}, {width, kStatHeight, depth});
+    AddZone(root, "Stat", tag::kStat, {0, kStatHeight / 2, 0}, {width, kStatHeight, depth});
 }
 
 void BuildLowBarrier(GameObject& root, float width) {
     // The looks hang under the hit zone, so a smashed obstacle disappears with it.
-    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
+    GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
     auto& board = *AddBlock(hit, "Board", {}, {width, kLowTop, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
     PaintStripes(board, width);
     AddStatZone(root, width, kDepth);
@@ -54,7 +56,7 @@ void BuildLowBarrier(GameObject& root, float width) {
 
 void BuildHighBarrier(GameObject& root, float width) {
     float barHeight = kTallTop - kHighBottom;
-    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
+    GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
     auto& bar = *AddBlock(hit, "Bar", {}, {width, barHeight, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
     PaintStripes(bar, width);
     // The posts stand outside the runner's path; they are looks only.
@@ -66,7 +68,7 @@ void BuildHighBarrier(GameObject& root, float width) {
 
 // A robot that fills its lane to above a jump: only a lane change passes it.
 void BuildLazerBot(GameObject& root) {
-    GameObject& hit = AddZone(root, "Hit", "Enemy", {0, kTallTop / 2, 0}, {kLaneWidth, kTallTop, kLaneWidth});
+    GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kTallTop / 2, 0}, {kLaneWidth, kTallTop, kLaneWidth});
     const float base = -kTallTop / 2;  // the zone's centre is half its height up
     AddBlock(hit, "Body", {0, base + 1.6f, 0}, {kLaneWidth, 3.2f, kLaneWidth}, kBotColor);
     AddBlock(hit, "Head", {0, base + 3.9f, 0}, {1.4f, 1.4f, 1.4f}, kBotColor, MeshShape::Sphere);
@@ -83,32 +85,32 @@ void BuildBossRobot(GameObject& root) {
     constexpr float legX = 4.6f;
     for (float side : {-1.0f, 1.0f}) {
         const std::string leg = side < 0 ? "LegL" : "LegR";
-        GameObject& hit = AddZone(root, leg + "Hit", "Enemy", {side * legX, road + 3, 0}, {0.8f, 6, 1.0f});
+        GameObject& hit = AddZone(root, leg + "Hit", tag::kEnemy, {side * legX, road + 3, 0}, {0.8f, 6, 1.0f});
         AddBlock(hit, leg, {}, {0.8f, 6, 1.0f}, kBossColor);
     }
     AddBlock(root, "Torso", {0, road + 7.5f, 0}, {10.0f, 3.0f, 2.5f}, kBossColor);
     AddBlock(root, "Head", {0, road + 9.8f, 0}, {2.4f, 1.6f, 2.0f}, kBotColor);
-    GameObject& hit = AddZone(root, "FenceHit", "Enemy", {0, road + 0.5f, 0}, {8.4f, 1.0f, 0.6f});
+    GameObject& hit = AddZone(root, "FenceHit", tag::kEnemy, {0, road + 0.5f, 0}, {8.4f, 1.0f, 0.6f});
     AddBlock(hit, "LaserFence", {}, {8.4f, 1.0f, 0.3f}, kLaserColor).GetComponent<MeshRenderer>()->unlit = true;
-    AddZone(root, "Stat", "Stat", {0, road + kStatHeight / 2, 0}, {8.4f, kStatHeight, 0.6f});
+    AddZone(root, "Stat", tag::kStat, {0, road + kStatHeight / 2, 0}, {8.4f, kStatHeight, 0.6f});
 }
 }  // namespace
 
 const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups() {
     static const std::vector<std::vector<ObstacleEntry>> kGroups = {
         {
-            {"Barrier_Low", PassMove::Jump},
-            {"Barrier_High", PassMove::Slide},
-            {"LazerBot", PassMove::LaneChange},
-            {"Barrier_Low_Wide", PassMove::Jump},
+            {std::string(template_name::kBarrierLow), PassMove::Jump},
+            {std::string(template_name::kBarrierHigh), PassMove::Slide},
+            {std::string(template_name::kLazerBot), PassMove::LaneChange},
+            {std::string(template_name::kBarrierLowWide), PassMove::Jump},
         },
         {
-            {"Barrier_Low_Wide", PassMove::Jump},
-            {"Barrier_High_Wide", PassMove::Slide},
-            {"Barrier_High", PassMove::Slide},
-            {"LazerBot", PassMove::LaneChange},
-            {kMissileLauncherTemplate, PassMove::LaneChange},
-            {kRunnerEnemyTemplate, PassMove::LaneChange},
+            {std::string(template_name::kBarrierLowWide), PassMove::Jump},
+            {std::string(template_name::kBarrierHighWide), PassMove::Slide},
+            {std::string(template_name::kBarrierHigh), PassMove::Slide},
+            {std::string(template_name::kLazerBot), PassMove::LaneChange},
+            {std::string(template_name::kMissileLauncher), PassMove::LaneChange},
+            {std::string(template_name::kRunnerEnemy), PassMove::LaneChange},
         },
     };
     return kGroups;
@@ -116,12 +118,12 @@ const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups() {
 
 void AddObstacleTemplates(World& world) {
     auto& t = world.templates();
-    t.Add({"Barrier_Low", [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }});
-    t.Add({"Barrier_Low_Wide", [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }});
-    t.Add({"Barrier_High", [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }});
-    t.Add({"Barrier_High_Wide", [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }});
-    t.Add({"LazerBot", BuildLazerBot});
-    t.Add({kBossRobotTemplate, BuildBossRobot});
+    t.Add({std::string(template_name::kBarrierLow), [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }});
+    t.Add({std::string(template_name::kBarrierLowWide), [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }});
+    t.Add({std::string(template_name::kBarrierHigh), [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }});
+    t.Add({std::string(template_name::kBarrierHighWide), [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }});
+    t.Add({std::string(template_name::kLazerBot), BuildLazerBot});
+    t.Add({std::string(template_name::kBossRobot), BuildBossRobot});
 }
 
 }  // namespace qv

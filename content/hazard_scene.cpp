@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/template_names.h"
 #include "content/hazard_content.h"
 #include "content/hazard_enemies.h"
 #include "content/hazard_obstacles.h"
@@ -95,7 +96,7 @@ void AddEffect(World& world, GameObject& runner, const std::string& name, const 
 }  // namespace
 
 void AddHazardTemplates(World& world) {
-    if (world.templates().Find(kPickupTemplate)) return;
+    if (world.templates().Find(template_name::kPickUp)) return;
     AddPickupTemplates(world);
     AddObstacleTemplates(world);
     AddEnemyTemplates(world);
@@ -108,7 +109,7 @@ std::vector<std::string> HazardCityNames() {
 
 void AddHazardContent(World& world, GameObject* hud) {
     AddHazardTemplates(world);
-    world.CreateObject("ObstacleHandler").AddComponent<ObstacleHandler>().bossRobot = kBossRobotTemplate;
+    world.CreateObject("ObstacleHandler").AddComponent<ObstacleHandler>().bossRobot = template_name::kBossRobot;
     world.CreateObject("PickupHandler").AddComponent<PickupHandler>();
     world.CreateObject("HazardTally").AddComponent<HazardTally>();
     auto& cities = world.CreateObject("CityMarkers").AddComponent<CityMarkers>();
@@ -120,7 +121,7 @@ void AddHazardContent(World& world, GameObject* hud) {
 void AddChunkHazardSlots(GameObject& chunk) {
     auto& obstacles = chunk.AddComponent<ChunkObstacles>();
     obstacles.coinGroups = HazardCoinGroups();
-    obstacles.pickupTemplate = kPickupTemplate;
+    obstacles.pickupTemplate = template_name::kPickUp;
     for (const auto& group : HazardObstacleGroups()) {
         ChunkObstacles::ObstacleGroup g;
         for (const ObstacleEntry& entry : group) g.obstacles.push_back(entry.templateName);

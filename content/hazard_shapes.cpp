@@ -1,5 +1,6 @@
 #include "content/hazard_shapes.h"
 
+#include "common/tags.h"
 #include "content/hazard_tally.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -17,7 +18,7 @@ GameObject& AddBlock(GameObject& parent, const std::string& name, const Vec3& ce
     return block;
 }
 
-GameObject& AddZone(GameObject& parent, const std::string& name, const std::string& tag, const Vec3& center,
+GameObject& AddZone(GameObject& parent, const std::string& name, std::string_view tag, const Vec3& center,
                     const Vec3& size) {
     GameObject& zone = parent.world().CreateObject(name, &parent);
     zone.SetTag(tag);
@@ -25,7 +26,7 @@ GameObject& AddZone(GameObject& parent, const std::string& name, const std::stri
     auto& box = zone.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = size;
-    if (tag == "Enemy") zone.AddComponent<SmashCounter>();
+    if (tag == tag::kEnemy) zone.AddComponent<SmashCounter>();
     return zone;
 }
 

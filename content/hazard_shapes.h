@@ -3,6 +3,7 @@
 // on their own children, so a zone's size is its world size (no scale).
 
 #include <string>
+#include <string_view>
 
 #include "platform/drawables.h"
 #include "platform/math.h"
@@ -15,7 +16,7 @@ class GameObject;
 GameObject& AddBlock(GameObject& parent, const std::string& name, const Vec3& center, const Vec3& size,
                      const Color& color, MeshShape shape = MeshShape::Box);
 // A box trigger of the given size centred at a local point, with a tag.
-GameObject& AddZone(GameObject& parent, const std::string& name, const std::string& tag, const Vec3& center,
+GameObject& AddZone(GameObject& parent, const std::string& name, std::string_view tag, const Vec3& center,
                     const Vec3& size);
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/object_names.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
@@ -62,7 +63,7 @@ constexpr float kLifeIconStep = 96;  // reference pixels from one icon's centre 
 const Color kLifeColour = Color::Hex(0xFF3B5C);
 
 void AddLifeIcons(World& world, GameObject& hud) {
-    GameObject& row = world.CreateObject(kLifeIconsName, &hud);
+    GameObject& row = world.CreateObject(object_name::kLifeIcons, &hud);
     row.AddComponent<UIRect>().SetStretched();
     for (int i = 0; i < kLifeIcons; ++i) {
         GameObject& icon = world.CreateObject("Life" + std::to_string(i), &row);
@@ -78,7 +79,7 @@ void AddLifeIcons(World& world, GameObject& hud) {
 
 std::vector<Ref<RawImage>> HudLifeIcons(World& world) {
     std::vector<Ref<RawImage>> icons;
-    GameObject* row = world.FindByPath(std::string(kHudName) + "/" + kLifeIconsName);
+    GameObject* row = world.FindByPath(std::string(object_name::kHud) + "/" + std::string(object_name::kLifeIcons));
     if (!row) return icons;
     for (const auto& child : row->children())
         if (RawImage* image = child->GetComponent<RawImage>()) icons.push_back(image);
@@ -86,7 +87,7 @@ std::vector<Ref<RawImage>> HudLifeIcons(World& world) {
 }
 
 GameObject& BuildHud(World& world) {
-    GameObject& hud = world.CreateObject(kHudName);
+    GameObject& hud = world.CreateObject(object_name::kHud);
     hud.AddComponent<Canvas>();
     hud.AddComponent<UIRect>().SetStretched();
 
@@ -101,6 +102,11 @@ GameObject& BuildHud(World& world) {
 
     AddLifeIcons(world, hud);
     AddTutorial(world, hud);
+
+    GameObject& lose = AddText(world, hud, "LoseText", {0.5f, 0.6f}, {900, 200}, 120);
+    lose.GetComponent<Text>()->text = "Out of lives!";
+    lose.GetComponent<Text>()->color = Color::Hex(0xFF3B5C);
+    gameplayUi.loseText = lose;
     return hud;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The run's HUD canvas: the countdown (BasicGameplayUI), the score and coin
+// The run's HUD canvas: the countdown and lose message (BasicGameplayUI), the score and coin
 // texts (PlayScore), the life icons and the first-run tutorial (TutorialUI).
 
 #include <vector>
@@ -12,8 +12,6 @@ class World;
 class GameObject;
 class RawImage;
 
-inline constexpr const char* kHudName = "HUD";
-inline constexpr const char* kLifeIconsName = "Lives";
 // The life icons' textures: a remaining life and a lost one (built-in sprites of the front end).
 inline constexpr const char* kLifeTexture = "heart";
 inline constexpr const char* kLostLifeTexture = "heart_empty";

@@ -1,5 +1,7 @@
 #include "content/placeholder_scenes.h"
 
+#include "common/scene_names.h"
+#include "common/tags.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 
@@ -11,7 +13,7 @@ namespace {
 class StartUpDelay : public Behaviour {
 public:
     void OnStart() override {
-        Invoke([this] { world().LoadScene("Home"); }, 1.0f);
+        Invoke([this] { world().LoadScene(scene_name::kHome); }, 1.0f);
     }
 };
 
@@ -36,7 +38,7 @@ GameObject& MakeText(World& world, GameObject& parent, const std::string& name, 
 void MakeBackdrop(World& world) {
     world.renderSettings() = RenderSettings{};
     GameObject& camera = world.CreateObject("Main Camera");
-    camera.SetTag("MainCamera");
+    camera.SetTag(tag::kMainCamera);
     camera.AddComponent<Camera>();
     camera.transform().SetPosition({0, 3, -8});
 }
@@ -60,7 +62,7 @@ void BuildPlaceholderHomeScene(World& world) {
     play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
     auto& button = play.AddComponent<Button>();
     MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
-    button.AddListener([&world] { world.LoadScene("GamePlay"); });
+    button.AddListener([&world] { world.LoadScene(scene_name::kGamePlay); });
 }
 
 }  // namespace qv

@@ -1,5 +1,8 @@
 #include "content/runner_object.h"
 
+#include "common/object_names.h"
+#include "common/tags.h"
+#include "common/template_names.h"
 #include "content/character_models.h"
 #include "content/explosion_burst.h"
 #include "content/hud_objects.h"
@@ -38,7 +41,7 @@ void SetUpMovement(World& world, PlayerMovement& movement) {
     movement.minSpeed = tuning::kMinSpeed;
     movement.maxSpeed = tuning::kMaxSpeed;
     movement.speedUpRate = tuning::kSpeedUpRate;
-    movement.explosion = kExplosionTemplate;
+    movement.explosion = template_name::kExplosion;
     movement.liveImage = kLifeTexture;
     movement.deathImage = kLostLifeTexture;
     movement.lives = HudLifeIcons(world);
@@ -49,7 +52,7 @@ void SetUpMovement(World& world, PlayerMovement& movement) {
 GameObject& BuildRunner(World& world) {
     AddExplosionTemplate(world);
     GameObject& runner = world.CreateObject("Runner");
-    runner.SetTag("Player");
+    runner.SetTag(tag::kPlayer);
     runner.AddComponent<Rigidbody>().isKinematic = true;
     // Height and centre follow jump and slide by rule; these are the running shape.
     auto& capsule = runner.AddComponent<CapsuleCollider>();
@@ -64,7 +67,7 @@ GameObject& BuildRunner(World& world) {
     SetUpMovement(world, runner.AddComponent<PlayerMovement>());
     runner.AddComponent<InputManager>();
 
-    AddMarker(world, runner, kCameraTargetName, {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);
+    AddMarker(world, runner, std::string(object_name::kCameraTarget), {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);
 
     // A shadow that stays under the hips of the chosen model, in the air too.
     GameObject& shadow = world.CreateObject("RunnerShadow");

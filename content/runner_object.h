@@ -7,9 +7,6 @@ namespace qv {
 class World;
 class GameObject;
 
-// Name of the runner's child the camera rig follows.
-inline constexpr const char* kCameraTargetName = "CameraTarget";
-
 // Builds the runner as a root of the scene being built and returns it; build
 // the HUD first, so the runner finds its life icons. Registers the blast it
 // leaves where it smashes an enemy.

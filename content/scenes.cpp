@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/economy_home.h"
+#include "common/scene_names.h"
 #include "content/placeholder_scenes.h"
 #include "platform/world.h"
 #include "services/google_play_login.h"
@@ -36,9 +37,9 @@ void BuildStartUp(World& world) {
 
 std::vector<SceneEntry> GameBuildList() {
     std::vector<SceneEntry> list(3);
-    list[kHomeScene] = {"Home", BuildHome};
-    list[kGamePlayScene] = {"GamePlay", BuildGamePlay};
-    list[kStartUpScene] = {"StartUp", BuildStartUp};
+    list[kHomeScene] = {std::string(scene_name::kHome), BuildHome};
+    list[kGamePlayScene] = {std::string(scene_name::kGamePlay), BuildGamePlay};
+    list[kStartUpScene] = {std::string(scene_name::kStartUp), BuildStartUp};
     return list;
 }
 

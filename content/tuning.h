@@ -34,6 +34,8 @@ inline constexpr float kStepClip = 0.2f;        // lean of a lane change: as lon
 
 // Runner's trigger capsule (its shape changes with jump and slide by rule)
 inline constexpr float kCapsuleRadius = 0.45f;
+// A pickup's trigger sphere.
+inline constexpr float kPickupRadius = 0.7f;
 
 // Camera: the follow point sits behind and above the runner; the rig glides after it.
 inline constexpr float kCameraBehind = 7.5f;

@@ -100,6 +100,7 @@ void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
     switch (key) {
         case SDLK_b: name = "b"; break;
         case SDLK_m: name = "m"; break;
+        case SDLK_t: name = "t"; break;
         case SDLK_ESCAPE:
             name = "escape";
             down ? input.PressButton("Pause") : input.ReleaseButton("Pause");

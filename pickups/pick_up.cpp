@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "common/object_names.h"
+#include "common/tags.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
 
@@ -17,7 +20,7 @@ constexpr float kMagnetAimAhead = 1.5f;   // coins fly to a point this far ahead
 }  // namespace
 
 void PickUp::OnCreate() {
-    if (GameObject* runner = world().FindWithTag("Player")) player = *runner;
+    if (GameObject* runner = world().FindWithTag(tag::kPlayer)) player = *runner;
 }
 
 void PickUp::OnStart() {
@@ -67,15 +70,17 @@ void PickUp::OnPickUp() {
     if (player && item.sound)
         if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShot(item.sound);
 
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    // A power-up needs the timers; a coin does not.
+    PowerUpsHandler* powerUps = itemNo == 0 ? PowerUpsHandler::instance.get()
+                                            : Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)");
     PickupHandler* handler = PickupHandler::instance.get();
-    if (item.powerupName == "Shield") {
+    if (item.powerupName == object_name::kShieldItem) {
         if (powerUps) powerUps->GetShield();
         if (handler) ++handler->shieldsCollected;
-    } else if (item.powerupName == "Hover") {
+    } else if (item.powerupName == object_name::kHoverItem) {
         if (powerUps) powerUps->GetHover();
         if (handler) ++handler->hoversCollected;
-    } else if (item.powerupName == "Magnet") {
+    } else if (item.powerupName == object_name::kMagnetItem) {
         if (powerUps) powerUps->GetMagnet();
         if (handler) ++handler->magnetsCollected;
     } else if (score) {

@@ -1,6 +1,9 @@
 #include "pickups/power_ups_handler.h"
 
+#include "common/animator_names.h"
+#include "common/saved_keys.h"
 #include "platform/animator_component.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -28,7 +31,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void CountInto(Store& store, const char* key) { store.SetInt(key, store.GetInt(key) + 1); }
+void CountInto(Store& store, std::string_view key) { store.SetInt(key, store.GetInt(key) + 1); }
 }  // namespace
 
 void PowerUpsHandler::OnStart() {
@@ -56,7 +59,7 @@ struct PowerUpView {
 }  // namespace
 
 void PowerUpsHandler::OnFrame() {
-    PlayerMovement* runner = PlayerMovement::instance.get();
+    PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)");
     bool running = runner && runner->move;
     float dt = world().time().deltaTime();
 
@@ -71,7 +74,7 @@ void PowerUpsHandler::OnFrame() {
         p.active = p.timer > 0;
         SetShown(p.effect, p.active);
         if (&p.active == &hoverActive && runner)
-            if (auto* animator = runner->anim.get()) animator->controller().SetBool("Skate", hoverActive);
+            if (auto* animator = runner->anim.get()) animator->controller().SetBool(anim::param::kSkate, hoverActive);
         GameObject* fill = FillOf(p.meter);
         if (p.active) {
             if (fill) fill->SetActive(true);
@@ -92,17 +95,17 @@ void PowerUpsHandler::OnFrame() {
 }
 
 void PowerUpsHandler::GetShield() {
-    CountInto(world().store(), "Stat_ShieldsGot");
+    CountInto(world().store(), key::kStatShieldsGot);
     shieldTimer = shieldUpTime;
 }
 
 void PowerUpsHandler::GetHover() {
-    CountInto(world().store(), "Stat_HoversGot");
+    CountInto(world().store(), key::kStatHoversGot);
     hoverTimer = hoverUpTime;
 }
 
 void PowerUpsHandler::GetMagnet() {
-    CountInto(world().store(), "Stat_MagnetsGot");
+    CountInto(world().store(), key::kStatMagnetsGot);
     magnetTimer = magnetUpTime;
 }
 

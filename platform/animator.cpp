@@ -23,35 +23,35 @@ bool IsFiniteNonNegative(float value) { return std::isfinite(value) && value >= 
 
 // Conditions
 
-AnimatorCondition AnimatorCondition::Trigger(std::string parameter) {
-    return {AnimatorConditionKind::TriggerSet, std::move(parameter), 0.0f, 0, true};
+AnimatorCondition AnimatorCondition::Trigger(std::string_view parameter) {
+    return {AnimatorConditionKind::TriggerSet, std::string(parameter), 0.0f, 0, true};
 }
-AnimatorCondition AnimatorCondition::BoolIs(std::string parameter, bool value) {
-    return {AnimatorConditionKind::BoolIs, std::move(parameter), 0.0f, 0, value};
+AnimatorCondition AnimatorCondition::BoolIs(std::string_view parameter, bool value) {
+    return {AnimatorConditionKind::BoolIs, std::string(parameter), 0.0f, 0, value};
 }
-AnimatorCondition AnimatorCondition::FloatGreater(std::string parameter, float threshold) {
-    return {AnimatorConditionKind::FloatGreater, std::move(parameter), threshold, 0, true};
+AnimatorCondition AnimatorCondition::FloatGreater(std::string_view parameter, float threshold) {
+    return {AnimatorConditionKind::FloatGreater, std::string(parameter), threshold, 0, true};
 }
-AnimatorCondition AnimatorCondition::FloatLess(std::string parameter, float threshold) {
-    return {AnimatorConditionKind::FloatLess, std::move(parameter), threshold, 0, true};
+AnimatorCondition AnimatorCondition::FloatLess(std::string_view parameter, float threshold) {
+    return {AnimatorConditionKind::FloatLess, std::string(parameter), threshold, 0, true};
 }
-AnimatorCondition AnimatorCondition::IntEquals(std::string parameter, int value) {
-    return {AnimatorConditionKind::IntEquals, std::move(parameter), 0.0f, value, true};
+AnimatorCondition AnimatorCondition::IntEquals(std::string_view parameter, int value) {
+    return {AnimatorConditionKind::IntEquals, std::string(parameter), 0.0f, value, true};
 }
-AnimatorCondition AnimatorCondition::IntGreater(std::string parameter, int threshold) {
-    return {AnimatorConditionKind::IntGreater, std::move(parameter), 0.0f, threshold, true};
+AnimatorCondition AnimatorCondition::IntGreater(std::string_view parameter, int threshold) {
+    return {AnimatorConditionKind::IntGreater, std::string(parameter), 0.0f, threshold, true};
 }
-AnimatorCondition AnimatorCondition::IntLess(std::string parameter, int threshold) {
-    return {AnimatorConditionKind::IntLess, std::move(parameter), 0.0f, threshold, true};
+AnimatorCondition AnimatorCondition::IntLess(std::string_view parameter, int threshold) {
+    return {AnimatorConditionKind::IntLess, std::string(parameter), 0.0f, threshold, true};
 }
 
 // Building
 
 AnimatorController::AnimatorController() { AddLayer("Base Layer"); }
 
-int AnimatorController::AddLayer(std::string name) {
+int AnimatorController::AddLayer(std::string_view name) {
     Layer layer;
-    layer.name = std::move(name);
+    layer.name = std::string(name);
     layers_.push_back(std::move(layer));
     return static_cast<int>(layers_.size()) - 1;
 }
@@ -104,45 +104,45 @@ bool AnimatorController::AddTransition(int layerIndex, AnimatorTransition transi
     return true;
 }
 
-void AnimatorController::AddFloat(const std::string& name, float initial) {
+void AnimatorController::AddFloat(std::string_view name, float initial) {
     Parameter parameter{Parameter::Type::Float};
     parameter.number = std::isfinite(initial) ? initial : 0.0f;
-    parameters_.try_emplace(name, parameter);
+    parameters_.try_emplace(std::string(name), parameter);
 }
 
-void AnimatorController::AddBool(const std::string& name, bool initial) {
+void AnimatorController::AddBool(std::string_view name, bool initial) {
     Parameter parameter{Parameter::Type::Bool};
     parameter.flag = initial;
-    parameters_.try_emplace(name, parameter);
+    parameters_.try_emplace(std::string(name), parameter);
 }
 
-void AnimatorController::AddInteger(const std::string& name, int initial) {
+void AnimatorController::AddInteger(std::string_view name, int initial) {
     Parameter parameter{Parameter::Type::Integer};
     parameter.integer = initial;
-    parameters_.try_emplace(name, parameter);
+    parameters_.try_emplace(std::string(name), parameter);
 }
 
-void AnimatorController::AddTrigger(const std::string& name) {
-    parameters_.try_emplace(name, Parameter{Parameter::Type::Trigger});
+void AnimatorController::AddTrigger(std::string_view name) {
+    parameters_.try_emplace(std::string(name), Parameter{Parameter::Type::Trigger});
 }
 
 // Parameters
 
-void AnimatorController::SetTrigger(const std::string& name) {
+void AnimatorController::SetTrigger(std::string_view name) {
     if (Parameter* parameter = FindParameter(name, Parameter::Type::Trigger))
         parameter->flag = true;
     else
         CountIgnored(name);
 }
 
-void AnimatorController::ResetTrigger(const std::string& name) {
+void AnimatorController::ResetTrigger(std::string_view name) {
     if (Parameter* parameter = FindParameter(name, Parameter::Type::Trigger))
         parameter->flag = false;
     else
         CountIgnored(name);
 }
 
-void AnimatorController::SetFloat(const std::string& name, float value) {
+void AnimatorController::SetFloat(std::string_view name, float value) {
     Parameter* parameter = FindParameter(name, Parameter::Type::Float);
     if (parameter && std::isfinite(value))
         parameter->number = value;
@@ -150,36 +150,36 @@ void AnimatorController::SetFloat(const std::string& name, float value) {
         CountIgnored(name);
 }
 
-void AnimatorController::SetBool(const std::string& name, bool value) {
+void AnimatorController::SetBool(std::string_view name, bool value) {
     if (Parameter* parameter = FindParameter(name, Parameter::Type::Bool))
         parameter->flag = value;
     else
         CountIgnored(name);
 }
 
-void AnimatorController::SetInteger(const std::string& name, int value) {
+void AnimatorController::SetInteger(std::string_view name, int value) {
     if (Parameter* parameter = FindParameter(name, Parameter::Type::Integer))
         parameter->integer = value;
     else
         CountIgnored(name);
 }
 
-float AnimatorController::GetFloat(const std::string& name) const {
+float AnimatorController::GetFloat(std::string_view name) const {
     const Parameter* parameter = FindParameter(name, Parameter::Type::Float);
     return parameter ? parameter->number : 0.0f;
 }
 
-bool AnimatorController::GetBool(const std::string& name) const {
+bool AnimatorController::GetBool(std::string_view name) const {
     const Parameter* parameter = FindParameter(name, Parameter::Type::Bool);
     return parameter && parameter->flag;
 }
 
-int AnimatorController::GetInteger(const std::string& name) const {
+int AnimatorController::GetInteger(std::string_view name) const {
     const Parameter* parameter = FindParameter(name, Parameter::Type::Integer);
     return parameter ? parameter->integer : 0;
 }
 
-bool AnimatorController::IsTriggerSet(const std::string& name) const {
+bool AnimatorController::IsTriggerSet(std::string_view name) const {
     const Parameter* parameter = FindParameter(name, Parameter::Type::Trigger);
     return parameter && parameter->flag;
 }
@@ -412,20 +412,20 @@ const AnimatorController::Layer* AnimatorController::FindLayer(int layer) const 
     return layer >= 0 && layer < LayerCount() ? &layers_[layer] : nullptr;
 }
 
-AnimatorController::Parameter* AnimatorController::FindParameter(const std::string& name, Parameter::Type type) {
-    const auto found = parameters_.find(name);
+AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name, Parameter::Type type) {
+    const auto found = parameters_.find(std::string(name));
     return found != parameters_.end() && found->second.type == type ? &found->second : nullptr;
 }
 
-const AnimatorController::Parameter* AnimatorController::FindParameter(const std::string& name,
+const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name,
                                                                        Parameter::Type type) const {
-    const auto found = parameters_.find(name);
+    const auto found = parameters_.find(std::string(name));
     return found != parameters_.end() && found->second.type == type ? &found->second : nullptr;
 }
 
-void AnimatorController::CountIgnored(const std::string& name) {
+void AnimatorController::CountIgnored(std::string_view name) {
     ++ignoredParameterCalls_;
-    lastIgnoredParameter_ = name;
+    lastIgnoredParameter_ = std::string(name);
 }
 
 }  // namespace qv

@@ -37,10 +37,10 @@ inline constexpr std::string_view kAnyStateName = "AnyState";
 // Built in one expression by content, e.g.
 // AnimatorState("Jump", 0.8f).WithSpeedParameter("JumpSpeed").PlayedOnce().
 struct AnimatorState {
-    explicit AnimatorState(std::string stateName, float lengthSeconds = 1.0f)
-        : name(std::move(stateName)), length(lengthSeconds) {}
+    explicit AnimatorState(std::string_view stateName, float lengthSeconds = 1.0f)
+        : name(stateName), length(lengthSeconds) {}
     AnimatorState& WithSpeed(float rate) { speed = rate; return *this; }
-    AnimatorState& WithSpeedParameter(std::string parameter) { speedParameter = std::move(parameter); return *this; }
+    AnimatorState& WithSpeedParameter(std::string_view parameter) { speedParameter = parameter; return *this; }
     AnimatorState& PlayedOnce() { loop = false; return *this; }
 
     std::string name;
@@ -59,22 +59,21 @@ struct AnimatorCondition {
     int integer = 0;      // threshold of the integer comparisons
     bool flag = true;     // value BoolIs asks for
 
-    static AnimatorCondition Trigger(std::string parameter);
-    static AnimatorCondition BoolIs(std::string parameter, bool value);
-    static AnimatorCondition FloatGreater(std::string parameter, float threshold);
-    static AnimatorCondition FloatLess(std::string parameter, float threshold);
-    static AnimatorCondition IntEquals(std::string parameter, int value);
-    static AnimatorCondition IntGreater(std::string parameter, int threshold);
-    static AnimatorCondition IntLess(std::string parameter, int threshold);
+    static AnimatorCondition Trigger(std::string_view parameter);
+    static AnimatorCondition BoolIs(std::string_view parameter, bool value);
+    static AnimatorCondition FloatGreater(std::string_view parameter, float threshold);
+    static AnimatorCondition FloatLess(std::string_view parameter, float threshold);
+    static AnimatorCondition IntEquals(std::string_view parameter, int value);
+    static AnimatorCondition IntGreater(std::string_view parameter, int threshold);
+    static AnimatorCondition IntLess(std::string_view parameter, int threshold);
 };
 
 // Built in one expression by content, e.g.
 // AnimatorTransition("Jump", "Fast Run").AfterExitTime(1.0f).WithDuration(0.1f).
 struct AnimatorTransition {
-    AnimatorTransition(std::string fromState, std::string toState)
-        : from(std::move(fromState)), to(std::move(toState)) {}
-    static AnimatorTransition FromAnyState(std::string toState) {
-        return AnimatorTransition(std::string(kAnyStateName), std::move(toState));
+    AnimatorTransition(std::string_view fromState, std::string_view toState) : from(fromState), to(toState) {}
+    static AnimatorTransition FromAnyState(std::string_view toState) {
+        return AnimatorTransition(kAnyStateName, toState);
     }
     AnimatorTransition& When(AnimatorCondition condition) { conditions.push_back(std::move(condition)); return *this; }
     AnimatorTransition& AfterExitTime(float normalized) { exitTime = normalized; return *this; }
@@ -118,7 +117,7 @@ public:
     // Building (done by content before the first Advance)
 
     // Adds a layer and returns its index.
-    int AddLayer(std::string name);
+    int AddLayer(std::string_view name);
     // Adds a state; the first state of a layer is its default. False (and the
     // state is not added) for an unknown layer, a taken or reserved name, or a
     // length that is not a positive number.
@@ -130,27 +129,27 @@ public:
     // time is negative or not a number.
     bool AddTransition(int layer, AnimatorTransition transition);
     // Declares parameters; a name taken by any parameter is not declared again.
-    void AddFloat(const std::string& name, float initial = 0.0f);
-    void AddBool(const std::string& name, bool initial = false);
-    void AddInteger(const std::string& name, int initial = 0);
-    void AddTrigger(const std::string& name);
+    void AddFloat(std::string_view name, float initial = 0.0f);
+    void AddBool(std::string_view name, bool initial = false);
+    void AddInteger(std::string_view name, int initial = 0);
+    void AddTrigger(std::string_view name);
     // Calls the handler whenever a state is entered, at the end of the Advance
     // that entered it; an Advance called from the handler is ignored.
     void OnStateEntered(StateEnteredHandler handler) { stateEntered_ = std::move(handler); }
 
     // Parameters. Names not declared with that type are ignored and counted.
 
-    void SetTrigger(const std::string& name);
-    void ResetTrigger(const std::string& name);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
     // Ignores values that are not finite numbers.
-    void SetFloat(const std::string& name, float value);
-    void SetBool(const std::string& name, bool value);
-    void SetInteger(const std::string& name, int value);
+    void SetFloat(std::string_view name, float value);
+    void SetBool(std::string_view name, bool value);
+    void SetInteger(std::string_view name, int value);
     // Reads return the type's zero for undeclared names.
-    float GetFloat(const std::string& name) const;
-    bool GetBool(const std::string& name) const;
-    int GetInteger(const std::string& name) const;
-    bool IsTriggerSet(const std::string& name) const;
+    float GetFloat(std::string_view name) const;
+    bool GetBool(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+    bool IsTriggerSet(std::string_view name) const;
     // Set and reset calls that named no parameter of their type, for debugging content.
     int IgnoredParameterCalls() const { return ignoredParameterCalls_; }
     const std::string& LastIgnoredParameter() const { return lastIgnoredParameter_; }
@@ -227,9 +226,9 @@ private:
     static double NormalizedTime(const AnimatorState& state, double time);
     static int FindState(const Layer& layer, std::string_view name);
     const Layer* FindLayer(int layer) const;
-    Parameter* FindParameter(const std::string& name, Parameter::Type type);
-    const Parameter* FindParameter(const std::string& name, Parameter::Type type) const;
-    void CountIgnored(const std::string& name);
+    Parameter* FindParameter(std::string_view name, Parameter::Type type);
+    const Parameter* FindParameter(std::string_view name, Parameter::Type type) const;
+    void CountIgnored(std::string_view name);
 
     std::vector<Layer> layers_;
     std::unordered_map<std::string, Parameter> parameters_;

@@ -3,6 +3,7 @@
 // shadows, and the scene's sky and fog. Headless mode ignores them.
 
 #include <string>
+#include <string_view>
 
 #include "platform/object.h"
 
@@ -24,7 +25,10 @@ public:
     bool visible = true;
 };
 
-// The viewpoint. The main camera is the one on the object tagged "MainCamera".
+// The tag of the object whose camera is the main one.
+inline constexpr std::string_view kMainCameraTag = "MainCamera";
+
+// The viewpoint. The main camera is the one on the object tagged kMainCameraTag.
 class Camera : public Component {
 public:
     float fieldOfView = 60;  // vertical, degrees

@@ -4,12 +4,24 @@
 // frame loop latches what was fed at the input phase; the game reads it.
 
 #include <set>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"
 
 namespace qv {
+
+// The named buttons front ends and scripts press: arrows, WASD, the d-pad, Space.
+namespace button {
+inline constexpr std::string_view kLeft = "Left";
+inline constexpr std::string_view kRight = "Right";
+inline constexpr std::string_view kUp = "Up";
+inline constexpr std::string_view kDown = "Down";
+inline constexpr std::string_view kTap = "Tap";
+inline constexpr std::string_view kPause = "Pause";
+}  // namespace button
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -26,12 +38,12 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& touches() const { return touches_; }
-    // A named button ("Left", "Right", "Up", "Down", "Tap") went down this frame.
-    bool GetButtonDown(const std::string& name) const { return buttonsDown_.count(name) > 0; }
-    bool GetButton(const std::string& name) const { return buttonsHeld_.count(name) > 0; }
+    // A named button (qv::button) went down this frame.
+    bool GetButtonDown(std::string_view name) const { return buttonsDown_.count(name) > 0; }
+    bool GetButton(std::string_view name) const { return buttonsHeld_.count(name) > 0; }
     // A key (lower-case name: "b", "m", "escape", "f3") went down this frame.
-    bool GetKeyDown(const std::string& key) const { return keysDown_.count(key) > 0; }
-    bool GetKey(const std::string& key) const { return keysHeld_.count(key) > 0; }
+    bool GetKeyDown(std::string_view key) const { return keysDown_.count(key) > 0; }
+    bool GetKey(std::string_view key) const { return keysHeld_.count(key) > 0; }
     // Device tilt in g; x is left-right.
     Vec3 acceleration() const { return acceleration_; }
     // Screen size in pixels.
@@ -39,10 +51,10 @@ public:
 
     // Front-end side: feeds for the next input phase.
     void FeedTouch(const Touch& touch) { pendingTouches_.push_back(touch); }
-    void PressButton(const std::string& name) { pendingButtonsDown_.insert(name); }
-    void ReleaseButton(const std::string& name) { pendingButtonsUp_.insert(name); }
-    void PressKey(const std::string& key) { pendingKeysDown_.insert(key); }
-    void ReleaseKey(const std::string& key) { pendingKeysUp_.insert(key); }
+    void PressButton(std::string_view name) { pendingButtonsDown_.insert(std::string(name)); }
+    void ReleaseButton(std::string_view name) { pendingButtonsUp_.insert(std::string(name)); }
+    void PressKey(std::string_view key) { pendingKeysDown_.insert(std::string(key)); }
+    void ReleaseKey(std::string_view key) { pendingKeysUp_.insert(std::string(key)); }
     void SetAcceleration(const Vec3& a) { acceleration_ = a; }
     void SetScreenSize(const Vec2& size) { screenSize_ = size; }
 
@@ -51,8 +63,9 @@ public:
 
 private:
     std::vector<Touch> touches_, pendingTouches_;
-    std::set<std::string> buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
-    std::set<std::string> keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
+    using Names = std::set<std::string, std::less<>>;
+    Names buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
+    Names keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
     Vec3 acceleration_;
     Vec2 screenSize_{1080, 1920};
 };

@@ -8,6 +8,10 @@ void Log::Line(const std::string& text, const std::string& context) { Add(LogLev
 void Log::Warning(const std::string& text, const std::string& context) { Add(LogLevel::Warning, text, context); }
 void Log::Error(const std::string& text, const std::string& context) { Add(LogLevel::Error, text, context); }
 
+void Log::ErrorOnce(const std::string& text, const std::string& context) {
+    if (reportedOnce_.insert(context + '\n' + text).second) Error(text, context);
+}
+
 bool Log::Contains(const std::string& text) const {
     for (const LogEntry& entry : entries_)
         if (entry.text.find(text) != std::string::npos) return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: plain lines at three levels. Tests read what was logged.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     void Line(const std::string& text, const std::string& context = "");
     void Warning(const std::string& text, const std::string& context = "");
     void Error(const std::string& text, const std::string& context = "");
+    // An error that would repeat every frame: logged the first time this text and context come.
+    void ErrorOnce(const std::string& text, const std::string& context = "");
 
     const std::vector<LogEntry>& Entries() const { return entries_; }
     // True when some entry of any level contains the given text.
@@ -32,6 +35,7 @@ private:
     void Add(LogLevel level, const std::string& text, const std::string& context);
 
     std::vector<LogEntry> entries_;
+    std::set<std::string> reportedOnce_;
     bool echo_ = false;
     // Keeps a week-long soak from growing without bound; oldest lines go first.
     static constexpr size_t kMaxEntries = 10000;

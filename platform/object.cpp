@@ -205,12 +205,12 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
     }
 }
 
-GameObject* GameObject::Find(const std::string& findPath) const {
+GameObject* GameObject::Find(std::string_view findPath) const {
     const GameObject* at = this;
     size_t start = 0;
     while (start <= findPath.size()) {
         size_t slash = findPath.find('/', start);
-        std::string part = findPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string_view part = findPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const GameObject* next = nullptr;
         for (const auto& c : at->children_) {
             if (c->name_ == part && !c->destroyed_) {
@@ -220,7 +220,7 @@ GameObject* GameObject::Find(const std::string& findPath) const {
         }
         if (!next) return nullptr;
         at = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
     return const_cast<GameObject*>(at);

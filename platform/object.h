@@ -164,8 +164,8 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    void SetTag(std::string_view tag) { tag_ = std::string(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
@@ -187,7 +187,7 @@ public:
     // keepWorldPlacement the world position and rotation stay as they were.
     void SetParent(GameObject* newParent, bool keepWorldPlacement = true);
     // A descendant by a path of names "A/B/C", or nullptr.
-    GameObject* Find(const std::string& path) const;
+    GameObject* Find(std::string_view path) const;
     // This object's path of names from its root, "Root/A/B".
     std::string path() const;
     World& world() const { return world_; }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/assert.h"
+
 namespace qv {
 
 // Base of everything a handle can point at. The lifetime token dies with the
@@ -36,8 +38,17 @@ public:
 
     // The target, or nullptr once it was destroyed (or never set).
     T* get() const { return alive_.expired() ? nullptr : target_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Dereferencing an empty handle is a fault of the caller: test get() or the handle first.
+    T* operator->() const {
+        T* target = get();
+        QV_ASSERT(target, "dereferenced an empty handle");
+        return target;
+    }
+    T& operator*() const {
+        T* target = get();
+        QV_ASSERT(target, "dereferenced an empty handle");
+        return *target;
+    }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }

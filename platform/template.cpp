@@ -8,7 +8,7 @@ const Template& TemplateLibrary::Add(Template t) {
     return *slot;
 }
 
-const Template* TemplateLibrary::Find(const std::string& name) const {
+const Template* TemplateLibrary::Find(std::string_view name) const {
     auto it = templates_.find(name);
     return it == templates_.end() ? nullptr : it->second.get();
 }

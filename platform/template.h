@@ -23,10 +23,10 @@ class TemplateLibrary {
 public:
     const Template& Add(Template t);
     // nullptr when no template has that name.
-    const Template* Find(const std::string& name) const;
+    const Template* Find(std::string_view name) const;
 
 private:
-    std::map<std::string, std::unique_ptr<Template>> templates_;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> templates_;
 };
 
 }  // namespace qv

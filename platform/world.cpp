@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/animator_component.h"
+#include "platform/assert.h"
 #include "platform/store.h"
 
 namespace qv {
@@ -74,7 +75,10 @@ void World::RunPhase(Phase phase) {
     auto& list = phaseLists_[static_cast<size_t>(phase)];
     // Behaviours added during the phase wait for the next frame.
     const size_t count = list.size();
+    QV_ASSERT(!walkingPhaseList_, "a phase ran inside another phase");
+    walkingPhaseList_ = true;
     for (size_t i = 0; i < count; ++i) {
+        QV_ASSERT(list.size() >= count, "a phase list shrank while it was walked");
         Behaviour* b = list[i];
         if (!b || !b->started_) continue;
         switch (phase) {
@@ -84,6 +88,7 @@ void World::RunPhase(Phase phase) {
             case Phase::Count: break;
         }
     }
+    walkingPhaseList_ = false;
     CompactPhaseLists();
 }
 
@@ -97,6 +102,7 @@ void World::RunFixedSteps(int steps) {
 }
 
 void World::CompactPhaseLists() {
+    QV_ASSERT(!walkingPhaseList_, "a phase list compacted while it was walked");
     if (!phaseListsDirty_) return;
     phaseListsDirty_ = false;
     for (size_t p = 0; p < static_cast<size_t>(Phase::Count); ++p) {
@@ -111,16 +117,22 @@ void World::CompactPhaseLists() {
     }
 }
 
-void World::RegisterAnimator(Animator& animator) { animators_.push_back(&animator); }
+void World::RegisterAnimator(Animator& animator) {
+    QV_ASSERT(!walkingAnimators_, "an animator added while the animators advance");
+    animators_.push_back(&animator);
+}
 
 void World::UnregisterAnimator(Animator& animator) {
+    QV_ASSERT(!walkingAnimators_, "an animator removed while the animators advance");
     animators_.erase(std::remove(animators_.begin(), animators_.end(), &animator), animators_.end());
 }
 
 void World::AdvanceAnimators() {
     float dt = time_.deltaTime();
+    walkingAnimators_ = true;
     for (Animator* a : animators_)
         if (a->gameObject().activeInHierarchy() && a->enabled) a->controller().Advance(dt);
+    walkingAnimators_ = false;
 }
 
 }  // namespace qv

@@ -49,12 +49,12 @@ public:
 
     // Objects
     // A new empty object, a root of the active scene or a child of parent.
-    GameObject& CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
     // Builds a tree from a template at a world position and rotation; the
     // creation handlers of its active objects have run when this returns.
     GameObject& Create(const Template& from, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
-    GameObject& Create(const std::string& templateName, const Vec3& position, const Quat& rotation,
+    GameObject& Create(std::string_view templateName, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject& object);
@@ -62,10 +62,10 @@ public:
     // Moves a root object into the scene that survives scene loads.
     void KeepAcrossLoads(GameObject& object);
     // First active object with the tag, or nullptr.
-    GameObject* FindWithTag(const std::string& tag) const;
-    std::vector<GameObject*> FindAllWithTag(const std::string& tag) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // An object by its path of names from a root ("Canvas/Pause/Resume"), active or not.
-    GameObject* FindByPath(const std::string& path) const;
+    GameObject* FindByPath(std::string_view path) const;
     // First component of a type on any active object.
     template <class T>
     T* FindComponent() const {
@@ -76,7 +76,7 @@ public:
         return found;
     }
     void VisitObjects(const std::function<void(GameObject&)>& visit) const;
-    // The camera on the object tagged "MainCamera", or nullptr.
+    // The camera on the object tagged kMainCameraTag, or nullptr.
     Camera* mainCamera() const;
 
     // Scenes
@@ -86,9 +86,9 @@ public:
     Scene& activeScene() { return *activeScene_; }
     // Loads a scene at the end of this frame (unknown names and indices are logged and ignored).
     void LoadScene(int buildIndex);
-    void LoadScene(const std::string& name);
+    void LoadScene(std::string_view name);
     std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
-    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
     // Loads the scene now; for start-up and tests, never from inside a frame.
     void LoadSceneNow(int buildIndex);
 
@@ -167,6 +167,10 @@ private:
 
     std::vector<Behaviour*> phaseLists_[static_cast<size_t>(Phase::Count)];
     bool phaseListsDirty_ = false;
+    // While a phase list or the animators are walked they may grow or lose entries to
+    // nullptr, never be compacted or erased from.
+    bool walkingPhaseList_ = false;
+    bool walkingAnimators_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<TimedCall> timedCalls_;
     std::vector<RunningRoutine> routines_;

@@ -6,9 +6,9 @@
 
 namespace qv {
 
-GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
-    auto object = std::make_unique<GameObject>(*this, scene, name);
+    auto object = std::make_unique<GameObject>(*this, scene, std::string(name));
     GameObject& ref = *object;
     if (parent) {
         ref.parent_ = parent;
@@ -31,12 +31,12 @@ GameObject& World::Create(const Template& from, const Vec3& position, const Quat
     return root;
 }
 
-GameObject& World::Create(const std::string& templateName, const Vec3& position, const Quat& rotation,
+GameObject& World::Create(std::string_view templateName, const Vec3& position, const Quat& rotation,
                           GameObject* parent) {
     const Template* t = templates_.Find(templateName);
     if (!t) {
-        log_.Error("No template named " + templateName);
-        Template named{templateName, nullptr};
+        log_.Error("No template named " + std::string(templateName));
+        Template named{std::string(templateName), nullptr};
         return Create(named, position, rotation, parent);
     }
     return Create(*t, position, rotation, parent);
@@ -139,7 +139,7 @@ void World::VisitObjects(const std::function<void(GameObject&)>& visit) const {
     for (auto& r : persistentScene_->roots_) walk(*r);
 }
 
-GameObject* World::FindWithTag(const std::string& tag) const {
+GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
     VisitObjects([&](GameObject& o) {
         if (!found && o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) found = &o;
@@ -147,7 +147,7 @@ GameObject* World::FindWithTag(const std::string& tag) const {
     return found;
 }
 
-std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     VisitObjects([&](GameObject& o) {
         if (o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) found.push_back(&o);
@@ -155,13 +155,13 @@ std::vector<GameObject*> World::FindAllWithTag(const std::string& tag) const {
     return found;
 }
 
-GameObject* World::FindByPath(const std::string& path) const {
+GameObject* World::FindByPath(std::string_view path) const {
     size_t slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
+    std::string_view rootName = path.substr(0, slash);
     for (const Scene* scene : {activeScene_.get(), persistentScene_.get()}) {
         for (auto& r : scene->roots_) {
             if (r->name_ != rootName || r->destroyed_) continue;
-            if (slash == std::string::npos) return r.get();
+            if (slash == std::string_view::npos) return r.get();
             if (GameObject* found = r->Find(path.substr(slash + 1))) return found;
         }
     }
@@ -169,7 +169,7 @@ GameObject* World::FindByPath(const std::string& path) const {
 }
 
 Camera* World::mainCamera() const {
-    GameObject* o = FindWithTag("MainCamera");
+    GameObject* o = FindWithTag(kMainCameraTag);
     return o ? o->GetComponent<Camera>() : nullptr;
 }
 

@@ -14,7 +14,7 @@ const std::string& World::SceneName(int buildIndex) const {
     return buildList_[static_cast<size_t>(buildIndex)].name;
 }
 
-static int IndexOfScene(const std::vector<SceneEntry>& list, const std::string& name) {
+static int IndexOfScene(const std::vector<SceneEntry>& list, std::string_view name) {
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == name) return static_cast<int>(i);
     return -1;
@@ -28,10 +28,10 @@ void World::LoadScene(int buildIndex) {
     pendingLoad_ = buildIndex;
 }
 
-void World::LoadScene(const std::string& name) {
+void World::LoadScene(std::string_view name) {
     int index = IndexOfScene(buildList_, name);
     if (index < 0) {
-        log_.Error("No scene named " + name);
+        log_.Error("No scene named " + std::string(name));
         return;
     }
     pendingLoad_ = index;
@@ -48,10 +48,10 @@ std::shared_ptr<AsyncLoad> World::LoadSceneAsync(int buildIndex) {
     return load;
 }
 
-std::shared_ptr<AsyncLoad> World::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncLoad> World::LoadSceneAsync(std::string_view name) {
     int index = IndexOfScene(buildList_, name);
     if (index < 0) {
-        log_.Error("No scene named " + name);
+        log_.Error("No scene named " + std::string(name));
         return std::make_shared<AsyncLoad>();
     }
     return LoadSceneAsync(index);

@@ -1,12 +1,14 @@
 #include "runner/camera_control.h"
 
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
 
 namespace qv {
 
 void CameraControl::OnStart() {
-    if (PlayerMovement* runner = PlayerMovement::instance.get()) playerCharacter = &runner->gameObject();
+    if (PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)"))
+        playerCharacter = &runner->gameObject();
 }
 
 void CameraControl::OnFrame() {

@@ -30,11 +30,11 @@ void InputManager::OnFrame() {
         }
     }
     // Keyboard, gamepad and the autopilot come in as named buttons.
-    if (input.GetButtonDown("Left")) onSwipeLeft.Invoke();
-    if (input.GetButtonDown("Right")) onSwipeRight.Invoke();
-    if (input.GetButtonDown("Up")) onSwipeUp.Invoke();
-    if (input.GetButtonDown("Down")) onSwipeDown.Invoke();
-    if (input.GetButtonDown("Tap")) onTap.Invoke();
+    if (input.GetButtonDown(button::kLeft)) onSwipeLeft.Invoke();
+    if (input.GetButtonDown(button::kRight)) onSwipeRight.Invoke();
+    if (input.GetButtonDown(button::kUp)) onSwipeUp.Invoke();
+    if (input.GetButtonDown(button::kDown)) onSwipeDown.Invoke();
+    if (input.GetButtonDown(button::kTap)) onTap.Invoke();
 }
 
 float InputManager::SwipeAngle(const Vec2& delta) {

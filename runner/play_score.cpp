@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
 
@@ -32,7 +33,7 @@ void PlayScore::SubmitScore() {
     // Default rounding mode is to nearest, ties to even.
     score = static_cast<float>(std::nearbyint(static_cast<double>(score) * 100.0) / 100.0);
     Store& store = world().store();
-    if (store.GetFloat("HighScore") < score) store.SetFloat("HighScore", score);
+    if (store.GetFloat(key::kHighScore) < score) store.SetFloat(key::kHighScore, score);
 }
 
 }  // namespace qv

@@ -1,8 +1,14 @@
 // PlayerMovement: trigger contacts, knock-down, lives, revival and the hand-over
 // to the lose panel.
 
+#include "common/animator_names.h"
+#include "common/object_names.h"
+#include "common/saved_keys.h"
+#include "common/scene_names.h"
+#include "common/tags.h"
 #include "platform/animator_component.h"
 #include "platform/drawables.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "pickups/pick_up.h"
@@ -24,13 +30,7 @@ constexpr int kAutoTurnLevel = 2;  // the level on which every turn zone turns b
 // Enemies made of road pieces are scenery: a shield or hover leaves them alone.
 // The engine names no meshes, so the object's name stands for its mesh's.
 bool IsRoadPiece(const GameObject& object) {
-    return object.GetComponent<MeshRenderer>() && object.name() == "Road_";
-}
-
-// The HUD's lose entry arrives with the HUD; until then the run simply ends standing.
-template <class Hud>
-void CallLose(Hud& hud) {
-    if constexpr (requires { hud.Lose(); }) hud.Lose();
+    return object.GetComponent<MeshRenderer>() && object.name() == object_name::kRoadPiece;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ void CallLose(Hud& hud) {
 void PlayerMovement::OnTriggerEnter(Collider& other) {
     if (!move) return;
     GameObject& object = other.gameObject();
-    if (object.CompareTag("Enemy")) {
+    if (object.CompareTag(tag::kEnemy)) {
         PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
         if (powerUps && (powerUps->shieldActive || powerUps->hoverActive)) {
             if (!IsRoadPiece(object)) {
@@ -51,26 +51,26 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
             HitEnemy();
         }
     }
-    if (object.CompareTag("Building")) {
+    if (object.CompareTag(tag::kBuilding)) {
         HitEnemy();
         autoTurn = true;
     }
-    if (object.CompareTag("TurnZone") || object.CompareTag("LTurn") || object.CompareTag("RTurn"))
+    if (object.CompareTag(tag::kTurnZone) || object.CompareTag(tag::kLTurn) || object.CompareTag(tag::kRTurn))
         CheckTurnZone(object);
-    if (object.CompareTag("PickUp"))
+    if (object.CompareTag(tag::kPickUp))
         if (PickUp* pickUp = object.GetComponentInParent<PickUp>()) pickUp->OnPickUp();
-    if (object.CompareTag("Stat")) {
-        if (jumping) AddToStat("Stat_ObsJumped");
-        if (sliding) AddToStat("Stat_ObsSlide");
+    if (object.CompareTag(tag::kStat)) {
+        if (jumping) AddToStat(key::kStatObsJumped);
+        if (sliding) AddToStat(key::kStatObsSlide);
     }
 }
 
 void PlayerMovement::CheckTurnZone(GameObject& zone) {
     if (turnTimer > kRearmTurnTimer) {
-        if (zone.CompareTag("LTurn")) {
+        if (zone.CompareTag(tag::kLTurn)) {
             canLeftTurn = true;
             canRightTurn = false;
-        } else if (zone.CompareTag("RTurn")) {
+        } else if (zone.CompareTag(tag::kRTurn)) {
             canLeftTurn = false;
             canRightTurn = true;
         } else {
@@ -101,7 +101,7 @@ void PlayerMovement::AutoTurn() {
     autoTurn = false;
 }
 
-void PlayerMovement::AddToStat(const char* key) {
+void PlayerMovement::AddToStat(std::string_view key) {
     Store& store = world().store();
     store.SetInt(key, store.GetInt(key) + 1);
 }
@@ -110,13 +110,13 @@ void PlayerMovement::KnockDownGuard() {
     if (!knockedDown) return;
     AnimatorController* animator = controller();
     if (!animator) return;
-    if (!animator->IsCurrentState(0, "Falling Back Death") &&
-        !animator->IsCurrentTransition(0, "AnyState -> Falling Back Death"))
-        animator->SetTrigger("KnockDown");
+    if (!animator->IsCurrentState(0, anim::state::kFallingBackDeath) &&
+        !animator->IsCurrentTransition(0, anim::transition::kAnyStateToFallingBackDeath))
+        animator->SetTrigger(anim::trigger::kKnockDown);
 }
 
 void PlayerMovement::ShowLives() {
-    livesLeft = world().store().GetInt("lives");
+    livesLeft = world().store().GetInt(key::kLives);
     for (size_t i = 0; i < lives.size(); ++i) {
         RawImage* icon = lives[i].get();
         if (!icon) continue;
@@ -134,9 +134,9 @@ void PlayerMovement::HitEnemy() {
     hitPos = transform().position();
     PlayVoice(Voice::Die);
     transform().SetPosition(transform().position() - transform().forward() * kKnockBack);
-    if (AnimatorController* animator = controller()) animator->SetTrigger("KnockDown");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kKnockDown);
     livesLeft -= 1;
-    world().store().SetInt("lives", livesLeft);
+    world().store().SetInt(key::kLives, livesLeft);
     if (livesLeft >= 1) {
         Invoke([this] { ReloadGame(); }, kHitRecovery);
     } else {
@@ -151,7 +151,7 @@ void PlayerMovement::ReloadGame() { RevivePlayer(); }
 void PlayerMovement::RevivePlayer() {
     knockedDown = false;
     runSpeed = runspeedTemp;
-    if (AnimatorController* animator = controller()) animator->SetTrigger("GetUp");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kGetUp);
     // Back along the way the runner came. A countdown without a hit left
     // hitPos at zero: the runner then stays where it is.
     float hitAlongAxis = runningOnZ ? hitPos.z : hitPos.x;
@@ -159,12 +159,13 @@ void PlayerMovement::RevivePlayer() {
         int headingIn0To360 = ((rotToFace % 360) + 360) % 360;
         transform().SetPosition(transform().position() - DirectionOf(headingIn0To360) * kReviveBack);
     }
-    if (PowerUpsHandler* powerUps = PowerUpsHandler::instance.get()) powerUps->GetShield();
+    if (PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)"))
+        powerUps->GetShield();
     StartRoutine(StartMoving());
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) CallLose(*hud);
+    if (BasicGameplayUI* hud = Required(*this, BasicGameplayUI::instance, "BasicGameplayUI (the HUD)")) hud->Lose();
     if (TutorialUI* tutorial = TutorialUI::instance.get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();
@@ -173,8 +174,8 @@ void PlayerMovement::TriggerLoseUI() {
 
 void PlayerMovement::OnReplayClicked() {
     if (world().time().timeScale() == 0) world().time().SetTimeScale(1);
-    world().LoadScene("GamePlay");
-    world().store().SetInt("lives", 3);
+    world().LoadScene(scene_name::kGamePlay);
+    world().store().SetInt(key::kLives, kLivesPerRun);
 }
 
 }  // namespace qv

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "common/object_names.h"
+#include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 // Depth first, the model itself included: the first object named as the root bone.
 GameObject* FindRootBone(GameObject& model) {
-    if (model.name() == PlayerModel::kRootBoneName) return &model;
+    if (model.name() == object_name::kRootBone) return &model;
     for (const auto& child : model.children())
         if (GameObject* bone = FindRootBone(*child)) return bone;
     return nullptr;
@@ -22,7 +24,7 @@ GameObject* FindRootBone(GameObject& model) {
 
 void PlayerModel::OnCreate() {
     instance = this;
-    modelToUse = world().store().GetInt("PlayerCharacter");
+    modelToUse = world().store().GetInt(key::kPlayerCharacter);
     if (modelToUse < 0 || modelToUse >= static_cast<int>(models.size())) {
         // A saved number the content has no model for: show the first character
         // rather than an invisible runner.

@@ -11,7 +11,7 @@ class PlayerModel : public Behaviour {
 public:
     static inline Ref<PlayerModel> instance;
 
-    int modelToUse = 0;                // chosen character = saved "PlayerCharacter"
+    int modelToUse = 0;                // chosen character = saved key::kPlayerCharacter
     std::vector<Ref<GameObject>> models;  // one model per character index, children of the runner
     Ref<GameObject> Hips;              // root bone of the chosen model, or empty
 
@@ -20,9 +20,6 @@ public:
 
     // The chosen model, or nullptr when the content gave none for it.
     GameObject* chosenModel() const;
-
-    // Name of the bone object that stands for a skinned mesh's root bone.
-    static constexpr const char* kRootBoneName = "Hips";
 };
 
 }  // namespace qv

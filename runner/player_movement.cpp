@@ -2,7 +2,11 @@
 // operations. Contacts, lives and revival are in player_collisions.cpp.
 #include "runner/player_movement.h"
 
+#include "common/animator_names.h"
+#include "common/dev_keys.h"
+#include "common/saved_keys.h"
 #include "platform/animator_component.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "pickups/power_ups_handler.h"
@@ -23,8 +27,6 @@ namespace {
 constexpr Vec3 kStartPosition{-2.5f, 0, 10};
 constexpr float kTiltFactor = 0.7f;
 constexpr float kTiltSlack = 0.5f;  // tilt steering may pass the lane by this much
-constexpr float kJumpSlideSpeedPerMinSpeed = 0.8f;
-constexpr float kMaxJumpSlideSpeed = 1.4f;
 
 // Tutorial steps the runner's actions complete.
 constexpr int kLaneChangeStep = 1;
@@ -73,15 +75,18 @@ bool PlayerMovement::hoverActive() const {
 void PlayerMovement::OnCreate() {
     instance = this;
     rb = GetComponent<Rigidbody>();
-    tut = world().store().GetInt("Tutorial");
+    tut = world().store().GetInt(key::kTutorial);
     move = false;
     transform().SetPosition(kStartPosition);
     Invoke([this] { StartGame(); }, kStartDelay);
 }
 
 void PlayerMovement::OnStart() {
+    // Lives follow the character shown, so a saved number without a character counts as character 0.
     Store& store = world().store();
-    store.SetInt("lives", store.GetInt("PlayerCharacter") == 0 ? 4 : 3);
+    PlayerModel* model = Required(*this, PlayerModel::instance, "PlayerModel (the character models)");
+    const int character = model ? model->modelToUse : store.GetInt(key::kPlayerCharacter);
+    store.SetInt(key::kLives, character == 0 ? kFirstCharacterLives : kLivesPerRun);
     ShowLives();
     triggerredLoseUI = false;
     gamePaused = false;
@@ -90,7 +95,7 @@ void PlayerMovement::OnStart() {
     // Content may add the body and the detector after the runner itself.
     if (!rb) rb = GetComponent<Rigidbody>();
     if (!inputManager) inputManager = GetComponent<InputManager>();
-    if (PlayerModel* model = PlayerModel::instance.get())
+    if (model)
         if (GameObject* chosen = model->chosenModel())
             if (DataHolder* data = chosen->GetComponent<DataHolder>()) speedMulti = data->characterData.speedMulti;
 }
@@ -98,10 +103,11 @@ void PlayerMovement::OnStart() {
 void PlayerMovement::OnFrame() {
     float dt = world().time().deltaTime();
     KnockDownGuard();
+    if (world().input().GetKeyDown(dev_key::kToggleTilt)) ToggleMode();
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
-    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) {
+    if (ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)")) {
         laneCenter = track->zeroPoint;
         laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     }
@@ -158,13 +164,17 @@ void PlayerMovement::UpdateLaneOffset(float dt) {
 
 void PlayerMovement::UpdateJumpSlideState() {
     if (AnimatorController* animator = controller()) {
-        jumping = animator->IsCurrentState(0, "Jump") && !animator->IsCurrentTransition(0, "Jump -> Fast Run");
-        sliding = animator->IsCurrentState(0, "Slide") && !animator->IsCurrentTransition(0, "Slide -> Fast Run");
+        jumping = animator->IsCurrentState(0, anim::state::kJump) && !animator->IsCurrentTransition(0, anim::transition::kJumpToFastRun);
+        sliding = animator->IsCurrentState(0, anim::state::kSlide) && !animator->IsCurrentTransition(0, anim::transition::kSlideToFastRun);
     }
-    jumpSlideSpeed = minSpeed > 0 ? Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed) : 0;
+    if (minSpeed > 0)
+        jumpSlideSpeed = Clamp(runSpeed / minSpeed * kJumpSlideSpeedPerMinSpeed, 0, kMaxJumpSlideSpeed);
+    else
+        // No start speed to scale by: a speed of 0 would hold a jump in the air for good.
+        jumpSlideSpeed = move ? kMaxJumpSlideSpeed : 0;
     if (AnimatorController* animator = controller()) {
-        if (jumping) animator->SetFloat("JumpSpeed", jumpSlideSpeed);
-        if (sliding) animator->SetFloat("SlideSpeed", jumpSlideSpeed);
+        if (jumping) animator->SetFloat(anim::param::kJumpSpeed, jumpSlideSpeed);
+        if (sliding) animator->SetFloat(anim::param::kSlideSpeed, jumpSlideSpeed);
     }
 }
 
@@ -172,14 +182,14 @@ void PlayerMovement::UpdateCapsule() {
     CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
     if (!capsule) return;
     if (jumping) {
-        capsule->height = 2;
-        capsule->center = {0, 3, 0};
+        capsule->height = kCapsuleHeight;
+        capsule->center = {0, kJumpCapsuleCentre, 0};
     } else if (sliding) {
-        capsule->height = 0.8f;
-        capsule->center = {0, 0.4f, 0};
+        capsule->height = kSlideCapsuleHeight;
+        capsule->center = {0, kSlideCapsuleCentre, 0};
     } else {
-        capsule->height = 2;
-        capsule->center = {0, 1, 0};
+        capsule->height = kCapsuleHeight;
+        capsule->center = {0, kRunCapsuleCentre, 0};
     }
 }
 
@@ -228,7 +238,7 @@ Routine PlayerMovement::StartMoving() {
         }
         if (countdown) countdown->SetActive(false);
     }
-    if (AnimatorController* animator = controller()) animator->SetTrigger("StartMoving");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kStartMoving);
     move = true;
     if (autoTurn) {
         if (canLeftTurn) leftInput();
@@ -237,7 +247,7 @@ Routine PlayerMovement::StartMoving() {
     co_await WaitSeconds{1.0f};
     if (tut != 1) {
         if (TutorialUI* tutorial = TutorialUI::instance.get()) tutorial->MoveOn();
-        world().store().SetInt("Tutorial", 1);
+        world().store().SetInt(key::kTutorial, 1);
     }
 }
 
@@ -257,18 +267,24 @@ bool PlayerMovement::Turn(bool left) {
     canLeftTurn = canRightTurn = false;
     // Without the turning chunk there is no road to turn onto.
     if (!chunk) return false;
-    if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+    // Nor without the exit: the track could not continue from it.
+    GameObject* exit = chunk->chunkEnd ? chunk->chunkEnd.get() : (left ? chunk->leftChunkEnd : chunk->rightChunkEnd).get();
+    if (!exit) {
+        world().log().Line("Turn Chunk had no exit point", chunk->gameObject().name());
+        return false;
+    }
+    ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
     rotTo = {0, static_cast<float>(rotToFace), 0};
     turnTimer = 0;
     runningOnZ = !runningOnZ;
-    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
     if (!chunk->chunkEnd) {
-        chunk->chunkEnd = left ? chunk->leftChunkEnd : chunk->rightChunkEnd;
-        if (track && chunk->chunkEnd) track->Turned(*chunk);
+        chunk->chunkEnd = exit;
+        if (track) track->Turned(*chunk);
     }
-    if (track && chunk->chunkEnd) track->zeroPoint = chunk->chunkEnd->transform().position();
+    if (track) track->zeroPoint = exit->transform().position();
     MoveTutorialOnAt(kTurnStep);
     return true;
 }
@@ -276,21 +292,21 @@ bool PlayerMovement::Turn(bool left) {
 void PlayerMovement::ChangeLane(bool left) {
     if (isLeft != left) {
         isLeft = left;
-        if (AnimatorController* animator = controller()) animator->SetTrigger(left ? "StepLeft" : "StepRight");
+        if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     }
     MoveTutorialOnAt(kLaneChangeStep);
 }
 
 void PlayerMovement::upInput() {
     if (gamePaused || !move || jumping) return;
-    if (AnimatorController* animator = controller()) animator->SetTrigger("Jump");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kJump);
     PlayVoice(Voice::Jump);
     MoveTutorialOnAt(kJumpStep);
 }
 
 void PlayerMovement::downInput() {
     if (gamePaused || !move || sliding) return;
-    if (AnimatorController* animator = controller()) animator->SetTrigger("Slide");
+    if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kSlide);
     PlayVoice(Voice::Slide);
     MoveTutorialOnAt(kSlideStep);
 }

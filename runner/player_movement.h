@@ -71,6 +71,17 @@ public:
     static constexpr float kReviveBack = 12;         // units moved back at a revival
     static constexpr float kHitRecovery = 1.5f;      // seconds from a hit to revival or lose panel
     static constexpr float kStartDelay = 0.2f;       // seconds from creation to StartGame
+    static constexpr int kFirstCharacterLives = 4;   // character 0 starts a run with four lives
+    static constexpr int kLivesPerRun = 3;           // every other character with three
+    // Jump and slide play at 0.8 x runSpeed / minSpeed, at most 1.4 x.
+    static constexpr float kJumpSlideSpeedPerMinSpeed = 0.8f;
+    static constexpr float kMaxJumpSlideSpeed = 1.4f;
+    // The trigger capsule: height and centre height running, jumping and sliding.
+    static constexpr float kCapsuleHeight = 2;
+    static constexpr float kRunCapsuleCentre = 1;
+    static constexpr float kJumpCapsuleCentre = 3;
+    static constexpr float kSlideCapsuleHeight = 0.8f;
+    static constexpr float kSlideCapsuleCentre = 0.4f;
 
     // Handlers
     // Creation: registers, reads the tutorial flag, places the runner, schedules StartGame.
@@ -87,7 +98,7 @@ public:
     void StartGame();
     // The countdown "3", "2", "1" on the HUD (none without one), then running.
     Routine StartMoving();
-    // A left / right swipe: turns when armed, else changes lane (swipe mode).
+    // A left / right swipe: turns when armed (and the turning chunk has that exit), else changes lane (swipe mode).
     void leftInput();
     void rightInput();
     // Jump / slide, through the animator.
@@ -101,7 +112,7 @@ public:
     void HitEnemy();
     // Gets up 12 units back with a shield and counts down again.
     void RevivePlayer();
-    // Restarts the run scene (time scale back to 1, "lives" = 3).
+    // Restarts the run scene (time scale back to 1, saved lives = 3).
     void OnReplayClicked();
 
     // Read-outs for other classes and tests.
@@ -135,7 +146,7 @@ private:
     void PlaceOnLane();
     void ShowLives();
     void KnockDownGuard();
-    // False when there is no turning chunk to turn onto.
+    // False (and no turn) without a turning chunk or the exit to turn onto.
     bool Turn(bool left);
     void ChangeLane(bool left);
     void CheckTurnZone(GameObject& zone);
@@ -143,7 +154,7 @@ private:
     enum class Voice { Jump, Slide, Die };
     void PlayVoice(Voice voice);
     void Swipe(bool left);
-    void AddToStat(const char* key);
+    void AddToStat(std::string_view key);
     void ReloadGame();
     void TriggerLoseUI();
     AnimatorController* controller() const;

@@ -1,5 +1,6 @@
 #include "screens/alert_text.h"
 
+#include "common/dev_keys.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
 
@@ -28,7 +29,7 @@ void AlertText::OnFrame() {
             lastAlertCount = coins;
         }
     }
-    if (world().input().GetKeyDown("m")) CoinAlert();
+    if (world().input().GetKeyDown(dev_key::kCoinAlert)) CoinAlert();
 
     if (lerpTime <= 1) lerpTime += dt * kFadeRate;
     float opacity;

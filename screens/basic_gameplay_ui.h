@@ -1,6 +1,8 @@
 #pragma once
-// The in-run HUD's controller. For now it carries the start countdown's text
-// object, which the runner shows "3", "2", "1" on.
+// The in-run HUD's controller: the start countdown's text object, which the
+// runner shows "3", "2", "1" on, and the message that the run is lost.
+
+#include <functional>
 
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -12,11 +14,20 @@ public:
     // Registered at start-up, so creation handlers must not rely on it.
     static inline Ref<BasicGameplayUI> instance;
 
+    // The message that the run is lost; hidden at start-up, shown by Lose.
+    Ref<GameObject> loseText;
     // Object carrying the countdown's text widget; hidden outside the countdown.
     Ref<GameObject> countDownText;
+    // Where the revive offer and the game-over panel take over after Lose
+    // (GameOverUI::TurnOn once those screens exist). Empty: the run ends on loseText.
+    std::function<void()> turnOnGameOver;
 
-    // Start-up: registers the class-wide instance and hides the countdown.
+    // Start-up: registers the class-wide instance, hides the countdown and the lose message.
     void OnStart() override;
+
+    // Called by the runner 1.5 s after its last life went: shows loseText and
+    // hands over to the game-over screens.
+    void Lose();
 };
 
 }  // namespace qv

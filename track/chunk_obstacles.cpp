@@ -1,5 +1,6 @@
 #include "track/chunk_obstacles.h"
 
+#include "common/object_names.h"
 #include "pickups/pick_up.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr float kSecondGroupScore = 1000;
 constexpr int kRowLength = 10;  // the row's share of the chunk, split in whole units
 
-bool NameHas(const GameObject& object, const char* part) {
+bool NameHas(const GameObject& object, std::string_view part) {
     return object.name().find(part) != std::string::npos;
 }
 
@@ -55,8 +56,8 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
     currentObstacle = obstacle;
 
     float offset = 0;
-    if (!NameHas(obstacle, "_Wide")) offset = world().random().Value01() > 0.5f ? kLaneOffset : -kLaneOffset;
-    obstacle.transform().Rotate({0, NameHas(obstacle, "LazerBot") ? 90.0f : 180.0f, 0});
+    if (!NameHas(obstacle, object_name::kWideMark)) offset = world().random().Value01() > 0.5f ? kLaneOffset : -kLaneOffset;
+    obstacle.transform().Rotate({0, NameHas(obstacle, object_name::kLazerBotMark) ? 90.0f : 180.0f, 0});
     obstacle.transform().SetLocalPosition({offset, kObstacleHeight, 0});
     if (handler) ++handler->obstaclesPlaced;
 }

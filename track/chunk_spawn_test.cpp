@@ -1,5 +1,7 @@
 #include "track/chunk_spawn_test.h"
 
+#include "common/saved_keys.h"
+#include "common/tags.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
@@ -13,7 +15,6 @@ constexpr int kFirstTurnMin = 10, kFirstTurnMax = 14;
 constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
 // A turning chunk pushes the next obstacle three chunks further.
 constexpr int kObstacleDelayAtTurn = 3;
-constexpr const char* kDistanceStatKey = "Stat_DistanceRun";
 }  // namespace
 
 void ChunkSpawnTest::OnCreate() { instance = this; }
@@ -22,9 +23,9 @@ void ChunkSpawnTest::OnStart() {
     if (ObstacleHandler::instance) ObstacleHandler::instance->ResetSelf();
     toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
 
-    GameObject* camera = world().FindWithTag("MainCamera");
+    GameObject* camera = world().FindWithTag(tag::kMainCamera);
     cameraTransform = camera ? camera->parent() : nullptr;
-    playerTransform = world().FindWithTag("Player");
+    playerTransform = world().FindWithTag(tag::kPlayer);
 
     nextChunkSpawn = &gameObject();
     zeroPoint = transform().position();
@@ -53,7 +54,7 @@ void ChunkSpawnTest::OnFrame() {
     ++chunksRemoved;
     if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
     Store& store = world().store();
-    store.SetInt(kDistanceStatKey, store.GetInt(kDistanceStatKey) + 1);
+    store.SetInt(key::kStatDistanceRun, store.GetInt(key::kStatDistanceRun) + 1);
 }
 
 bool ChunkSpawnTest::ChooseNextChunk() {

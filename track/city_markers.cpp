@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/dev_keys.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "screens/alert_text.h"
 #include "track/chunk_spawn_test.h"
@@ -40,16 +42,16 @@ void CityMarkers::OnFrame() {
         nextCity += 1;
         citiesReached += 1;
     }
-    ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)");
     if (generator && distanceToNextCity == static_cast<float>(generator->maxChunks) &&
         delayTimer > kLevelChangeGap)
         ChangeLevel();
-    if (world().input().GetKeyDown("b")) ChangeLevel();
+    if (world().input().GetKeyDown(dev_key::kChangeLevel)) ChangeLevel();
 }
 
 void CityMarkers::ChangeLevel() {
     delayTimer = 0;
-    if (ChunkSpawnTest* generator = ChunkSpawnTest::instance.get())
+    if (ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)"))
         generator->level = generator->level + 1 < static_cast<int>(generator->levelSets.size()) ? generator->level + 1 : 0;
     if (ObstacleHandler* handler = ObstacleHandler::instance.get()) handler->CityChanged();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/animator_names.h"
+#include "common/tags.h"
 #include "platform/animator_component.h"
 #include "platform/world.h"
 #include "runner/input_manager.h"
@@ -14,7 +16,7 @@ constexpr float kSlideRate = 3;  // a swap slides across in a third of a second
 }
 
 void RunnerEnemy::OnCreate() {
-    if (GameObject* runner = world().FindWithTag("Player")) {
+    if (GameObject* runner = world().FindWithTag(tag::kPlayer)) {
         player = *runner;
         inputManager = runner->GetComponent<InputManager>();
     }
@@ -40,7 +42,7 @@ void RunnerEnemy::OnFrame() {
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance;
     bool running = !female && near && runnerMoving;
     stopRunning = !running;
-    if (anim) anim->controller().SetBool("Run", running);
+    if (anim) anim->controller().SetBool(anim::param::kRun, running);
     if (running) transform().SetPosition(transform().position() - transform().forward() * (runSpeed * dt));
 
     lerpTimer += kSlideRate * dt;
@@ -51,7 +53,7 @@ void RunnerEnemy::OnFrame() {
 }
 
 void RunnerEnemy::OnTriggerEnter(Collider& other) {
-    if (other.gameObject().CompareTag("Player")) stopRunning = true;
+    if (other.gameObject().CompareTag(tag::kPlayer)) stopRunning = true;
 }
 
 void RunnerEnemy::SwapLane() {

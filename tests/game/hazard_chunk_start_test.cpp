@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "common/template_names.h"
 #include "content/hazard_content.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
@@ -41,7 +42,7 @@ public:
         }
         world.Create(Template{"Run",
                               [](GameObject& root) {
-                                  root.AddComponent<ObstacleHandler>().bossRobot = kBossRobotTemplate;
+                                  root.AddComponent<ObstacleHandler>().bossRobot = template_name::kBossRobot;
                                   root.AddComponent<PickupHandler>();
                                   root.AddComponent<PlayScore>();
                                   root.AddComponent<PowerUpsHandler>();

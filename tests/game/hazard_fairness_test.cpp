@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/saved_keys.h"
+#include "common/template_names.h"
 #include "content/character_models.h"
 #include "content/hazard_content.h"
 #include "content/tuning.h"
@@ -65,7 +67,7 @@ constexpr float kObstacleAhead = 40;
 Outcome RunAt(const std::string& templateName, bool boss, const Speed& speed, Move move, float moveAt) {
     RunnerScene scene;
     AddHazardTemplates(scene.world);
-    scene.world.CreateObject("Pacing").AddComponent<ObstacleHandler>().bossRobot = kBossRobotTemplate;
+    scene.world.CreateObject("Pacing").AddComponent<ObstacleHandler>().bossRobot = template_name::kBossRobot;
     scene.Build();
     PlayerMovement& runner = *scene.runner;
     runner.minSpeed = tuning::kMinSpeed;
@@ -108,8 +110,8 @@ Outcome RunAt(const std::string& templateName, bool boss, const Speed& speed, Mo
     }
 
     Store& store = scene.world.store();
-    const int jumpsBefore = store.GetInt("Stat_ObsJumped");
-    const int slidesBefore = store.GetInt("Stat_ObsSlide");
+    const int jumpsBefore = store.GetInt(key::kStatObsJumped);
+    const int slidesBefore = store.GetInt(key::kStatObsSlide);
     bool moved = false;
     Outcome outcome;
     for (int frame = 0; frame < 60 * 8; ++frame) {
@@ -131,8 +133,8 @@ Outcome RunAt(const std::string& templateName, bool boss, const Speed& speed, Mo
             break;
         }
     }
-    outcome.jumpsCounted = store.GetInt("Stat_ObsJumped") - jumpsBefore;
-    outcome.slidesCounted = store.GetInt("Stat_ObsSlide") - slidesBefore;
+    outcome.jumpsCounted = store.GetInt(key::kStatObsJumped) - jumpsBefore;
+    outcome.slidesCounted = store.GetInt(key::kStatObsSlide) - slidesBefore;
     return outcome;
 }
 
@@ -150,7 +152,7 @@ std::vector<Case> AllObstacles() {
             bool known = std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.templateName == e.templateName; });
             if (!known) cases.push_back({e.templateName, e.move, false, e.templateName.find("_Wide") != std::string::npos});
         }
-    cases.push_back({kBossRobotTemplate, PassMove::Jump, true, true});
+    cases.push_back({std::string(template_name::kBossRobot), PassMove::Jump, true, true});
     return cases;
 }
 

@@ -1,6 +1,9 @@
 // Pickups: the power-up chance counter, what collecting gives, and the coin magnet.
 #include <gtest/gtest.h>
 
+#include "common/saved_keys.h"
+#include "common/tags.h"
+#include "common/template_names.h"
 #include "content/hazard_content.h"
 #include "pickups/pick_up.h"
 #include "pickups/pickup_handler.h"
@@ -26,12 +29,12 @@ public:
         AddHazardTemplates(world);
         world.Create(Template{"Runner",
                               [](GameObject& root) {
-                                  root.SetTag("Player");
+                                  root.SetTag(tag::kPlayer);
                                   root.AddComponent<AudioSource>();
                                   root.AddComponent<PowerUpsHandler>();
                               }},
                      {0, 0.55f, 0}, Quat::Identity());
-        runner = world.FindWithTag("Player");
+        runner = world.FindWithTag(tag::kPlayer);
         powerUps = runner->GetComponent<PowerUpsHandler>();
         world.Create(Template{"Run", [](GameObject& root) {
                                   root.AddComponent<PickupHandler>();
@@ -44,7 +47,7 @@ public:
     }
     void Frame() { world.Frame(1.0 / 60.0); }
     PickUp& MakePickup(const Vec3& at) {
-        return *world.Create(kPickupTemplate, at, Quat::Identity()).GetComponent<PickUp>();
+        return *world.Create(template_name::kPickUp, at, Quat::Identity()).GetComponent<PickUp>();
     }
     // Lays a pickup out as a chunk row does; true when it became a power-up.
     static bool LayOut(PickUp& pickup, bool mustBeCoin = false) {
@@ -112,9 +115,9 @@ TEST(HazardPickups, CollectingScoresAndCountsCoinsOrStartsThePowerUp) {
     EXPECT_GT(scene.powerUps->shieldTimer, 0);
     EXPECT_GT(scene.powerUps->hoverTimer, 0);
     EXPECT_GT(scene.powerUps->magnetTimer, 0);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ShieldsGot"), 1);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_HoversGot"), 1);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_MagnetsGot"), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatShieldsGot), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatHoversGot), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatMagnetsGot), 1);
 }
 
 TEST(HazardPickups, APickupLaidOutAgainAfterAPowerUpIsAPlainCoin) {

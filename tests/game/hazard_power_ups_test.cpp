@@ -2,6 +2,7 @@
 // the runner stands, and the frame in which a power-up ends.
 #include <gtest/gtest.h>
 
+#include "common/saved_keys.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -18,7 +19,7 @@ TEST(HazardPowerUps, LengthsFollowTheCharacterAndTheyStartOff) {
     };
     for (const CharacterCase& c : kCases) {
         RunnerScene scene;
-        scene.world.store().SetInt("PlayerCharacter", c.character);
+        scene.world.store().SetInt(key::kPlayerCharacter, c.character);
         scene.Build({.powerUps = true});
         scene.StartRunning();
         PowerUpsHandler& p = *scene.powerUps;
@@ -50,7 +51,7 @@ TEST(HazardPowerUps, AShieldStaysOnInTheFrameItsTimerCrossesZeroAndHoldsWhileSta
     scene.StartRunning();
     PowerUpsHandler& p = *scene.powerUps;
     p.GetShield();
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ShieldsGot"), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatShieldsGot), 1);
     scene.Frames(60);
     ASSERT_TRUE(p.shieldActive);
 
@@ -69,7 +70,7 @@ TEST(HazardPowerUps, AShieldStaysOnInTheFrameItsTimerCrossesZeroAndHoldsWhileSta
     EXPECT_TRUE(p.shieldActive) << "the flag is decided before the timer is lowered";
     scene.Frames(1);
     EXPECT_FALSE(p.shieldActive);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ShieldsGot"), 2);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatShieldsGot), 2);
 }
 
 }  // namespace

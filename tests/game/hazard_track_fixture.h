@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tags.h"
 #include "content/hazard_content.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
@@ -50,7 +51,7 @@ public:
     void Build() {
         AddTemplates();
         player = &world.CreateObject("Runner");
-        player->SetTag("Player");
+        player->SetTag(tag::kPlayer);
         world.Create(Template{"Score", [](GameObject& root) { root.AddComponent<PlayScore>(); }}, {},
                      Quat::Identity());
         AddHazardContent(world);

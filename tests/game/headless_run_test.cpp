@@ -88,7 +88,11 @@ TEST_F(HeadlessRun, TwoMinutesOnSeedOneStayOnTheRoadAndKeepTheBooks) {
     // Every removal counts one unit of distance into the saved statistic (the save folder was fresh).
     EXPECT_EQ(Number(run, "chunks_removed"), Number(run, "stat_distance_run"));
     EXPECT_LE(Number(run, "max_chunks_in_play"), 16);
-    EXPECT_GE(Number(run, "chunks_laid"), Number(run, "chunks_removed") + 10);
+    // The generator keeps its 15 chunks in play: it lays one a frame when fewer are left,
+    // so at the end of a frame one may just have been removed and not yet replaced.
+    const double inPlay = Number(run, "chunks_laid") - Number(run, "chunks_removed");
+    EXPECT_GE(inPlay, 14);
+    EXPECT_LE(inPlay, 15);
     // 10 points a second from the end of the countdown (0.2 s + 3 s); pickups only add to it.
     EXPECT_GE(Number(run, "score"), 10 * (120 - 3.2) - 1);
 }

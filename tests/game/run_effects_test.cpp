@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/tags.h"
+#include "common/template_names.h"
 #include "content/explosion_burst.h"
 #include "content/hud_objects.h"
 #include "content/scenes.h"
@@ -42,12 +44,12 @@ TEST_F(RunEffects, AShieldedSmashLeavesABlastThatFadesAndGoesOnceItsBoomEnds) {
     PowerUpsHandler::instance->GetShield();
     Frame();
     GameObject& enemy = world.CreateObject("Robot");
-    enemy.SetTag("Enemy");
+    enemy.SetTag(tag::kEnemy);
     enemy.transform().SetPosition({0, 500, 0});
     const uint64_t voicesBefore = world.audio().voicesStarted();
     runner->OnTriggerEnter(enemy.AddComponent<BoxCollider>());
 
-    Ref<GameObject> blast = world.FindByPath(kExplosionTemplate);
+    Ref<GameObject> blast = world.FindByPath(template_name::kExplosion);
     ASSERT_TRUE(blast) << "no blast was created";
     EXPECT_EQ(blast->transform().position(), runner->transform().position());
     EXPECT_EQ(world.audio().voicesStarted(), voicesBefore + 1) << "the boom did not start";

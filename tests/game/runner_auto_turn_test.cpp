@@ -1,5 +1,6 @@
 // Turns the runner takes by itself: on level 2, under hover, and after a
 // building hit at the end of the next countdown.
+#include "common/tags.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -52,7 +53,7 @@ TEST(AutoTurn, UnderHoverEveryZoneTurnsAndTheRunnerRisesAndSpeedsUp) {
     RunnerScene scene;
     scene.Build({.powerUps = true});
     GameObject& cameraObject = scene.world.CreateObject("Camera");
-    cameraObject.SetTag("MainCamera");
+    cameraObject.SetTag(tag::kMainCamera);
     Camera& camera = cameraObject.AddComponent<Camera>();
     scene.StartRunning();
     scene.Seconds(0.5);
@@ -79,7 +80,7 @@ TEST(AutoTurn, ABuildingHitEndsTheNextCountdownWithTheArmedTurn) {
     RunnerScene scene;
     scene.Build({.hud = true, .powerUps = true});
     scene.StartRunning();
-    ChunkInfo* chunk = scene.RunIntoTurnZone("LTurn");
+    ChunkInfo* chunk = scene.RunIntoTurnZone(tag::kLTurn);
     ASSERT_TRUE(scene.runner->canLeftTurn);
     ASSERT_FALSE(scene.runner->canRightTurn);
     chunk->chunkEnd = chunk->leftChunkEnd;
@@ -88,7 +89,7 @@ TEST(AutoTurn, ABuildingHitEndsTheNextCountdownWithTheArmedTurn) {
     scene.powerUps->GetShield();
     scene.Frames(1);
     GameObject& wall = scene.world.CreateObject("Wall");
-    wall.SetTag("Building");
+    wall.SetTag(tag::kBuilding);
     wall.transform().SetPosition({0, 500, 0});
     scene.runner->OnTriggerEnter(wall.AddComponent<BoxCollider>());
     EXPECT_TRUE(scene.runner->isKnockedDown()) << "a shield does not protect from buildings";

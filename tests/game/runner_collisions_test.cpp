@@ -1,5 +1,10 @@
 // What the runner's contacts do: enemies and buildings, lives, the lose panel
 // and the revival.
+#include "common/animator_names.h"
+#include "common/object_names.h"
+#include "common/saved_keys.h"
+#include "common/scene_names.h"
+#include "common/tags.h"
 #include "platform/animator_component.h"
 #include "tests/game/runner_fixture.h"
 
@@ -7,7 +12,7 @@ namespace qv::testing {
 namespace {
 
 // An object far above the road, so only the contact a test hands over counts.
-Collider& Obstacle(World& world, const std::string& name, const std::string& tag) {
+Collider& Obstacle(World& world, const std::string& name, std::string_view tag) {
     GameObject& object = world.CreateObject(name);
     object.SetTag(tag);
     object.transform().SetPosition({0, 500, 0});
@@ -27,7 +32,7 @@ protected:
         scene.Frames(1);
         ASSERT_TRUE(scene.powerUps->shieldActive);
     }
-    int lives() { return scene.world.store().GetInt("lives"); }
+    int lives() { return scene.world.store().GetInt(key::kLives); }
 
     RunnerScene scene;
 };
@@ -35,7 +40,7 @@ protected:
 TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     Shield();
     int livesBefore = lives();
-    Collider& enemy = Obstacle(scene.world, "Robot", "Enemy");
+    Collider& enemy = Obstacle(scene.world, "Robot", tag::kEnemy);
     scene.runner->OnTriggerEnter(enemy);
     EXPECT_FALSE(enemy.gameObject().activeSelf());
     GameObject* blast = scene.world.FindWithTag("Explosion");
@@ -46,14 +51,14 @@ TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     EXPECT_TRUE(scene.runner->move);
 
     // Road pieces tagged as enemies are left alone.
-    Collider& road = Obstacle(scene.world, "Road_", "Enemy");
+    Collider& road = Obstacle(scene.world, std::string(object_name::kRoadPiece), tag::kEnemy);
     road.gameObject().AddComponent<MeshRenderer>();
     scene.runner->OnTriggerEnter(road);
     EXPECT_TRUE(road.gameObject().activeSelf());
     EXPECT_EQ(scene.score->coinsCollected, 10);
 
     Vec3 at = scene.position();
-    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall", "Building"));
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall", tag::kBuilding));
     EXPECT_EQ(lives(), livesBefore - 1);
     EXPECT_FALSE(scene.runner->move);
     EXPECT_TRUE(scene.runner->isKnockedDown());
@@ -62,13 +67,13 @@ TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     EXPECT_NEAR(scene.position().z, at.z - PlayerMovement::kKnockBack, 1e-4f);
 
     // Down, the runner ignores contacts.
-    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall2", "Building"));
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall2", tag::kBuilding));
     EXPECT_EQ(lives(), livesBefore - 1);
 }
 
 TEST_F(RunnerContacts, AnUnshieldedEnemyCostsALifeAndScoresNothing) {
     int livesBefore = lives();
-    Collider& enemy = Obstacle(scene.world, "Robot", "Enemy");
+    Collider& enemy = Obstacle(scene.world, "Robot", tag::kEnemy);
     scene.runner->OnTriggerEnter(enemy);
     EXPECT_TRUE(enemy.gameObject().activeSelf());
     EXPECT_EQ(lives(), livesBefore - 1);
@@ -128,11 +133,11 @@ class LivesPerCharacter : public ::testing::TestWithParam<LivesCase> {};
 
 TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
     RunnerScene scene;
-    scene.world.store().SetInt("PlayerCharacter", GetParam().character);
+    scene.world.store().SetInt(key::kPlayerCharacter, GetParam().character);
     scene.Build({.tutorialSteps = 10, .lifeIcons = 5});
     scene.Frames(1);
     Store& store = scene.world.store();
-    ASSERT_EQ(store.GetInt("lives"), GetParam().lives);
+    ASSERT_EQ(store.GetInt(key::kLives), GetParam().lives);
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(scene.icons[static_cast<size_t>(i)]->texture, i < GetParam().lives ? "heart" : "skull") << i;
 
@@ -142,19 +147,21 @@ TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
         EXPECT_FALSE(scene.runner->triggerredLoseUI);
         ASSERT_TRUE(scene.RunUntil([&] { return scene.runner->move; }, 2.0)) << "no revival after hit " << hit;
     }
-    EXPECT_EQ(store.GetInt("lives"), 1);
+    EXPECT_EQ(store.GetInt(key::kLives), 1);
     EXPECT_EQ(scene.icons[1]->texture, "skull");
 
     scene.runner->HitEnemy();
     Vec3 down = scene.position();
-    EXPECT_EQ(store.GetInt("lives"), 0);
+    EXPECT_EQ(store.GetInt(key::kLives), 0);
     EXPECT_TRUE(scene.runner->triggerredLoseUI);
     EXPECT_EQ(scene.icons[0]->texture, "skull");
     scene.Seconds(1.4);
     EXPECT_TRUE(scene.tutorial->gameObject().activeSelf());
     scene.Seconds(0.2);
-    // The lose panel's call ends the tutorial; no revival comes.
+    // The lose panel's call ends the tutorial; no revival comes. Without a HUD to
+    // call, the content error is named, once.
     EXPECT_FALSE(scene.tutorial->gameObject().activeSelf());
+    EXPECT_TRUE(scene.world.log().Contains("Missing required object: BasicGameplayUI"));
     EXPECT_TRUE(scene.world.log().Contains("Tutorial Complete"));
     scene.Seconds(2.0);
     EXPECT_TRUE(scene.runner->isKnockedDown());
@@ -162,7 +169,7 @@ TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
     EXPECT_EQ(scene.position(), down);
 
     // A revive granted by the game-over screen brings one life back.
-    store.SetInt("lives", 1);
+    store.SetInt(key::kLives, 1);
     scene.runner->RevivePlayer();
     scene.Frames(1);
     EXPECT_EQ(scene.icons[0]->texture, "heart");
@@ -171,27 +178,71 @@ TEST_P(LivesPerCharacter, StartWithTheCharactersLivesAndLoseOnTheLast) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, LivesPerCharacter,
-                         ::testing::Values(LivesCase{0, 4}, LivesCase{1, 3}, LivesCase{2, 3}, LivesCase{3, 3}));
+                         ::testing::Values(LivesCase{0, 4}, LivesCase{1, 3}, LivesCase{2, 3}, LivesCase{3, 3},
+                                           // No such character: the runner is character 0 in every respect.
+                                           LivesCase{7, 4}, LivesCase{-1, 4}));
+
+// At its last life the runner hands the run to the HUD, 1.5 s after the hit and once.
+TEST(RunnerLose, TheLastLifeLostCallsTheHudsLoseWhichShowsTheMessage) {
+    RunnerScene scene;
+    scene.Build({.hud = true, .powerUps = true});
+    BasicGameplayUI& hud = *scene.world.FindComponent<BasicGameplayUI>();
+    GameObject& message = scene.world.CreateObject("LoseText");
+    hud.loseText = message;
+    int handedOver = 0;
+    hud.turnOnGameOver = [&] { ++handedOver; };
+    scene.StartRunning();
+    EXPECT_FALSE(message.activeSelf()) << "hidden from the start";
+
+    scene.world.store().SetInt(key::kLives, 1);
+    scene.Frames(1);
+    scene.runner->HitEnemy();
+    scene.Seconds(1.4);
+    EXPECT_FALSE(message.activeSelf());
+    EXPECT_EQ(handedOver, 0);
+    scene.Seconds(0.2);
+    EXPECT_TRUE(message.activeSelf());
+    EXPECT_EQ(handedOver, 1);
+    scene.Seconds(5);
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_FALSE(scene.runner->move) << "no revival without the game-over screens";
+}
+
+TEST(RunnerReplay, ReplayWhilePausedRestartsTheRunSceneWithTimeRunning) {
+    RunnerScene scene;
+    scene.Build();
+    scene.world.SetBuildList({{std::string(scene_name::kHome), [](World&) {}},
+                              {std::string(scene_name::kGamePlay), [](World& w) { w.CreateObject("FreshRun"); }}});
+    scene.StartRunning();
+    scene.world.time().SetTimeScale(0);
+    scene.runner->OnReplayClicked();
+    EXPECT_EQ(scene.world.time().timeScale(), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kLives), 3);
+    scene.Frames(1);
+    EXPECT_EQ(scene.world.activeScene().name(), scene_name::kGamePlay);
+    EXPECT_NE(scene.world.FindByPath("FreshRun"), nullptr);
+    EXPECT_FALSE(PlayerMovement::instance) << "the old run went with its scene";
+}
 
 TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {
     RunnerScene scene;
     scene.Build();
     // The character's animator, reduced to what the runner reads.
     AnimatorController controller;
-    controller.AddState(0, AnimatorState("Fast Run"));
-    controller.AddState(0, AnimatorState("Jump", 0.8f).PlayedOnce());
-    controller.AddTrigger("Jump");
-    controller.AddTrigger("StartMoving");
-    controller.AddTransition(0, AnimatorTransition("Fast Run", "Jump").When(AnimatorCondition::Trigger("Jump")));
-    controller.AddTransition(0, AnimatorTransition("Jump", "Fast Run").AfterExitTime(1.0f).WithDuration(0.1f));
+    controller.AddState(0, AnimatorState(anim::state::kFastRun));
+    controller.AddState(0, AnimatorState(anim::state::kJump, 0.8f).PlayedOnce());
+    controller.AddTrigger(anim::trigger::kJump);
+    controller.AddTrigger(anim::trigger::kStartMoving);
+    controller.AddTransition(0, AnimatorTransition(anim::state::kFastRun, anim::state::kJump).When(AnimatorCondition::Trigger(anim::trigger::kJump)));
+    controller.AddTransition(0, AnimatorTransition(anim::state::kJump, anim::state::kFastRun).AfterExitTime(1.0f).WithDuration(0.1f));
     GameObject* model = scene.runner->gameObject().Find("Model0");
     model->AddComponent<Animator>().SetController(controller);
     scene.StartRunning();
     ASSERT_TRUE(scene.runner->anim);
 
-    Collider& marker = Obstacle(scene.world, "Marker", "Stat");
+    Collider& marker = Obstacle(scene.world, "Marker", tag::kStat);
     scene.runner->OnTriggerEnter(marker);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsJumped"), 0);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatObsJumped), 0);
 
     scene.runner->upInput();
     scene.Frames(2);
@@ -199,8 +250,8 @@ TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {
     CapsuleCollider* capsule = scene.runner->GetComponent<CapsuleCollider>();
     EXPECT_EQ(capsule->center, (Vec3{0, 3, 0}));
     scene.runner->OnTriggerEnter(marker);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsJumped"), 1);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_ObsSlide"), 0);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatObsJumped), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatObsSlide), 0);
 }
 
 }  // namespace

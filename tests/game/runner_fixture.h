@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tags.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -87,7 +88,7 @@ public:
         tutorial = TutorialUI::instance.get();
 
         world.Create(Template{"Runner", [&](GameObject& root) {
-                         root.SetTag("Player");
+                         root.SetTag(tag::kPlayer);
                          root.AddComponent<Rigidbody>();
                          root.AddComponent<CapsuleCollider>();
                          root.AddComponent<AudioSource>();
@@ -138,19 +139,10 @@ public:
 
     Vec3 position() const { return runner->transform().position(); }
 
-    // Unit vector to the runner's right for a heading (y up, heading 0 facing +z).
-    static Vec3 RightOf(int heading) {
-        Vec3 forward = PlayerMovement::DirectionOf(heading);
-        return Cross(Vec3::Up(), forward);
-    }
-    // The runner's offset from the lane centre line, positive to its right.
-    float SidewaysOffset() const {
-        return Dot(position() - track->zeroPoint, RightOf(runner->heading()));
-    }
 
     // Lays a turning chunk with its zone a few units ahead of the runner, lets
     // the runner run into the zone, and returns the chunk once a turn is armed.
-    ChunkInfo* RunIntoTurnZone(const std::string& zoneTag = "TurnZone") {
+    ChunkInfo* RunIntoTurnZone(std::string_view zoneTag = tag::kTurnZone) {
         // Turn zones arm only 0.6 s after the previous turn began.
         Seconds(0.7);
         Vec3 ahead = position() + PlayerMovement::DirectionOf(runner->heading()) * 3.0f;
@@ -199,7 +191,7 @@ private:
                                }});
     }
 
-    std::string zoneTag_ = "TurnZone";
+    std::string_view zoneTag_ = tag::kTurnZone;
 };
 
 }  // namespace qv::testing

@@ -1,6 +1,7 @@
 // The runner's lanes, turns and headings on a small run scene.
 #include <cmath>
 
+#include "common/dev_keys.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -8,10 +9,18 @@ namespace {
 
 constexpr float kTolerance = 0.05f;
 
+// Headings and what they mean in the world, written out by hand (y up, 0 faces +z).
 struct HeadingCase {
     const char* turns;  // 'L' and 'R' swipes at successive turn zones
     int heading;
+    Vec3 forward;
+    bool leftLaneIsNegative;  // the left lane lies at a negative offset along the world axis
 };
+
+// The runner's offset from the lane centre line, positive to the right of the given direction.
+float SidewaysAlong(const RunnerScene& scene, const Vec3& forward) {
+    return Dot(scene.position() - scene.track->zeroPoint, Cross(Vec3::Up(), forward));
+}
 
 class LaneSideByHeading : public ::testing::TestWithParam<HeadingCase> {};
 
@@ -24,43 +33,48 @@ TEST_P(LaneSideByHeading, LeftAndRightLanesLieOnTheRunnersOwnSides) {
     for (const char* turn = GetParam().turns; *turn; ++turn) scene.TurnAtNextZone(*turn == 'L');
     PlayerMovement& runner = *scene.runner;
     ASSERT_EQ(runner.heading(), GetParam().heading);
+    const Vec3 forward = GetParam().forward;
 
     scene.Seconds(0.4);
     ASSERT_TRUE(runner.isLeft);
-    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane, kTolerance);
-    EXPECT_EQ(runner.laneOffset() < 0, PlayerMovement::LeftLaneIsNegative(runner.heading()));
+    EXPECT_NEAR(SidewaysAlong(scene, forward), -RunnerScene::kLane, kTolerance);
+    EXPECT_EQ(runner.laneOffset() < 0, GetParam().leftLaneIsNegative);
 
     runner.rightInput();
     scene.Seconds(0.4);
     EXPECT_FALSE(runner.isLeft);
-    EXPECT_NEAR(scene.SidewaysOffset(), RunnerScene::kLane, kTolerance);
+    EXPECT_NEAR(SidewaysAlong(scene, forward), RunnerScene::kLane, kTolerance);
+    EXPECT_EQ(runner.laneOffset() > 0, GetParam().leftLaneIsNegative);
 
     // It runs the way it faces.
     Vec3 before = scene.position();
     scene.Frames(10);
     Vec3 travel = Normalized(scene.position() - before);
-    Vec3 expected = PlayerMovement::DirectionOf(runner.heading());
-    EXPECT_NEAR(Dot(travel, expected), 1.0f, 1e-3f);
-    EXPECT_NEAR(Dot(runner.transform().forward(), expected), 1.0f, 1e-3f);
+    EXPECT_NEAR(Dot(travel, forward), 1.0f, 1e-3f);
+    EXPECT_NEAR(Dot(runner.transform().forward(), forward), 1.0f, 1e-3f);
 
     // Tilt steering has the same world-axis sign rule: tilting left steers to
     // the runner's left, half a unit past the lane at most, and a level device holds.
     runner.inputMode = false;
     scene.world.input().SetAcceleration({-10, 0, 0});
     scene.Seconds(1.0);
-    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane - 0.5f, kTolerance);
+    EXPECT_NEAR(SidewaysAlong(scene, forward), -RunnerScene::kLane - 0.5f, kTolerance);
     scene.world.input().SetAcceleration({});
     scene.Seconds(0.2);
-    EXPECT_NEAR(scene.SidewaysOffset(), -RunnerScene::kLane - 0.5f, kTolerance);
+    EXPECT_NEAR(SidewaysAlong(scene, forward), -RunnerScene::kLane - 0.5f, kTolerance);
     scene.world.input().SetAcceleration({10, 0, 0});
     scene.Seconds(1.0);
-    EXPECT_NEAR(scene.SidewaysOffset(), RunnerScene::kLane + 0.5f, kTolerance);
+    EXPECT_NEAR(SidewaysAlong(scene, forward), RunnerScene::kLane + 0.5f, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryHeading, LaneSideByHeading,
-                         ::testing::Values(HeadingCase{"", 0}, HeadingCase{"R", 90}, HeadingCase{"RR", 180},
-                                           HeadingCase{"RRR", 270}, HeadingCase{"L", -90},
-                                           HeadingCase{"LL", -180}, HeadingCase{"LLL", -270}));
+                         ::testing::Values(HeadingCase{"", 0, {0, 0, 1}, true},
+                                           HeadingCase{"R", 90, {1, 0, 0}, false},
+                                           HeadingCase{"RR", 180, {0, 0, -1}, false},
+                                           HeadingCase{"RRR", 270, {-1, 0, 0}, true},
+                                           HeadingCase{"L", -90, {-1, 0, 0}, true},
+                                           HeadingCase{"LL", -180, {0, 0, -1}, false},
+                                           HeadingCase{"LLL", -270, {1, 0, 0}, false}));
 
 TEST(RunnerLanes, SwipesBeforeTheCountdownEndsOrWhilePausedAreIgnored) {
     RunnerScene scene;
@@ -73,6 +87,41 @@ TEST(RunnerLanes, SwipesBeforeTheCountdownEndsOrWhilePausedAreIgnored) {
     scene.runner->gamePaused = true;
     scene.runner->rightInput();
     EXPECT_TRUE(scene.runner->isLeft);
+}
+
+TEST(RunnerLanes, TheTiltKeySwitchesBetweenSwipeLanesAndTiltSteering) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    ASSERT_TRUE(scene.runner->inputMode);
+    scene.world.input().PressKey(dev_key::kToggleTilt);
+    scene.Frames(1);
+    EXPECT_FALSE(scene.runner->inputMode);
+    scene.Frames(5);
+    EXPECT_FALSE(scene.runner->inputMode) << "a held key switches once";
+    scene.world.input().ReleaseKey(dev_key::kToggleTilt);
+    scene.world.input().PressKey(dev_key::kToggleTilt);
+    scene.Frames(1);
+    EXPECT_TRUE(scene.runner->inputMode);
+}
+
+TEST(RunnerTurns, ASwipeTowardAMissingExitChangesLaneAndLeavesTheTrackAlone) {
+    RunnerScene scene;
+    scene.Build();
+    scene.StartRunning();
+    ChunkInfo* chunk = scene.RunIntoTurnZone();
+    ASSERT_NE(chunk, nullptr);
+    chunk->rightChunkEnd.reset();
+    const Vec3 centreLine = scene.track->zeroPoint;
+    const int turns = scene.track->turnsSeen;
+    scene.runner->rightInput();
+    scene.Seconds(0.5);
+    EXPECT_EQ(scene.runner->heading(), 0);
+    EXPECT_FALSE(scene.runner->isLeft) << "the swipe changed lane instead";
+    EXPECT_FALSE(chunk->chunkEnd);
+    EXPECT_EQ(scene.track->zeroPoint, centreLine);
+    EXPECT_EQ(scene.track->turnsSeen, turns);
+    EXPECT_TRUE(scene.world.log().Contains("Turn Chunk had no exit point"));
 }
 
 TEST(RunnerLanes, ALaneChangeReversedMidwayTurnsBackFromWhereItIs) {

@@ -1,6 +1,7 @@
 // The run score: growth in physics steps while alive, HUD texts, best score.
 #include <gtest/gtest.h>
 
+#include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/play_score.h"
@@ -76,11 +77,11 @@ TEST_F(RunScore, SubmitScoreRoundsToTwoDecimalsAndKeepsTheBest) {
     };
     Store& store = world.store();
     for (const SubmitCase& c : cases) {
-        store.DeleteKey("HighScore");
-        if (c.hadBest) store.SetFloat("HighScore", c.best);
+        store.DeleteKey(key::kHighScore);
+        if (c.hadBest) store.SetFloat(key::kHighScore, c.best);
         score->score = c.score;
         score->SubmitScore();
-        EXPECT_EQ(store.GetFloat("HighScore"), c.expectedBest) << c.what;
+        EXPECT_EQ(store.GetFloat(key::kHighScore), c.expectedBest) << c.what;
     }
     score->score = 123.456f;
     score->SubmitScore();

@@ -1,4 +1,5 @@
 // The first-run tutorial as the runner drives it, and its absence later.
+#include "common/saved_keys.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -27,7 +28,7 @@ TEST(Tutorial, AFirstRunWalksThroughTheStepsAsThePlayerActs) {
     scene.Seconds(1.05);
     EXPECT_EQ(Shown(scene), "step 0");
     EXPECT_EQ(ActiveGraphic(scene), 0);
-    EXPECT_EQ(scene.world.store().GetInt("Tutorial"), 1);
+    EXPECT_EQ(scene.world.store().GetInt(key::kTutorial), 1);
 
     // Only the action the step asks for moves it on.
     runner.upInput();
@@ -50,7 +51,7 @@ TEST(Tutorial, AFirstRunWalksThroughTheStepsAsThePlayerActs) {
     // Step 4 stays until the run is lost.
     scene.Seconds(1);
     EXPECT_EQ(Shown(scene), "step 4");
-    scene.world.store().SetInt("lives", 1);
+    scene.world.store().SetInt(key::kLives, 1);
     scene.Frames(1);  // the runner re-reads its lives every frame
     runner.HitEnemy();
     scene.Seconds(1.6);
@@ -71,7 +72,7 @@ TEST(Tutorial, InTiltModeLaneSwipesDoNotMoveItOn) {
 
 TEST(Tutorial, ASecondRunShowsNoTutorial) {
     RunnerScene scene;
-    scene.world.store().SetInt("Tutorial", 1);
+    scene.world.store().SetInt(key::kTutorial, 1);
     scene.Build({.tutorialSteps = 5});
     PlayerMovement& runner = *scene.runner;
     scene.StartRunning();

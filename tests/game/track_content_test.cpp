@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tags.h"
 #include "content/chunk_templates.h"
 #include "content/level_sets.h"
 #include "platform/physics.h"
@@ -29,7 +30,7 @@ protected:
     GameObject& Lay(const std::string& name) { return world.Create(name, {}, Quat::Identity()); }
 
     // Colliders with the tag that a runner capsule standing at a chunk-local point touches.
-    int Touching(const GameObject& chunk, const Vec3& feet, const std::string& tag) {
+    int Touching(const GameObject& chunk, const Vec3& feet, std::string_view tag) {
         GameObject& probe = world.CreateObject("Probe");
         probe.transform().SetPosition(chunk.transform().TransformPoint(feet));
         auto& capsule = probe.AddComponent<CapsuleCollider>();
@@ -55,9 +56,9 @@ TEST_F(ChunkTemplates, EveryLevelHasItsStraightAndThreeTurningKinds) {
         std::vector<std::string> zoneTags;
         for (const std::string& name : level.turnChunks) {
             const GameObject& chunk = Lay(name);
-            for (const char* tag : {"TurnZone", "LTurn", "RTurn"})
+            for (std::string_view tag : {tag::kTurnZone, tag::kLTurn, tag::kRTurn})
                 if (Touching(chunk, {-2.5f, kRoadTop, 5}, tag) && Touching(chunk, {2.5f, kRoadTop, 5}, tag))
-                    zoneTags.push_back(tag);
+                    zoneTags.emplace_back(tag);
         }
         EXPECT_EQ(zoneTags, (std::vector<std::string>{"TurnZone", "LTurn", "RTurn"}));
     }
@@ -78,7 +79,7 @@ TEST_F(ChunkTemplates, StraightChunksEndTenAheadAndCarryTheirDecorations) {
             EXPECT_TRUE(info->obstacles) << "no obstacle slot";
             // Nothing on a straight chunk may stop a runner in either lane.
             for (float lane : {-2.5f, 2.5f})
-                for (float z : {1.0f, 5.0f, 9.0f}) EXPECT_EQ(Touching(chunk, {lane, kRoadTop, z}, "Building"), 0);
+                for (float z : {1.0f, 5.0f, 9.0f}) EXPECT_EQ(Touching(chunk, {lane, kRoadTop, z}, tag::kBuilding), 0);
             broken |= chunk.GetComponent<BrokenChunk>() != nullptr;
             buildings |= !chunk.GetComponentsInChildren<BuildingGenerator>(true).empty();
             scroll |= chunk.GetComponent<UVScroll>() != nullptr && chunk.GetComponent<UVScroll>()->rend;
@@ -116,13 +117,13 @@ TEST_P(TurningTemplates, CloseTheWayOnAndLeaveTheOpenExitsClear) {
 
         for (float lane : {-2.5f, 2.5f}) {
             // Free up to the middle, where the runner turns; a building straight on.
-            EXPECT_EQ(Touching(chunk, {lane, kRoadTop, 5}, "Building"), 0);
-            EXPECT_GE(Touching(chunk, {lane, kRoadTop, 10.5f}, "Building"), 1);
+            EXPECT_EQ(Touching(chunk, {lane, kRoadTop, 5}, tag::kBuilding), 0);
+            EXPECT_GE(Touching(chunk, {lane, kRoadTop, 10.5f}, tag::kBuilding), 1);
             // After a turn the runner runs along z = 5 -+ 2.5 out of the open side.
             for (float x : {-4.0f, -8.0f, 4.0f, 8.0f}) {
                 const bool open = x < 0 ? c.leftOpen : c.rightOpen;
                 if (open) {
-                    EXPECT_EQ(Touching(chunk, {x, kRoadTop, 5 + lane}, "Building"), 0) << "exit at x " << x;
+                    EXPECT_EQ(Touching(chunk, {x, kRoadTop, 5 + lane}, tag::kBuilding), 0) << "exit at x " << x;
                 }
             }
         }

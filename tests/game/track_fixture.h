@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/tags.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
@@ -39,7 +40,7 @@ public:
                                            info.rightChunkEnd = &End(root, "RightEnd", {5, 0, 5}, 90);
                                        }});
         runner = &world.CreateObject("Runner");
-        runner->SetTag("Player");
+        runner->SetTag(tag::kPlayer);
         if (withCities) {
             GameObject& object = world.Create(
                 Template{"Cities", [](GameObject& root) { root.AddComponent<CityMarkers>(); }}, {}, Quat::Identity());

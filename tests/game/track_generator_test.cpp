@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "common/saved_keys.h"
 #include "tests/game/track_fixture.h"
 
 namespace qv::testing {
@@ -89,7 +90,7 @@ TEST(TrackGenerator, RemovesTheOldestChunkOnlyBeyondFiftyUnitsOnePerFrame) {
     for (int i = 0; i < 6; ++i) scene.Frame();
     ASSERT_EQ(scene.InPlay(), 15);
     const float citiesBefore = scene.cities->distanceToNextCity;
-    scene.world.store().SetInt("Stat_DistanceRun", 7);
+    scene.world.store().SetInt(key::kStatDistanceRun, 7);
 
     // The oldest chunk starts at the origin: exactly 50 units away it stays.
     scene.runner->transform().SetPosition({0, 0, 50});
@@ -105,7 +106,7 @@ TEST(TrackGenerator, RemovesTheOldestChunkOnlyBeyondFiftyUnitsOnePerFrame) {
     scene.Frame();
     scene.Frame();
     EXPECT_EQ(scene.track->chunksRemoved, 3);
-    EXPECT_EQ(scene.world.store().GetInt("Stat_DistanceRun"), 10);
+    EXPECT_EQ(scene.world.store().GetInt(key::kStatDistanceRun), 10);
     EXPECT_FLOAT_EQ(scene.cities->distanceToNextCity, citiesBefore - 3);
     // The chunk at z = 30 starts 50.01 away: it goes too, and the next one (40) stays.
     scene.Frame();

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 
+#include "common/animator_names.h"
 #include "content/scenes.h"
 #include "content/tuning.h"
+#include "platform/animator_component.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -112,6 +114,25 @@ INSTANTIATE_TEST_SUITE_P(JumpAndSlide, GamePlayMoves,
                          ::testing::Values(MoveCase{"Up", tuning::kJumpClip, 2, 3},
                                            MoveCase{"Down", tuning::kSlideClip, 0.8f, 0.4f}),
                          [](const auto& param) { return std::string(param.param.button); });
+
+TEST_F(GamePlayScene, ProvidesEveryObjectTheGameRequires) {
+    RunUntil(5);
+    for (const LogEntry& entry : world.log().Entries())
+        EXPECT_EQ(entry.text.find("Missing required object"), std::string::npos) << entry.text << " (" << entry.context << ")";
+}
+
+// Without a start speed the jump speed cannot follow the ramp; it plays at its top rate.
+TEST_F(GamePlayScene, AJumpWithoutAStartSpeedStillEnds) {
+    runner->minSpeed = 0;
+    RunUntilMoving();
+    world.input().PressButton(button::kUp);
+    for (int i = 0; i < 10 && !runner->isJumping(); ++i) Frame();
+    ASSERT_TRUE(runner->isJumping());
+    EXPECT_FLOAT_EQ(runner->anim->controller().GetFloat(anim::param::kJumpSpeed), PlayerMovement::kMaxJumpSlideSpeed);
+    const double start = world.time().time();
+    while (runner->isJumping() && world.time().time() - start < 3) Frame();
+    EXPECT_NEAR(world.time().time() - start, tuning::kJumpClip / PlayerMovement::kMaxJumpSlideSpeed, 2 * kFrame);
+}
 
 }  // namespace
 }  // namespace qv::testing

@@ -43,8 +43,16 @@ TEST(AnimatorComponent, AdvancesAfterPerFrameHandlersInGameTime) {
     world.time().SetTimeScale(1);
     for (int i = 0; i < 6; ++i) world.Frame(0.1);
     EXPECT_EQ(animator.CurrentStateName(), "Fast Run");
+
+    // An animator destroyed with its object leaves the advance; the others go on.
+    auto& other = world.CreateObject("Other").AddComponent<Animator>();
+    other.SetController(JumpController());
+    Ref<Animator> destroyed(animator);
     world.Destroy(runner);
-    world.Frame(0.1);  // an animator destroyed with its object is no longer advanced
+    other.SetTrigger("Jump");
+    world.Frame(0.1);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(other.CurrentStateName(), "Jump");
 }
 
 }  // namespace

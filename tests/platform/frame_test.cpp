@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/animator_component.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -228,6 +230,111 @@ TEST(Time, FrameTimeIsScaledCappedAndStoppedAtScaleZero) {
     for (int i = 0; i < 10; ++i) world.Frame(0.1);
     EXPECT_EQ(stepper.fixedSteps, before) << "no fixed steps while stopped";
     EXPECT_EQ(world.time().time(), gameBefore);
+}
+
+// One behaviour that notes every step of the frame it takes part in.
+class PhaseRecorder : public Behaviour {
+public:
+    Calls* calls = nullptr;
+    void OnCreate() override { calls->push_back("1 load: create"); }
+    void OnStart() override {
+        calls->push_back("2 start");
+        Invoke([this] { calls->push_back("6 timed call"); }, 0);
+        StartRoutine(Steps());
+    }
+    void OnFixedStep() override {
+        calls->push_back(world().input().GetButtonDown("Go") ? "3 fixed step: input already" : "3 fixed step");
+    }
+    void OnTriggerEnter(Collider&) override { calls->push_back("3 trigger"); }
+    void OnFrame() override {
+        calls->push_back(world().input().GetButtonDown("Go") ? "5 frame: 4 input seen" : "5 frame: no input");
+        GetComponent<Animator>()->SetTrigger("Go");
+        world().Destroy(gameObject());
+    }
+    void OnAfterFrame() override { calls->push_back("8 after frame"); }
+    void OnDestroy() override { calls->push_back("10 destroy"); }
+    Routine Steps() {
+        co_await WaitSeconds{0};
+        calls->push_back("6 routine");
+        co_await EndOfFrame{};
+        calls->push_back("9 end of frame");
+    }
+};
+
+TEST(Frame, RunsItsTenPhasesInOrder) {
+    Calls calls;  // outlives the world, whose end runs handlers
+    World world;
+    world.SetBuildList({{"Empty", [](World&) {}},
+                        {"Phases", [&](World& w) {
+                             GameObject& o = w.CreateObject("O");
+                             o.AddComponent<Rigidbody>();
+                             o.AddComponent<BoxCollider>();
+                             auto& animator = o.AddComponent<Animator>();
+                             AnimatorController controller;
+                             controller.AddState(0, AnimatorState("Idle"));
+                             controller.AddState(0, AnimatorState("Gone"));
+                             controller.AddTrigger("Go");
+                             controller.AddTransition(
+                                 0, AnimatorTransition("Idle", "Gone").When(AnimatorCondition::Trigger("Go")));
+                             animator.SetController(std::move(controller));
+                             animator.controller().OnStateEntered([&calls](int, const std::string& state) {
+                                 if (state == "Gone") calls.push_back("7 animator");
+                             });
+                             w.CreateObject("Zone").AddComponent<BoxCollider>();
+                             o.AddComponent<PhaseRecorder>().calls = &calls;
+                         }}});
+    world.LoadSceneNow(0);
+    world.SetRenderHook([&] { calls.push_back("9 render"); });
+    world.LoadScene("Phases");
+    world.input().PressButton("Go");
+    world.Frame(world.time().fixedDeltaTime());
+    EXPECT_EQ(calls, (Calls{"1 load: create", "2 start", "3 fixed step", "3 trigger", "5 frame: 4 input seen",
+                            "6 timed call", "6 routine", "7 animator", "8 after frame", "9 render",
+                            "9 end of frame", "10 destroy"}));
+}
+
+// Holds a routine that never finishes; the routine's frame counts its own end.
+class Waiter : public Behaviour {
+public:
+    struct FrameEnd {
+        int* freed;
+        ~FrameEnd() { ++*freed; }
+    };
+    Routine WaitForever(int& freed) {
+        FrameEnd end{&freed};
+        co_await WaitUntil{[] { return false; }};
+    }
+};
+
+TEST(Frame, TheWorldsEndDestroysEveryObjectOfBothScenesAndFreesTheirRoutines) {
+    Calls calls;
+    int routinesFreed = 0;
+    Ref<GameObject> inScene, kept;
+    {
+        World world;
+        GameObject& parent = world.CreateObject("Parent");
+        AddRecorder(parent, calls, "p");
+        AddRecorder(world.CreateObject("Child", &parent), calls, "c");
+        GameObject& survivor = world.CreateObject("Survivor");
+        AddRecorder(survivor, calls, "k");
+        world.KeepAcrossLoads(survivor);
+        auto& waiter = parent.AddComponent<Waiter>();
+        waiter.StartRoutine(waiter.WaitForever(routinesFreed));
+        world.Frame(0.016);
+        inScene = parent;
+        kept = survivor;
+        calls.clear();
+    }
+    EXPECT_FALSE(inScene);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(routinesFreed, 1);
+    EXPECT_EQ(calls, (Calls{"c:disable", "p:disable", "c:destroy", "p:destroy", "k:disable", "k:destroy"}));
+}
+
+// Test builds stop at a broken invariant instead of reading through a null pointer.
+TEST(FrameDeathTest, DereferencingAnEmptyHandleStops) {
+    Ref<GameObject> empty;
+    EXPECT_DEATH((void)empty->name(), "dereferenced an empty handle");
 }
 
 }  // namespace

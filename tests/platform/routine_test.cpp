@@ -20,6 +20,13 @@ public:
             co_await WaitSeconds{1.0f};
         }
     }
+    // Counts into a total outside the object, which outlives it.
+    Routine CountSecondsInto(int& total) {
+        for (;;) {
+            ++total;
+            co_await WaitSeconds{1.0f};
+        }
+    }
     Routine WaitsForFlag() {
         log.push_back("waiting");
         co_await WaitUntil{[this] { return flag; }};
@@ -52,13 +59,17 @@ TEST(Routines, StopWhenTheObjectIsDeactivatedOrDestroyed) {
     World world;
     auto& deactivated = world.CreateObject("D").AddComponent<Counter>();
     auto& destroyed = world.CreateObject("X").AddComponent<Counter>();
+    int destroyedSteps = 0;
     deactivated.StartRoutine(deactivated.CountSeconds());
-    destroyed.StartRoutine(destroyed.CountSeconds());
+    destroyed.StartRoutine(destroyed.CountSecondsInto(destroyedSteps));
     RunSeconds(world, 1.1);
     deactivated.gameObject().SetActive(false);
     deactivated.gameObject().SetActive(true);  // back on at once: the routine stays stopped
+    Ref<Counter> destroyedRef(destroyed);
     world.Destroy(destroyed.gameObject());
     RunSeconds(world, 3);
+    EXPECT_FALSE(destroyedRef) << "the counter went with its object";
+    EXPECT_EQ(destroyedSteps, 2) << "the destroyed object's routine never ran again";
     EXPECT_EQ(deactivated.steps, 2);
 }
 
