@@ -157,7 +157,13 @@ void PlayerMovement::RevivePlayer() {
     float hitAlongAxis = runningOnZ ? hitPos.z : hitPos.x;
     if (hitAlongAxis != 0) {
         int headingIn0To360 = ((rotToFace % 360) + 360) % 360;
-        transform().SetPosition(transform().position() - DirectionOf(headingIn0To360) * kReviveBack);
+        const Vec3 forward = DirectionOf(headingIn0To360);
+        // Behind the point of the last turn lies the junction's far side and no road:
+        // set down there, the runner would run into the junction again and turn a
+        // second time, back along the road it came by and off the track.
+        float back = kReviveBack;
+        if (hasTurned) back = Clamp(Dot(transform().position() - turnedAt, forward), 0.0f, kReviveBack);
+        transform().SetPosition(transform().position() - forward * back);
     }
     if (PowerUpsHandler* powerUps = PowerUpsHandler::instance.get()) powerUps->GetShield();
     StartRoutine(StartMoving());

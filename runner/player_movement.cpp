@@ -263,6 +263,8 @@ bool PlayerMovement::Turn(bool left) {
     rotTo = {0, static_cast<float>(rotToFace), 0};
     turnTimer = 0;
     runningOnZ = !runningOnZ;
+    turnedAt = transform().position();
+    hasTurned = true;
     ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
     if (!chunk->chunkEnd) {
         chunk->chunkEnd = left ? chunk->leftChunkEnd : chunk->rightChunkEnd;

@@ -1,5 +1,7 @@
 // What the runner's contacts do: enemies and buildings, lives, the lose panel
 // and the revival.
+#include <cmath>
+
 #include "platform/animator_component.h"
 #include "tests/game/runner_fixture.h"
 
@@ -99,6 +101,8 @@ TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
     scene.TurnAtNextZone(false);
     scene.TurnAtNextZone(false);
     ASSERT_EQ(scene.runner->heading(), 180);
+    // Far enough down the new road for a full step back.
+    scene.Seconds(1.0);
     ASSERT_GT(scene.position().z, 0);
 
     Vec3 hitAt = scene.position();
@@ -117,6 +121,50 @@ TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
     scene.Seconds(1.05);
     EXPECT_FALSE(scene.countdown->activeSelf());
     EXPECT_TRUE(scene.runner->move);
+}
+
+// Hit as it turns, the runner has no road behind it on the new heading: the
+// junction ends there. It gets up where it turned and runs on along the exit,
+// not set down past the junction's side where it would turn a second time.
+TEST(RunnerRevival, AHitRightAfterATurnGetsUpWhereTheRunnerTurned) {
+    for (int framesAfterTurn : {0, 1, 20}) {
+        SCOPED_TRACE(framesAfterTurn);
+        RunnerScene scene;
+        scene.Build({.hud = false, .powerUps = true});
+        scene.StartRunning();
+        ChunkInfo* junction = scene.RunIntoTurnZone();
+        ASSERT_NE(junction, nullptr);
+        scene.runner->rightInput();
+        ASSERT_EQ(scene.runner->heading(), 90);
+        const Vec3 turnedAt = scene.position();
+        scene.Frames(1 + framesAfterTurn);
+        const Vec3 hitAt = scene.position();
+
+        scene.runner->HitEnemy();
+        ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
+        EXPECT_GE(scene.position().x, turnedAt.x - PlayerMovement::kKnockBack - 1e-3f) << "set down behind the junction";
+        EXPECT_LE(scene.position().x, hitAt.x);
+        const Vec3 onJunction = junction->transform().InverseTransformPoint(scene.position());
+        EXPECT_LE(std::abs(onJunction.x), 5.0f) << "beside the junction, off the road";
+
+        scene.Seconds(1.0);
+        EXPECT_EQ(scene.runner->heading(), 90);
+        EXPECT_GT(scene.position().x, turnedAt.x) << "runs on along the exit";
+    }
+}
+
+// Far enough along the new road, the full twelve units back still apply.
+TEST(RunnerRevival, AHitWellAfterATurnStandsTheFullTwelveBack) {
+    RunnerScene scene;
+    scene.Build({.hud = false, .powerUps = true});
+    scene.StartRunning();
+    scene.TurnAtNextZone(true);
+    ASSERT_EQ(scene.runner->heading(), -90);
+    scene.Seconds(1.5);
+    const Vec3 hitAt = scene.position();
+    scene.runner->HitEnemy();
+    ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
+    EXPECT_NEAR(scene.position().x, hitAt.x + PlayerMovement::kKnockBack + PlayerMovement::kReviveBack, 1e-3f);
 }
 
 struct LivesCase {
