@@ -40,7 +40,10 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
     if (object.CompareTag("Enemy")) {
         PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
-        if (powerUps && (powerUps->shieldActive || powerUps->hoverActive)) {
+        // Sinking back from an ended hover no move clears a barrier across the
+        // road, so the hover covers the runner until it is down again.
+        const bool comingDown = yPos > kRestHeight;
+        if (powerUps && (powerUps->shieldActive || powerUps->hoverActive || comingDown)) {
             if (!IsRoadPiece(object)) {
                 object.SetActive(false);
                 if (const Template* blast = world().templates().Find(explosion))

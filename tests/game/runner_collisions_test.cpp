@@ -68,6 +68,32 @@ TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     EXPECT_EQ(lives(), livesBefore - 1);
 }
 
+// When the hover runs out the runner sinks from hover height to the road in
+// about 0.4 s, and on the way no jump or slide clears a barrier across the
+// road: the hover's cover lasts until it is back on its feet.
+TEST_F(RunnerContacts, TheHoverCoversTheRunnerUntilItHasComeDown) {
+    scene.powerUps->GetHover();
+    scene.Seconds(0.6);
+    ASSERT_NEAR(scene.runner->height(), PlayerMovement::kHoverHeight, 1e-4f);
+    scene.powerUps->hoverTimer = 0.001f;
+    scene.Frames(3);
+    ASSERT_FALSE(scene.powerUps->hoverActive);
+    ASSERT_GT(scene.runner->height(), PlayerMovement::kRestHeight + 1);
+
+    const int livesBefore = lives();
+    Collider& barrier = Obstacle(scene.world, "Barrier", "Enemy");
+    scene.runner->OnTriggerEnter(barrier);
+    EXPECT_FALSE(barrier.gameObject().activeSelf()) << "smashed as under the hover";
+    EXPECT_EQ(lives(), livesBefore);
+    EXPECT_EQ(scene.score->coinsCollected, 10);
+    EXPECT_TRUE(scene.runner->move);
+
+    // Back on the road it is exposed again.
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.runner->height() <= PlayerMovement::kRestHeight; }, 1.0));
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Barrier2", "Enemy"));
+    EXPECT_EQ(lives(), livesBefore - 1);
+}
+
 TEST_F(RunnerContacts, AnUnshieldedEnemyCostsALifeAndScoresNothing) {
     int livesBefore = lives();
     Collider& enemy = Obstacle(scene.world, "Robot", "Enemy");
