@@ -32,7 +32,9 @@ constexpr float kRoadThickness = 0.5f;
 constexpr float kKerbWidth = 0.6f;
 // Buildings stand back from the kerb so the runner's widest tilt never reaches them.
 constexpr float kBuildingLine = kRoadHalfWidth + 5.5f;
-constexpr float kZoneHeight = 3;
+// From the road to above a runner that jumps at hover height (feet at 3, capsule up to 4 over them):
+// a lower zone lets such a runner pass over the turn into the building straight on.
+constexpr float kZoneHeight = 7;
 constexpr float kLaneDash = 3;
 constexpr float kJunctionGroundReach = 30;  // metres from the junction's centre
 

@@ -40,7 +40,10 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     GameObject& object = other.gameObject();
     if (object.CompareTag(tag::kEnemy)) {
         PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
-        if (powerUps && (powerUps->shieldActive || powerUps->hoverActive)) {
+        // Sinking back from an ended hover no move clears a barrier across the
+        // road, so the hover covers the runner until it is down again.
+        const bool comingDown = yPos > kRestHeight;
+        if (powerUps && (powerUps->shieldActive || powerUps->hoverActive || comingDown)) {
             if (!IsRoadPiece(object)) {
                 object.SetActive(false);
                 if (const Template* blast = world().templates().Find(explosion))
@@ -157,7 +160,13 @@ void PlayerMovement::RevivePlayer() {
     float hitAlongAxis = runningOnZ ? hitPos.z : hitPos.x;
     if (hitAlongAxis != 0) {
         int headingIn0To360 = ((rotToFace % 360) + 360) % 360;
-        transform().SetPosition(transform().position() - DirectionOf(headingIn0To360) * kReviveBack);
+        const Vec3 forward = DirectionOf(headingIn0To360);
+        // Behind the point of the last turn lies the junction's far side and no road:
+        // set down there, the runner would run into the junction again and turn a
+        // second time, back along the road it came by and off the track.
+        float back = kReviveBack;
+        if (hasTurned) back = Clamp(Dot(transform().position() - turnedAt, forward), 0.0f, kReviveBack);
+        transform().SetPosition(transform().position() - forward * back);
     }
     if (PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)"))
         powerUps->GetShield();

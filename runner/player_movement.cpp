@@ -280,6 +280,8 @@ bool PlayerMovement::Turn(bool left) {
     rotTo = {0, static_cast<float>(rotToFace), 0};
     turnTimer = 0;
     runningOnZ = !runningOnZ;
+    turnedAt = transform().position();
+    hasTurned = true;
     if (!chunk->chunkEnd) {
         chunk->chunkEnd = exit;
         if (track) track->Turned(*chunk);

@@ -110,7 +110,8 @@ public:
     void ToggleMode() { inputMode = !inputMode; }
     // Knocks the runner down, costs a life, schedules the revival or the lose panel.
     void HitEnemy();
-    // Gets up 12 units back with a shield and counts down again.
+    // Gets up 12 units back with a shield and counts down again; never further
+    // back than where the runner turned onto its current road.
     void RevivePlayer();
     // Restarts the run scene (time scale back to 1, saved lives = 3).
     void OnReplayClicked();
@@ -165,6 +166,9 @@ private:
     bool runningOnZ = true;
     Ref<ChunkInfo> turnChunkInfo;
     int rotToFace = 0;
+    // Where the last turn began: the current road starts there, the junction lies behind it.
+    Vec3 turnedAt;
+    bool hasTurned = false;
     Vec3 rotFrom;
     Vec3 rotTo;
     bool autoTurn = false;

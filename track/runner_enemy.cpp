@@ -1,6 +1,7 @@
 #include "track/runner_enemy.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/animator_names.h"
 #include "common/tags.h"
@@ -39,7 +40,8 @@ void RunnerEnemy::OnStart() {
 void RunnerEnemy::OnFrame() {
     float dt = world().time().deltaTime();
     bool runnerMoving = PlayerMovement::instance && PlayerMovement::instance->move;
-    bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance;
+    bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance &&
+                OnMyRoad(player->transform().position());
     bool running = !female && near && runnerMoving;
     stopRunning = !running;
     if (anim) anim->controller().SetBool(anim::param::kRun, running);
@@ -50,6 +52,12 @@ void RunnerEnemy::OnFrame() {
     xPos = LerpFloat(a, -a, std::min(lerpTimer, 1.0f));
     Vec3 local = transform().localPosition();
     transform().SetLocalPosition({xPos, local.y, local.z});
+}
+
+bool RunnerEnemy::OnMyRoad(const Vec3& runner) const {
+    const Vec3 forward = transform().forward();
+    const Vec3 across = Normalized(Cross(Vec3::Up(), Vec3{forward.x, 0, forward.z}));
+    return std::abs(Dot(runner - transform().position(), across)) <= kRoadReach;
 }
 
 void RunnerEnemy::OnTriggerEnter(Collider& other) {

@@ -1,7 +1,7 @@
 #pragma once
 // A running enemy on the track, in one of two models. The first runs at the
-// runner once a moving runner is within 60 units; the second ("female")
-// never runs, stands in the lane the runner is not on and can swap lanes.
+// runner once a moving runner is within 60 units on its road; the second
+// ("female") never runs, stands in the lane the runner is not on and can swap lanes.
 
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -50,9 +50,15 @@ public:
     // The swap itself: restarts the slide toward the other lane.
     void Swap();
 
+    // True when the runner is on the road the enemy runs along (either lane), not
+    // on a road that meets it round a corner.
+    bool OnMyRoad(const Vec3& runner) const;
+
     static constexpr float kChaseDistance = 60;
     static constexpr float kFemaleShare = 0.3f;
     static constexpr float kLaneOffset = 2.5f;
+    // Sideways from the enemy's line: a runner in the other lane is two lane offsets away, plus a body's width.
+    static constexpr float kRoadReach = 2 * kLaneOffset + 1;
 };
 
 }  // namespace qv

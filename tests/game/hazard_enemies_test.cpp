@@ -1,6 +1,8 @@
 // Running enemies and missile launchers, with the content's templates and the real runner.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/hazard_content.h"
 #include "tests/game/runner_fixture.h"
 #include "track/missile_enemy.h"
@@ -86,6 +88,33 @@ TEST_F(EnemyScene, TheRunningModelRunsOnlyAtAMovingRunnerCloserThan60) {
     EXPECT_NEAR(before.z - near->transform().position().z, 20.0f * 6 / 60, 0.05f);
     ASSERT_GE(Distance(farStart, scene.position()), 60);
     EXPECT_EQ(far->transform().position(), farStart);
+}
+
+// On the road out of a junction ahead, an enemy within 60 units waits while the
+// runner is still on the road in: running round the corner it would meet the
+// runner just as it turns, with no time left to see and dodge it.
+TEST_F(EnemyScene, AnEnemyRoundACornerWaitsUntilTheRunnerIsOnItsRoad) {
+    // The cross road runs along +x, 20 units ahead; the enemy stands 25 units along it.
+    const Vec3 at{scene.track->zeroPoint.x + 25, 0.55f, scene.position().z + 20};
+    GameObject& object = scene.world.Create(kEnemy, at, Quat::Euler(0, 90, 0));
+    object.transform().Rotate({0, 180, 0});
+    RunnerEnemy* enemy = object.GetComponentInChildren<RunnerEnemy>();
+    scene.Frames(1);
+    enemy->female = false;
+    scene.StartRunning();
+    const Vec3 start = enemy->transform().position();
+    ASSERT_LT(Distance(start, scene.position()), RunnerEnemy::kChaseDistance);
+
+    // Off its road: it stands, however near.
+    ASSERT_TRUE(scene.RunUntil([&] { return std::abs(scene.position().z - start.z) < 8; }, 3.0));
+    EXPECT_TRUE(enemy->stopRunning);
+    EXPECT_EQ(enemy->transform().position(), start);
+
+    // On its road, across the junction: it runs at the runner.
+    ASSERT_TRUE(scene.RunUntil([&] { return std::abs(scene.position().z - start.z) < 2; }, 1.0));
+    scene.Frames(6);
+    EXPECT_FALSE(enemy->stopRunning);
+    EXPECT_LT(enemy->transform().position().x, start.x - 1.0f);
 }
 
 TEST_F(EnemyScene, TheMissileLeavesOnceWithin30AndFliesAtTheRunnerAndStaysGoneOnceSmashed) {

@@ -1,6 +1,7 @@
 // Whole runs of the game binary, headless with the autopilot: two minutes on
 // seed 1 stay on the road and keep the track's books straight, the outcome
-// does not depend on the frame rate, and a run repeats exactly.
+// does not depend on the frame rate, a run repeats exactly, and seeds that
+// once went wrong play through.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -53,13 +54,14 @@ Report Parse(const std::string& json) {
     return fields;
 }
 
-// A two-minute autopilot run of seed 1 at a frame rate, in a fresh save folder.
-Report RunGame(int fps) {
+// An autopilot run (two minutes of seed 1 unless asked otherwise) at a frame rate, in a fresh save folder.
+Report RunGame(int fps, int seed = 1, int seconds = 120) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path saves = pattern;
-    const std::string json = RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", "1", "--seconds", "120",
-                                        "--fps", std::to_string(fps), "--save-dir", saves.string()});
+    const std::string json =
+        RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", std::to_string(seed), "--seconds",
+                   std::to_string(seconds), "--fps", std::to_string(fps), "--save-dir", saves.string()});
     std::filesystem::remove_all(saves);
     return Parse(json);
 }
@@ -115,6 +117,23 @@ TEST_F(HeadlessRun, SameSeedAndFrameRateRepeatTheReport) {
     first.erase("wall_ms");
     second.erase("wall_ms");
     EXPECT_EQ(first, second);
+}
+
+// Seeds whose runs once went wrong, each past the moment it did: 117 was hit as
+// it turned at 174 s and revived beside the junction, turned there again and ran
+// off the track; 102 (199 s) and 151 (159 s) lost a life where the hover ran out
+// over a barrier across the road; 806 (172 s) jumped as the hover lifted it,
+// passed over a turn zone and ran into the building straight on. The autopilot
+// plays these through without a hit; a hit here is a track that offers no way
+// through or an autopilot fault.
+TEST(SeedRuns, SeedsThatOnceWentWrongStayOnTheRoadWithoutAHit) {
+    for (int seed : {102, 117, 151, 806}) {
+        const Report run = RunGame(60, seed, 205);
+        ASSERT_FALSE(run.empty()) << "seed " << seed << ": the binary wrote no report";
+        EXPECT_EQ(run.at("result"), "running") << "seed " << seed;
+        EXPECT_EQ(Number(run, "hits"), 0) << "seed " << seed;
+        EXPECT_GE(Number(run, "chunks_laid"), Number(run, "chunks_removed") + 10) << "seed " << seed;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What the runner's contacts do: enemies and buildings, lives, the lose panel
 // and the revival.
+#include <cmath>
+
 #include "common/animator_names.h"
 #include "common/object_names.h"
 #include "common/saved_keys.h"
@@ -71,6 +73,32 @@ TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     EXPECT_EQ(lives(), livesBefore - 1);
 }
 
+// When the hover runs out the runner sinks from hover height to the road in
+// about 0.4 s, and on the way no jump or slide clears a barrier across the
+// road: the hover's cover lasts until it is back on its feet.
+TEST_F(RunnerContacts, TheHoverCoversTheRunnerUntilItHasComeDown) {
+    scene.powerUps->GetHover();
+    scene.Seconds(0.6);
+    ASSERT_NEAR(scene.runner->height(), PlayerMovement::kHoverHeight, 1e-4f);
+    scene.powerUps->hoverTimer = 0.001f;
+    scene.Frames(3);
+    ASSERT_FALSE(scene.powerUps->hoverActive);
+    ASSERT_GT(scene.runner->height(), PlayerMovement::kRestHeight + 1);
+
+    const int livesBefore = lives();
+    Collider& barrier = Obstacle(scene.world, "Barrier", tag::kEnemy);
+    scene.runner->OnTriggerEnter(barrier);
+    EXPECT_FALSE(barrier.gameObject().activeSelf()) << "smashed as under the hover";
+    EXPECT_EQ(lives(), livesBefore);
+    EXPECT_EQ(scene.score->coinsCollected, 10);
+    EXPECT_TRUE(scene.runner->move);
+
+    // Back on the road it is exposed again.
+    ASSERT_TRUE(scene.RunUntil([&] { return scene.runner->height() <= PlayerMovement::kRestHeight; }, 1.0));
+    scene.runner->OnTriggerEnter(Obstacle(scene.world, "Barrier2", tag::kEnemy));
+    EXPECT_EQ(lives(), livesBefore - 1);
+}
+
 TEST_F(RunnerContacts, AnUnshieldedEnemyCostsALifeAndScoresNothing) {
     int livesBefore = lives();
     Collider& enemy = Obstacle(scene.world, "Robot", tag::kEnemy);
@@ -104,6 +132,8 @@ TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
     scene.TurnAtNextZone(false);
     scene.TurnAtNextZone(false);
     ASSERT_EQ(scene.runner->heading(), 180);
+    // Far enough down the new road for a full step back.
+    scene.Seconds(1.0);
     ASSERT_GT(scene.position().z, 0);
 
     Vec3 hitAt = scene.position();
@@ -122,6 +152,50 @@ TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
     scene.Seconds(1.05);
     EXPECT_FALSE(scene.countdown->activeSelf());
     EXPECT_TRUE(scene.runner->move);
+}
+
+// Hit as it turns, the runner has no road behind it on the new heading: the
+// junction ends there. It gets up where it turned and runs on along the exit,
+// not set down past the junction's side where it would turn a second time.
+TEST(RunnerRevival, AHitRightAfterATurnGetsUpWhereTheRunnerTurned) {
+    for (int framesAfterTurn : {0, 1, 20}) {
+        SCOPED_TRACE(framesAfterTurn);
+        RunnerScene scene;
+        scene.Build({.hud = false, .powerUps = true});
+        scene.StartRunning();
+        ChunkInfo* junction = scene.RunIntoTurnZone();
+        ASSERT_NE(junction, nullptr);
+        scene.runner->rightInput();
+        ASSERT_EQ(scene.runner->heading(), 90);
+        const Vec3 turnedAt = scene.position();
+        scene.Frames(1 + framesAfterTurn);
+        const Vec3 hitAt = scene.position();
+
+        scene.runner->HitEnemy();
+        ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
+        EXPECT_GE(scene.position().x, turnedAt.x - PlayerMovement::kKnockBack - 1e-3f) << "set down behind the junction";
+        EXPECT_LE(scene.position().x, hitAt.x);
+        const Vec3 onJunction = junction->transform().InverseTransformPoint(scene.position());
+        EXPECT_LE(std::abs(onJunction.x), 5.0f) << "beside the junction, off the road";
+
+        scene.Seconds(1.0);
+        EXPECT_EQ(scene.runner->heading(), 90);
+        EXPECT_GT(scene.position().x, turnedAt.x) << "runs on along the exit";
+    }
+}
+
+// Far enough along the new road, the full twelve units back still apply.
+TEST(RunnerRevival, AHitWellAfterATurnStandsTheFullTwelveBack) {
+    RunnerScene scene;
+    scene.Build({.hud = false, .powerUps = true});
+    scene.StartRunning();
+    scene.TurnAtNextZone(true);
+    ASSERT_EQ(scene.runner->heading(), -90);
+    scene.Seconds(1.5);
+    const Vec3 hitAt = scene.position();
+    scene.runner->HitEnemy();
+    ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
+    EXPECT_NEAR(scene.position().x, hitAt.x + PlayerMovement::kKnockBack + PlayerMovement::kReviveBack, 1e-3f);
 }
 
 struct LivesCase {

@@ -12,6 +12,7 @@
 #include "content/level_sets.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "runner/player_movement.h"
 #include "track/broken_chunk.h"
 #include "track/building_generator.h"
 #include "track/chunk_info.h"
@@ -29,14 +30,16 @@ protected:
 
     GameObject& Lay(const std::string& name) { return world.Create(name, {}, Quat::Identity()); }
 
-    // Colliders with the tag that a runner capsule standing at a chunk-local point touches.
-    int Touching(const GameObject& chunk, const Vec3& feet, std::string_view tag) {
+    // Colliders with the tag that a runner capsule standing at a chunk-local point
+    // touches; running unless a jump or slide capsule (height, centre height) is given.
+    int Touching(const GameObject& chunk, const Vec3& feet, std::string_view tag, float height = 2,
+                 float centre = 1) {
         GameObject& probe = world.CreateObject("Probe");
         probe.transform().SetPosition(chunk.transform().TransformPoint(feet));
         auto& capsule = probe.AddComponent<CapsuleCollider>();
         capsule.radius = 0.45f;
-        capsule.height = 2;
-        capsule.center = {0, 1, 0};
+        capsule.height = height;
+        capsule.center = {0, centre, 0};
         int touching = 0;
         for (const Collider* other : chunk.GetComponentsInChildren<Collider>())
             if (other->gameObject().CompareTag(tag) && Physics::Overlap(capsule, *other)) ++touching;
@@ -128,6 +131,25 @@ TEST_P(TurningTemplates, CloseTheWayOnAndLeaveTheOpenExitsClear) {
             }
         }
     }
+}
+
+// Whatever the runner is doing as it runs into a junction, on the road or up on
+// the hover, its capsule meets the turn zone: a zone it passes over leaves it
+// no turn, only the building straight on.
+TEST_P(TurningTemplates, TheTurnZoneMeetsTheRunnerInEveryMoveAndAtHoverHeight) {
+    struct Pose {
+        const char* what;
+        float height, centre;  // the runner's capsule for this move
+    };
+    const Pose kPoses[] = {{"running", 2, 1}, {"sliding", 0.8f, 0.4f}, {"jumping", 2, 3}};
+    const TurnCase& c = GetParam();
+    const GameObject& chunk = Lay(TurnTemplateName(0, c.kind));
+    const std::string tag = c.leftOpen && c.rightOpen ? "TurnZone" : c.leftOpen ? "LTurn" : "RTurn";
+    for (float feet : {kRoadTop, PlayerMovement::kHoverHeight})
+        for (const Pose& pose : kPoses)
+            for (float lane : {-2.5f, 2.5f})
+                EXPECT_EQ(Touching(chunk, {lane, feet, 2}, tag, pose.height, pose.centre), 1)
+                    << pose.what << " with the feet at " << feet << " in lane " << lane;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TurningTemplates,
