@@ -6,7 +6,9 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "common/saved_keys.h"
 #include "content/scenes.h"
+#include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "platform/world.h"
 
@@ -52,12 +54,15 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // Every option is checked before anything is written: a rejected command leaves no trace.
+    if (!options.inputFile.empty() && !qv::CheckReadableFile(options.inputFile, error)) {
+        std::cerr << "quorvane: --input " << error << "\n";
+        return 2;
+    }
     qv::World world(options.seed);
-    world.log().SetEcho(!options.headless);
-    std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
-    world.OpenStore(saveDir / "progress.db");
-    if (options.character) world.store().SetInt("PlayerCharacter", *options.character);
-
+    // Headless runs keep the game's chatter off stderr but show every warning and error.
+    if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
+    else world.log().SetEcho(true);
     qv::SetUpGame(world);
     std::string sceneName = options.scene.empty() ? (options.headless ? "GamePlay" : "StartUp") : options.scene;
     int scene = FindScene(world, sceneName);
@@ -65,6 +70,21 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
         return 2;
     }
+
+    // One game per save folder: a second one would overwrite the first one's progress. Refused
+    // rather than run read-only, so that no run is played whose progress is then thrown away.
+    const std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
+    qv::SaveFolderLock saveLock = qv::SaveFolderLock::Acquire(saveDir);
+    if (saveLock.heldElsewhere()) {
+        const std::string who = saveLock.holderPid() > 0 ? "process " + std::to_string(saveLock.holderPid())
+                                                         : "another process";
+        std::cerr << "quorvane: the saved progress in " << saveDir.string() << " is in use by another game ("
+                  << who << "); close that game first, or give this one its own folder with --save-dir\n";
+        return 3;
+    }
+    if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
+    world.OpenStore(saveDir / qv::Store::kFileName);
+    if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     world.LoadSceneNow(scene);
 
     if (options.headless) return qv::RunHeadless(world, options);

@@ -52,8 +52,7 @@ void ChunkSpawnTest::OnFrame() {
     world().Destroy(oldest);
     ++chunksRemoved;
     if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
-    Store& store = world().store();
-    store.SetInt(kDistanceStatKey, store.GetInt(kDistanceStatKey) + 1);
+    world().store().AddToInt(kDistanceStatKey, 1);
 }
 
 bool ChunkSpawnTest::ChooseNextChunk() {
