@@ -98,6 +98,9 @@ int main(int argc, char** argv) {
     window.inputScript = options.inputFile;
     window.frameTimesFile = options.frameTimesFile;
     window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;
+    // What went wrong with the saved progress is shown to the player, not only logged.
+    for (const std::string& warning : world.store().warnings())
+        window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
     qv::Autopilot autopilot;
     if (options.autoplay) {
         autopilot.Attach(world, options.seed);

@@ -26,6 +26,10 @@ struct WindowOptions {
     // app's autopilot thinks here when autoplay is on.
     std::function<void()> beforeFrame;
     bool autoplay = false;            // an autopilot plays: the overlay says so
+    // A line shown over the game once, for its first noticeSeconds (saved progress that will
+    // not be saved, a save set aside); "" for none.
+    std::string notice;
+    double noticeSeconds = 10;
     std::string title = "Quorvane";
 };
 

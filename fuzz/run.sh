@@ -27,6 +27,6 @@ for target in "${targets[@]}"; do
     "$bin/$target" -runs="$runs" -max_len=65536 -timeout=25 -rss_limit_mb=2048 \
       -artifact_prefix="$crashes/$target-" -print_final_stats=1 "$@" "$corpus" 2>"$build/$target.log" ||
     { tail -40 "$build/$target.log"; echo "fuzz: $target failed; the input is in $crashes" >&2; exit 1; }
-  grep -E '^stat::number_of_executed_units|^Done' "$build/$target.log" | tail -2
+  grep -E "^stat::number_of_executed_units|^Done" "$build/$target.log" | tail -2 || true
   echo "corpus: $(find "$corpus" -type f | wc -l) inputs"
 done
