@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -708,6 +709,55 @@ INSTANTIATE_TEST_SUITE_P(
                                        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
                                    }}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(StoreFileTest, AFullDiskKeepsTheProgressLoadedAndSavesItOnceThereIsRoomAgain) {
+    {
+        Store store(file_, log_);
+        store.SetInt("cCoins", 1234);
+    }
+    // The child's file size limit stands in for a full disk: writes past it fail with EFBIG.
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        Log log;
+        std::string result;
+        {
+            Store store(file_, log);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit full{0, limit.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            store.SetInt("Stat_DistanceRun", 5);
+            store.SetString("HighScore1name", std::string(8192, 'P'));
+            store.WaitForWrites();
+            result += "coins=" + std::to_string(store.GetInt("cCoins")) + ";";
+            result += "errors=" + std::to_string(ErrorCount(log)) + ";";
+            for (const std::string& warning : store.warnings()) result += "warning=" + warning + ";";
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            store.SetInt("Stat_DistanceRun", 6);
+            store.WaitForWrites();
+            result += std::string("again=") + (log.Contains("work again") ? "yes" : "no") + ";";
+        }
+        if (::write(out[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_NE(result.find("coins=1234;errors=1;"), std::string::npos) << result;
+    EXPECT_NE(result.find("warning=progress not saved: "), std::string::npos) << result;
+    EXPECT_NE(result.find("again=yes;"), std::string::npos) << result;
+    Store reopened(file_, log_);
+    EXPECT_EQ(reopened.GetInt("Stat_DistanceRun"), 6);
+    EXPECT_EQ(reopened.GetString("HighScore1name"), std::string(8192, 'P'));
+}
 
 // ---- where the store lives
 
