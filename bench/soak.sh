@@ -4,6 +4,8 @@
 # on one save folder (the statistics grow across them), in the sanitizer build. Prints each
 # report's key fields, checks that each run made exactly RUN x 60 frames and reported no
 # warnings, and gives the resident memory at the start, after 10 % and at the end, and its peak.
+# Under AddressSanitizer the figures include its shadow memory and its quarantine of freed blocks
+# (up to 256 MB), which fills over the first minutes; RUN=TOTAL plays it all in one process.
 # Not part of ./run-tests: it takes minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,7 +47,8 @@ echo "played $played s of game time in $runs runs, ${wall%.*} s wall"
 # Start, 10 % and end are taken along the soak's wall time (second pass over the samples).
 awk '
   NR == FNR { if (FNR == 1) t0 = $1; t1 = $1; next }
-  FNR == 1 { first = $2 }
+  # "Start" is a second in: at exec the sanitizers have not mapped their memory yet.
+  $1 - t0 >= 1 && !first { first = $2 }
   $1 - t0 >= (t1 - t0) / 10 && !tenth { tenth = $2 }
   { last = $2; if ($2 > peak) peak = $2 }
   END { printf "RSS: start %.1f MB, after 10%% %.1f MB, end %.1f MB, peak %.1f MB\n", first / 1024, tenth / 1024, last / 1024, peak / 1024 }
