@@ -78,8 +78,12 @@ int main(int argc, char** argv) {
     if (saveLock.heldElsewhere()) {
         const std::string who = saveLock.holderPid() > 0 ? "process " + std::to_string(saveLock.holderPid())
                                                          : "another process";
-        std::cerr << "quorvane: the saved progress in " << saveDir.string() << " is in use by another game ("
-                  << who << "); close that game first, or give this one its own folder with --save-dir\n";
+        const std::string message = "The saved progress in " + saveDir.string() + " is in use by another game (" +
+                                    who + "); close that game first, or give this one its own folder with --save-dir";
+        std::cerr << "quorvane: " << message << "\n";
+#ifdef QV_HAS_WINDOW
+        if (!options.headless) qv::ShowStartError(message);
+#endif
         return 3;
     }
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());

@@ -130,6 +130,10 @@ bool DisplayAvailable(std::string& error) {
     return true;
 }
 
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvane", text.c_str(), nullptr);
+}
+
 int RunWindow(World& world, const WindowOptions& options) {
     std::string error;
     auto fail = [&](const std::string& what) {

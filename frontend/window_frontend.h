@@ -37,6 +37,10 @@ struct WindowOptions {
 // reason in error (no DISPLAY or WAYLAND_DISPLAY, or SDL's video fails).
 bool DisplayAvailable(std::string& error);
 
+// Tells a player who started the game from a desktop, with no terminal to read, why it stops
+// before its window opens: a message box titled "Quorvane". Returns at once when none can be shown.
+void ShowStartError(const std::string& text);
+
 // Runs the world in a window until the player closes it, the screenshot is
 // written or quitAfterSeconds passes. Returns the process exit code: 0 on a
 // normal end, 1 when the window, GL context, script or screenshot failed
