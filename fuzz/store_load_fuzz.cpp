@@ -15,17 +15,31 @@
 
 namespace {
 
-const std::filesystem::path& ScratchDir() {
-    static const std::filesystem::path dir = [] {
+// A folder of its own for the run, removed when the fuzzer exits.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         // In memory when the machine has it: each run syncs the file, and a disk makes that slow.
         std::error_code error;
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : std::filesystem::temp_directory_path();
         std::string pattern = (base / "store-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    return dir;
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const std::filesystem::path& ScratchDir() {
+    static const ScratchFolder folder;
+    return folder.path();
 }
 
 }  // namespace
