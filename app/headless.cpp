@@ -8,6 +8,8 @@
 #include "app/options.h"
 #include "platform/input_script.h"
 #include "platform/state_hash.h"
+#include "platform/store.h"
+#include "platform/time.h"
 #include "platform/world.h"
 
 #include "app/autopilot.h"
@@ -33,13 +35,15 @@ int RunHeadless(World& world, const Options& options) {
     const long long maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
     long long frames = 0;
     auto start = std::chrono::steady_clock::now();
-    while (world.time().time() + 1e-9 < options.seconds && frames < maxFrames) {
+    while (!GameTimeReached(world.time().time(), options.seconds, frameSeconds) && frames < maxFrames) {
         script.FeedDue(world.time().time(), world.input());
         if (options.autoplay) autopilot.Think();
         world.Frame(frameSeconds);
         ++frames;
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The writer has tried everything by now, so a failed save is among the warnings.
+    world.store().WaitForWrites();
 
     JsonFields report;
     report.Add("frames", frames);
@@ -53,6 +57,7 @@ int RunHeadless(World& world, const Options& options) {
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));
+    report.Add("warnings", world.store().warnings());
     std::cout << report.ToJson() << std::endl;
     return 0;
 }

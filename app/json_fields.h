@@ -18,6 +18,11 @@ public:
     void Add(const std::string& name, bool value) { AddRaw(name, value ? "true" : "false"); }
     void Add(const std::string& name, const std::string& value) { AddRaw(name, Quote(value)); }
     void Add(const std::string& name, const char* value) { Add(name, std::string(value)); }
+    void Add(const std::string& name, const std::vector<std::string>& values) {
+        std::string list = "[";
+        for (size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + Quote(values[i]);
+        AddRaw(name, list + "]");
+    }
 
     std::string ToJson() const {
         std::string out = "{";

@@ -6,10 +6,11 @@
 
 #include "app/headless.h"
 #include "app/options.h"
-#include "content/product_list_file.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
+#include "content/product_list_file.h"
 #include "content/scenes.h"
+#include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/install_services.h"
@@ -57,13 +58,41 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // Every option is checked before anything is written: a rejected command leaves no trace.
+    if (!options.inputFile.empty() && !qv::CheckReadableFile(options.inputFile, error)) {
+        std::cerr << "quorvane: --input " << error << "\n";
+        return 2;
+    }
     qv::World world(options.seed);
-    world.log().SetEcho(!options.headless);
-    std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
-    world.OpenStore(saveDir / "progress.db");
-    if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
-
+    // Headless runs keep the game's chatter off stderr but show every warning and error.
+    if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
+    else world.log().SetEcho(true);
     qv::SetUpGame(world);
+    std::string sceneName = options.scene.empty() ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp) : options.scene;
+    int scene = FindScene(world, sceneName);
+    if (scene < 0) {
+        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
+        return 2;
+    }
+
+    // One game per save folder: a second one would overwrite the first one's progress. Refused
+    // rather than run read-only, so that no run is played whose progress is then thrown away.
+    const std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
+    qv::SaveFolderLock saveLock = qv::SaveFolderLock::Acquire(saveDir);
+    if (saveLock.heldElsewhere()) {
+        const std::string who = saveLock.holderPid() > 0 ? "process " + std::to_string(saveLock.holderPid())
+                                                         : "another process";
+        const std::string message = "The saved progress in " + saveDir.string() + " is in use by another game (" +
+                                    who + "); close that game first, or give this one its own folder with --save-dir";
+        std::cerr << "quorvane: " << message << "\n";
+#ifdef QV_HAS_WINDOW
+        if (!options.headless) qv::ShowStartError(message);
+#endif
+        return 3;
+    }
+    if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
+    world.OpenStore(saveDir / qv::Store::kFileName);
+    if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     qv::ServiceSetup services;
     services.form = options.headless ? qv::ServiceForm::Scripted : qv::ServiceForm::Desktop;
     services.ads = options.ads;
@@ -71,12 +100,6 @@ int main(int argc, char** argv) {
     if (!qv::LoadProductList(qv::ProductListFile(), services.products, services.productListError))
         world.log().Error(services.productListError);
     qv::InstallServices(world, services);
-    std::string sceneName = options.scene.empty() ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp) : options.scene;
-    int scene = FindScene(world, sceneName);
-    if (scene < 0) {
-        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
-        return 2;
-    }
     world.LoadSceneNow(scene);
 
     if (options.headless) return qv::RunHeadless(world, options);
@@ -90,6 +113,9 @@ int main(int argc, char** argv) {
     window.inputScript = options.inputFile;
     window.frameTimesFile = options.frameTimesFile;
     window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;
+    // What went wrong with the saved progress is shown to the player, not only logged.
+    for (const std::string& warning : world.store().warnings())
+        window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
     qv::Autopilot autopilot;
     if (options.autoplay) {
         autopilot.Attach(world, options.seed);

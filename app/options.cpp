@@ -2,18 +2,23 @@
 
 #include <charconv>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 
 namespace qv {
 
 namespace {
 
+// Plain decimal only ("60", "0.5", "-3"): no spaces, no hex, no exponent, nothing after it.
 bool ReadDouble(std::string_view text, double lo, double hi, double& out) {
-    std::string copy(text);
-    char* end = nullptr;
-    double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || *end != '\0' || !std::isfinite(value) || value < lo || value > hi) return false;
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value) ||
+        value < lo || value > hi)
+        return false;
     out = value;
     return true;
 }
@@ -27,6 +32,20 @@ bool ReadInt(std::string_view text, long long lo, long long hi, long long& out) 
 }
 
 }  // namespace
+
+bool CheckReadableFile(const std::string& path, std::string& error) {
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) {
+        error = "\"" + path + "\" is not a file" + (status ? ": " + status.message() : std::string());
+        return false;
+    }
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "\"" + path + "\" cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
 
 const char* UsageText() {
     return "usage: quorvane [options]\n"
@@ -110,6 +129,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             else return bad(v, "ok, fail or cancel");
         } else if (arg == "--input") {
             if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a script file");
             options.inputFile = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;

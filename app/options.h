@@ -37,5 +37,7 @@ struct Options {
 // Parses argv; false with a message in error for an unknown option or a bad value.
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
 const char* UsageText();
+// True when path names a regular file this process can read; otherwise false with the reason.
+bool CheckReadableFile(const std::string& path, std::string& error);
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -105,6 +106,15 @@ void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer
     ui.DrawLabel(line, {16, top - 4}, 18, {1, 1, 0.6f, 1});
 }
 
+void DrawNotice(UiRenderer& ui, const std::string& notice, int width, int height) {
+    constexpr int kPixels = 18;
+    constexpr float kCharWidth = 0.55f * kPixels;  // DejaVu Sans averages about this
+    const float boxWidth = std::min(static_cast<float>(width) - 16, kCharWidth * static_cast<float>(notice.size()) + 24);
+    const float top = static_cast<float>(height) - 46;
+    ui.DrawShape({8, top - 30, boxWidth, 30}, {0.45f, 0.05f, 0.05f, 0.85f}, SpriteShape::Rounded);
+    ui.DrawLabel(notice, {20, top - 4}, kPixels, {1, 1, 1, 1});
+}
+
 }  // namespace
 
 bool DisplayAvailable(std::string& error) {
@@ -118,6 +128,10 @@ bool DisplayAvailable(std::string& error) {
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
+}
+
+void ShowStartError(const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvane", text.c_str(), nullptr);
 }
 
 int RunWindow(World& world, const WindowOptions& options) {
@@ -154,6 +168,8 @@ int RunWindow(World& world, const WindowOptions& options) {
         drawing->ui.Begin(drawableWidth, drawableHeight);
         drawing->ui.DrawTree(drawing->layout);
         if (showFps) DrawFpsOverlay(drawing->ui, stats, drawing->scene.stats(), options.autoplay, drawableHeight);
+        if (!options.notice.empty() && world.time().unscaledTime() < options.noticeSeconds)
+            DrawNotice(drawing->ui, options.notice, drawableWidth, drawableHeight);
         drawing->ui.End();
         drawing->text.EndFrame();
     });

@@ -26,12 +26,20 @@ struct WindowOptions {
     // app's autopilot thinks here when autoplay is on.
     std::function<void()> beforeFrame;
     bool autoplay = false;            // an autopilot plays: the overlay says so
+    // A line shown over the game once, for its first noticeSeconds (saved progress that will
+    // not be saved, a save set aside); "" for none.
+    std::string notice;
+    double noticeSeconds = 10;
     std::string title = "Quorvane";
 };
 
 // True when a window can be opened here; otherwise false with a one-line
 // reason in error (no DISPLAY or WAYLAND_DISPLAY, or SDL's video fails).
 bool DisplayAvailable(std::string& error);
+
+// Tells a player who started the game from a desktop, with no terminal to read, why it stops
+// before its window opens: a message box titled "Quorvane". Returns at once when none can be shown.
+void ShowStartError(const std::string& text);
 
 // Runs the world in a window until the player closes it, the screenshot is
 // written or quitAfterSeconds passes. Returns the process exit code: 0 on a

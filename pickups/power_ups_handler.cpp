@@ -31,7 +31,7 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
-void CountInto(Store& store, std::string_view key) { store.SetInt(key, store.GetInt(key) + 1); }
+void CountInto(Store& store, std::string_view key) { store.AddToInt(key, 1); }
 }  // namespace
 
 void PowerUpsHandler::OnStart() {

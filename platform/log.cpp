@@ -21,7 +21,7 @@ bool Log::Contains(const std::string& text) const {
 void Log::Add(LogLevel level, const std::string& text, const std::string& context) {
     if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 10);
     entries_.push_back({level, text, context});
-    if (echo_) {
+    if (echo_ && level >= echoFrom_) {
         const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
         if (context.empty())
             std::fprintf(stderr, "%s%s\n", prefix, text.c_str());

@@ -28,8 +28,11 @@ public:
     // True when some entry of any level contains the given text.
     bool Contains(const std::string& text) const;
     void Clear() { entries_.clear(); }
-    // Echo to stderr (window mode); headless runs keep stderr quiet by default.
-    void SetEcho(bool echo) { echo_ = echo; }
+    // Echo every line to stderr (window mode) or none.
+    void SetEcho(bool echo) { echo_ = echo; echoFrom_ = LogLevel::Line; }
+    // Echo only lines of this level and above: headless runs show warnings and errors, such as
+    // the saved store's, and keep the game's chatter off stderr.
+    void SetEchoFrom(LogLevel level) { echo_ = true; echoFrom_ = level; }
 
 private:
     void Add(LogLevel level, const std::string& text, const std::string& context);
@@ -37,6 +40,7 @@ private:
     std::vector<LogEntry> entries_;
     std::set<std::string> reportedOnce_;
     bool echo_ = false;
+    LogLevel echoFrom_ = LogLevel::Line;
     // Keeps a week-long soak from growing without bound; oldest lines go first.
     static constexpr size_t kMaxEntries = 10000;
 };

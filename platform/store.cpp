@@ -1,9 +1,20 @@
 #include "platform/store.h"
 
+#include <cerrno>
+#include <system_error>
+
+#include "platform/saturating.h"
 #include "platform/store_database.h"
 #include "platform/store_files.h"
+#include "platform/store_writer.h"
 
 namespace qv {
+
+namespace {
+// A damaged file can hold thousands of bad rows; the log names the first ones and counts the rest.
+constexpr size_t kRepairLinesLogged = 10;
+constexpr size_t kMaxWarnings = 20;
+}  // namespace
 
 Store::Store(const std::filesystem::path& file, Log& log) : log_(log) { Open(file); }
 
@@ -14,10 +25,9 @@ Store Store::InMemory(Log& log) { return Store(log); }
 Store::Store(Store&&) noexcept = default;
 
 Store::~Store() {
-    if (!database_) return;
-    database_->SetPatient(true);  // quitting may wait; a frame may not
-    RetryUnsaved();
-    // The database's own destructor runs the closing full checkpoint.
+    if (!writer_) return;
+    writer_->Close();  // commits what waits, then the closing full checkpoint
+    TakeWriterReports();
 }
 
 void Store::Open(const std::filesystem::path& file) {
@@ -27,19 +37,34 @@ void Store::Open(const std::filesystem::path& file) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::string prepareError = PrepareStoreFile(file);
         if (!prepareError.empty()) {
+            if (OpenReadOnly(file, prepareError)) return;
             log_.Error("saved progress store unavailable: " + prepareError + lost);
+            Warn("saved progress unavailable: " + prepareError);
             return;
         }
         StoreDatabase::Opened opened = StoreDatabase::Open(file);
         if (opened.database) {
             if (!opened.warning.empty()) log_.Warning(opened.warning);
-            for (StoredEntry& entry : opened.entries)
-                values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
-            database_ = std::move(opened.database);
+            Load(opened.entries, opened.repaired);
+            writer_ = std::make_unique<StoreWriter>(std::move(opened.database));
+            // Repaired rows go back in their proper kind, dropped ones go: the next commit has them.
+            for (const RepairedRow& row : opened.repaired) {
+                if (row.keyless) continue;
+                const auto found = values_.find(row.key);
+                if (found == values_.end()) writer_->Remove(row.key);
+                else writer_->Put(row.key, found->second);
+            }
             return;
         }
-        if (opened.failure != OpenFailure::Unreadable || attempt > 0) {
+        if (opened.failure != OpenFailure::Unreadable) {
+            if (OpenReadOnly(file, opened.error)) return;
             log_.Error("saved progress store unavailable: " + name + ": " + opened.error + lost);
+            Warn("saved progress unavailable: " + opened.error);
+            return;
+        }
+        if (attempt > 0) {
+            log_.Error("saved progress store unavailable: " + name + ": " + opened.error + lost);
+            Warn("saved progress unavailable: " + opened.error);
             return;
         }
         std::string renameError;
@@ -47,11 +72,37 @@ void Store::Open(const std::filesystem::path& file) {
         if (aside.empty()) {
             log_.Error("saved progress file " + name + " is unreadable (" + opened.error +
                        ") and could not be moved aside (" + renameError + ")" + lost);
+            Warn("saved progress unreadable and not saved: " + opened.error);
             return;
         }
         log_.Error("saved progress file " + name + " was unreadable (" + opened.error + "); kept it as " +
                    aside.string() + " and started fresh");
+        Warn("saved progress was unreadable; kept as " + aside.filename().string() + ", started fresh");
     }
+}
+
+bool Store::OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return false;
+    StoreDatabase::Opened opened = StoreDatabase::OpenReadOnly(file);
+    if (opened.failure != OpenFailure::None) return false;
+    Load(opened.entries, opened.repaired);
+    readOnlyReason_ = why;
+    log_.Warning("saved progress in " + file.string() + " cannot be written (" + why +
+                 "); playing with it, but progress will not be saved");
+    Warn("progress will not be saved: " + why);
+    return true;
+}
+
+void Store::Load(std::vector<StoredEntry>& entries, const std::vector<RepairedRow>& repaired) {
+    for (StoredEntry& entry : entries) values_.insert_or_assign(std::move(entry.key), std::move(entry.value));
+    for (size_t i = 0; i < repaired.size() && i < kRepairLinesLogged; ++i)
+        log_.Warning("saved progress \"" + repaired[i].key + "\" " + repaired[i].note);
+    if (repaired.size() > kRepairLinesLogged)
+        log_.Warning("saved progress had " + std::to_string(repaired.size() - kRepairLinesLogged) +
+                     " more values that did not fit their kind");
+    if (!repaired.empty())
+        Warn(std::to_string(repaired.size()) + " saved values did not fit their kind and were repaired");
 }
 
 std::int32_t Store::GetInt(std::string_view key) const {
@@ -81,96 +132,68 @@ void Store::SetFloat(std::string_view key, float value) { Set(key, value); }
 
 void Store::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
+void Store::AddToInt(std::string_view key, std::int32_t amount) { SetInt(key, SaturatingAdd(GetInt(key), amount)); }
+
 void Store::Set(std::string_view key, StoredValue value) {
-    const auto found = values_.find(key);
+    auto found = values_.find(key);
     if (found == values_.end())
-        values_.emplace(std::string(key), std::move(value));
+        found = values_.emplace(std::string(key), std::move(value)).first;
     else
         found->second = std::move(value);
-    Commit(key);
+    if (!writer_) return;
+    writer_->Put(key, found->second);
+    TakeWriterReports();
 }
 
 void Store::DeleteKey(std::string_view key) {
     const auto found = values_.find(key);
     if (found == values_.end()) return;  // nothing in memory means nothing in the file either
     values_.erase(found);
-    Commit(key);
+    if (!writer_) return;
+    writer_->Remove(key);
+    TakeWriterReports();
 }
 
 void Store::DeleteAll() {
     values_.clear();
-    if (!database_) return;
-    unsaved_.clear();  // the wipe covers them
-    unsavedDeleteAll_ = true;
-    RetryUnsaved();
+    if (!writer_) return;
+    writer_->RemoveAll();
+    TakeWriterReports();
 }
 
 void Store::Flush() {
-    if (!database_) return;
-    database_->SetPatient(true);
-    RetryUnsaved();
-    if (!database_->CheckpointFull()) log_.Error("saved progress store flush failed: " + database_->LastError());
-    database_->SetPatient(false);
-    ReportBackgroundError();
+    if (!writer_) return;
+    writer_->Flush();
+    TakeWriterReports();
 }
 
-void Store::Commit(std::string_view key) {
-    if (!database_) return;
-    if (unsaved_.empty() && !unsavedDeleteAll_) {
-        if (Persist(key)) {
-            ReportBackgroundError();
-            return;
+void Store::WaitForWrites() {
+    if (!writer_) return;
+    writer_->WaitUntilSettled();
+    TakeWriterReports();
+}
+
+const std::vector<std::string>& Store::warnings() {
+    TakeWriterReports();
+    return warnings_;
+}
+
+void Store::TakeWriterReports() {
+    if (!writer_ || !writer_->HasReports()) return;
+    for (StoreWriter::Report& report : writer_->TakeReports()) {
+        switch (report.level) {
+            case LogLevel::Line: log_.Line(report.text); break;
+            case LogLevel::Warning: log_.Warning(report.text); break;
+            case LogLevel::Error: log_.Error(report.text); break;
         }
-        unsaved_.emplace(key);
-        ReportWriteFailure(key);
-        return;
+        if (!report.warning.empty()) Warn(std::move(report.warning));
     }
-    // Earlier changes are still waiting; this one goes after them so a pending wipe cannot undo it.
-    unsaved_.emplace(key);
-    RetryUnsaved();
 }
 
-bool Store::Persist(std::string_view key) {
-    const auto found = values_.find(key);
-    return found == values_.end() ? database_->Remove(key) : database_->Put(key, found->second);
-}
-
-bool Store::RetryUnsaved() {
-    if (unsavedDeleteAll_) {
-        if (!database_->RemoveAll()) {
-            ReportWriteFailure("all keys");
-            return false;
-        }
-        unsavedDeleteAll_ = false;
-    }
-    while (!unsaved_.empty()) {
-        const auto next = unsaved_.begin();
-        if (!Persist(*next)) {
-            ReportWriteFailure(*next);
-            return false;
-        }
-        unsaved_.erase(next);
-    }
-    if (failing_) {
-        failing_ = false;
-        log_.Line("saved progress store writes work again; the waiting changes are saved");
-    }
-    return true;
-}
-
-void Store::ReportWriteFailure(std::string_view key) {
-    // One line per outage: a full disk would otherwise log every frame.
-    if (failing_) return;
-    failing_ = true;
-    log_.Error("saved progress store could not save \"" + std::string(key) + "\": " + database_->LastError() +
-               "; keeping it in memory and retrying with the next write");
-}
-
-void Store::ReportBackgroundError() {
-    std::string error = database_->TakeBackgroundError();
-    if (error.empty() || error == lastBackgroundError_) return;
-    log_.Error("saved progress store " + error);
-    lastBackgroundError_ = std::move(error);
+void Store::Warn(std::string warning) {
+    for (const std::string& known : warnings_)
+        if (known == warning) return;
+    if (warnings_.size() < kMaxWarnings) warnings_.push_back(std::move(warning));
 }
 
 }  // namespace qv

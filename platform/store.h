@@ -1,7 +1,14 @@
 #pragma once
 // The saved progress store: text keys mapped to one integer, float or text each, kept in an
-// SQLite file. Reads come from memory; every write is committed to the file at once, so a
-// killed game loses nothing it wrote. Game thread only.
+// SQLite file. Reads come from memory; every write is handed to the store's writer thread, which
+// commits it within a few milliseconds, in order, so a killed game loses at most the writes of
+// its last milliseconds and the file is never half-written. Game thread only.
+//
+// Loading keeps every row it can read: a row whose value does not fit its kind is read by the
+// conversion rules below (numbers beyond 32 bits clamped), logged once with its key and saved
+// again in its proper kind; a row nothing can read (binary data) reads as never saved. Only a
+// file SQLite cannot read as the store's database is set aside. A file that can be read but not
+// written is loaded and played with in memory; a warning says progress will not be saved.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,14 +16,16 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/store_value.h"
 
 namespace qv {
 
-class StoreDatabase;
+class StoreWriter;
+struct StoredEntry;
+struct RepairedRow;
 
 // Where the store lives: the --save-dir value when not empty, else $QUORVANE_SAVE_DIR, else
 // $XDG_DATA_HOME/quorvane (absolute values only), else ~/.local/share/quorvane.
@@ -28,12 +37,13 @@ public:
 
     // Opens the store in the given file (normally ResolveSaveDir(...) / kFileName), creating the
     // file (0600) and its folder (0700) when missing. An unreadable file is renamed aside with a
-    // timestamp and a fresh store starts; if the file cannot be used at all the store lives in
-    // memory only. Both cases are logged as errors.
+    // timestamp and a fresh store starts; a file that cannot be written is read and kept in
+    // memory; if the file cannot be used at all the store lives in memory only. Each case is
+    // logged and listed in warnings().
     Store(const std::filesystem::path& file, Log& log);
     // A store in memory only: nothing outlives the object. For tests and tools.
     static Store InMemory(Log& log);
-    // Writes what is still unsaved, checkpoints and closes the file.
+    // Waits for the writer to commit what is still unsaved, checkpoints and closes the file.
     ~Store();
     Store(Store&&) noexcept;
     Store(const Store&) = delete;
@@ -49,20 +59,31 @@ public:
     std::string GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
 
-    // Writes. Each replaces the key's value and kind and is committed at once. A failure to
-    // commit is logged (once until writes work again) and retried with the next write; the value
-    // in memory changes anyway.
+    // Writes. Each replaces the key's value and kind at once in memory and is committed by the
+    // writer thread within milliseconds. A failure to commit is logged (once until writes work
+    // again) and retried; the value in memory changes anyway.
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // Adds to the key's integer, stopping at the 32-bit limits instead of overflowing: the rule
+    // for statistics and every counter the game increments.
+    void AddToInt(std::string_view key, std::int32_t amount);
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Makes every write so far durable even against a power cut; may take milliseconds.
+    // Makes every write so far durable even against a power cut; waits for the writer thread
+    // and may take milliseconds.
     void Flush();
+    // Waits until the writer has tried every write so far; a failure is in the log by then.
+    void WaitForWrites();
 
-    // True when the store writes to a file (false for InMemory and when the file was unusable).
-    bool IsPersistent() const { return database_ != nullptr; }
+    // True when the store writes to a file (false for InMemory, read-only and unusable files).
+    bool IsPersistent() const { return writer_ != nullptr; }
+    // Loaded from a file that cannot be written: why (empty when it can, or when memory only).
+    const std::string& readOnlyReason() const { return readOnlyReason_; }
+    // Short texts of what went wrong with the saved progress this run, oldest first; empty on
+    // a clean run. For the run report and the window's notice.
+    const std::vector<std::string>& warnings();
 
 private:
     struct KeyHash {
@@ -70,27 +91,22 @@ private:
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
     using ValueMap = std::unordered_map<std::string, StoredValue, KeyHash, std::equal_to<>>;
-    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
     explicit Store(Log& log);
     void Open(const std::filesystem::path& file);
+    // Loads a file that cannot be written; false when it cannot be read either.
+    bool OpenReadOnly(const std::filesystem::path& file, const std::string& why);
+    void Load(std::vector<StoredEntry>& entries, const std::vector<RepairedRow>& repaired);
     void Set(std::string_view key, StoredValue value);
-    // Sends the key's change to the file, after any changes still waiting.
-    void Commit(std::string_view key);
-    // Commits the key's current state (its value, or its absence) to the file.
-    bool Persist(std::string_view key);
-    // Commits the waiting changes, a waiting wipe first; stops at the first failure.
-    bool RetryUnsaved();
-    void ReportWriteFailure(std::string_view key);
-    void ReportBackgroundError();
+    // Logs what the writer thread reported since the last call.
+    void TakeWriterReports();
+    void Warn(std::string warning);
 
     Log& log_;
     ValueMap values_;
-    std::unique_ptr<StoreDatabase> database_;  // null: memory only
-    KeySet unsaved_;             // keys whose latest change did not reach the file
-    bool unsavedDeleteAll_ = false;  // a DeleteAll that did not reach the file, to run first
-    bool failing_ = false;       // a failure has been logged and writes have not recovered since
-    std::string lastBackgroundError_;
+    std::unique_ptr<StoreWriter> writer_;  // null: nothing is saved
+    std::string readOnlyReason_;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace qv

@@ -24,9 +24,9 @@ public:
 
     // True when the thread runs; otherwise the game's connection must checkpoint by itself.
     bool Running() const { return thread_.joinable(); }
-    // Called by the game's thread after each commit; cheap, wakes the thread every kWritesPerWake.
+    // Called by the committing thread after each commit; cheap, wakes the thread every kWritesPerWake.
     void NoteWrite();
-    // The latest failure of the thread, once, or empty. Game thread only: the log is not shared.
+    // The latest failure of the thread, once, or empty. For the committing thread, which reports it.
     std::string TakeError();
     // The error that kept the thread from starting, or empty.
     const std::string& StartError() const { return startError_; }

@@ -22,6 +22,16 @@ struct StoredEntry {
     StoredValue value;
 };
 
+// A row whose value did not fit its kind, for the log and for rewriting.
+struct RepairedRow {
+    std::string key;
+    std::string note;      // what was wrong and how it reads now
+    bool dropped = false;  // nothing readable: the key reads as never saved
+    bool keyless = false;  // no key at all: cannot be addressed, only reported
+};
+
+struct PendingChanges;
+
 // Why an open failed: an unreadable file is set aside and replaced, anything else is not ours
 // to destroy (locked by another process, no permission, disk trouble).
 enum class OpenFailure { None, Unreadable, Unavailable };
@@ -34,18 +44,21 @@ public:
 
     struct Opened {
         std::unique_ptr<StoreDatabase> database;  // null when the open failed
-        std::vector<StoredEntry> entries;         // everything the file held
+        std::vector<StoredEntry> entries;         // everything the file held that can be read
+        std::vector<RepairedRow> repaired;        // rows read by conversion or dropped
         OpenFailure failure = OpenFailure::None;
         std::string error;                        // what went wrong, for the log
         std::string warning;                      // opened, but with a weakness worth a log line
     };
     // Opens an existing, prepared file (see PrepareStoreFile), checks it and loads it.
     static Opened Open(const std::filesystem::path& file);
+    // Reads a file that cannot be written (read-only file, folder or medium): the result has
+    // the entries and no database, since nothing will be written.
+    static Opened OpenReadOnly(const std::filesystem::path& file);
 
-    // Each call commits at once; false on failure, with the reason in LastError().
-    bool Put(std::string_view key, const StoredValue& value);
-    bool Remove(std::string_view key);
-    bool RemoveAll();
+    // Commits the batch in one transaction (a wipe first); false on failure, with the reason in
+    // LastError(), and the file unchanged.
+    bool Apply(const PendingChanges& batch);
     // Patient: wait up to two seconds for another process's lock (quit, flush); otherwise give up
     // after a few milliseconds so that a frame never stalls.
     void SetPatient(bool patient);
@@ -58,13 +71,15 @@ public:
 
 private:
     StoreDatabase() = default;
-    bool Commit(sqlite3_stmt* statement);
-    void NoteCommit();
+    bool Put(std::string_view key, const StoredValue& value);
+    bool Remove(std::string_view key);
+    bool Step(sqlite3_stmt* statement);
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;
+    std::string lastError_;  // a failed batch's reason, which its rollback would overwrite
     std::unique_ptr<StoreCheckpointer> checkpointer_;  // null: SQLite checkpoints on commit instead
 };
 

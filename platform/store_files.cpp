@@ -47,8 +47,7 @@ fs::path FreeAsideName(const fs::path& file) {
 
 }  // namespace
 
-std::string PrepareStoreFile(const fs::path& file) {
-    const fs::path folder = file.parent_path();
+std::string PrepareSaveFolder(const fs::path& folder) {
     if (!folder.empty() && !Exists(folder)) {
         std::error_code error;
         if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), error);
@@ -57,6 +56,11 @@ std::string PrepareStoreFile(const fs::path& file) {
         if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
             return "cannot create " + folder.string() + ": " + std::strerror(errno);
     }
+    return {};
+}
+
+std::string PrepareStoreFile(const fs::path& file) {
+    if (std::string error = PrepareSaveFolder(file.parent_path()); !error.empty()) return error;
     // Creating the file here, not in SQLite, fixes its mode; SQLite gives -wal and -shm the same.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return "cannot open " + file.string() + ": " + std::strerror(errno);

@@ -6,6 +6,9 @@
 
 namespace qv {
 
+// Makes sure the save folder exists, creating it (0700) and its parents when missing.
+std::string PrepareSaveFolder(const std::filesystem::path& folder);
+
 // Makes sure the folder of the database file and the file itself exist; what this call creates
 // is readable by the owner only (folder 0700, file 0600). Returns an error text, empty on success.
 std::string PrepareStoreFile(const std::filesystem::path& file);

@@ -11,6 +11,13 @@ namespace qv {
 int FixedStepsForFrame(double& accumulator, double scaledFrameSeconds, double step, int maxSteps,
                        double carryCap);
 
+// Whether a run that should last targetSeconds of game time is over, at frames of frameSeconds.
+// Game time is a sum of frame times and drifts by rounding (1/60 s added 432,000 times is not
+// 7200 exactly), so the end is judged to half a frame: a 7200 s run at 60 fps is 432,000 frames.
+inline bool GameTimeReached(double gameSeconds, double targetSeconds, double frameSeconds) {
+    return gameSeconds + 0.5 * frameSeconds >= targetSeconds;
+}
+
 struct TimeSettings {
     double fixedStep = 0.02;         // seconds of game time per fixed step
     int maxFixedStepsPerFrame = 8;

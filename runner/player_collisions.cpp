@@ -105,8 +105,7 @@ void PlayerMovement::AutoTurn() {
 }
 
 void PlayerMovement::AddToStat(std::string_view key) {
-    Store& store = world().store();
-    store.SetInt(key, store.GetInt(key) + 1);
+    world().store().AddToInt(key, 1);
 }
 
 void PlayerMovement::KnockDownGuard() {

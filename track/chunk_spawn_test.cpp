@@ -53,8 +53,7 @@ void ChunkSpawnTest::OnFrame() {
     world().Destroy(oldest);
     ++chunksRemoved;
     if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
-    Store& store = world().store();
-    store.SetInt(key::kStatDistanceRun, store.GetInt(key::kStatDistanceRun) + 1);
+    world().store().AddToInt(key::kStatDistanceRun, 1);
 }
 
 bool ChunkSpawnTest::ChooseNextChunk() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -232,6 +234,8 @@ TEST_F(StoreFileTest, WritesSurviveAKilledProcess) {
         for (int chunk = 1; chunk <= 1000; ++chunk) store.SetInt("Stat_DistanceRun", chunk);
         store.SetString("LastTime", "638400000000000000");
         store.SetFloat("HighScore", 98.5f);
+        // The writer commits within milliseconds; waiting for it stands in for them.
+        store.WaitForWrites();
         const char written = 1;
         if (::write(ready[1], &written, 1) != 1) ::_exit(1);
         for (;;) ::pause();  // never flushes, never closes: only the kill ends it
@@ -361,18 +365,11 @@ void MakeOtherProgramsDatabase(const fs::path& file) { RunSql(file, "CREATE TABL
 
 void MakeWrongColumns(const fs::path& file) { RunSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, val)"); }
 
-void MakeKindMismatch(const fs::path& file) {
-    RunSql(file,
-           "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-           "INSERT INTO kv VALUES('cCoins', 0, 'lots')");
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, StoreUnreadableFile,
                          ::testing::Values(UnreadableCase{"RandomBytes", MakeGarbage},
                                            UnreadableCase{"Truncated", MakeTruncated},
                                            UnreadableCase{"OtherProgramsDatabase", MakeOtherProgramsDatabase},
-                                           UnreadableCase{"WrongColumns", MakeWrongColumns},
-                                           UnreadableCase{"KindMismatch", MakeKindMismatch}),
+                                           UnreadableCase{"WrongColumns", MakeWrongColumns}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StoreFileTest, SettingAsideNeverOverwritesAnEarlierCopy) {
@@ -412,6 +409,7 @@ TEST_F(StoreFileTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedLater) {
     store.SetInt("a", 1);
     store.DeleteKey("b");
     store.SetString("c", "x");
+    store.WaitForWrites();
     EXPECT_EQ(ErrorCount(log_), 1u);
     EXPECT_TRUE(log_.Contains("database is locked"));  // the line names the cause
     EXPECT_EQ(store.GetInt("a"), 1);
@@ -419,6 +417,7 @@ TEST_F(StoreFileTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedLater) {
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
 
     store.SetInt("d", 2);
+    store.WaitForWrites();
     EXPECT_TRUE(log_.Contains("work again"));
     {
         Log readerLog;
@@ -433,6 +432,7 @@ TEST_F(StoreFileTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedLater) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     store.DeleteAll();
     store.SetInt("e", 5);
+    store.WaitForWrites();
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     store.Flush();
@@ -452,6 +452,311 @@ TEST_F(StoreFileTest, UnusableFileLeavesAMemoryStoreAndAnError) {
     store.SetInt("cCoins", 4);
     EXPECT_EQ(store.GetInt("cCoins"), 4);
     EXPECT_TRUE(fs::is_directory(file_));
+}
+
+// ---- rows that do not fit their kind
+
+// The raw row of a key as another program sees it: kind and SQLite type, or nothing.
+std::optional<std::pair<int, std::string>> RawRow(const fs::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<std::pair<int, std::string>> row;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT kind, typeof(value) FROM kv WHERE key = ?1", -1, &query, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(query) == SQLITE_ROW)
+                row.emplace(sqlite3_column_int(query, 0),
+                            reinterpret_cast<const char*>(sqlite3_column_text(query, 1)));
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return row;
+}
+
+struct BadRowCase {
+    const char* name;
+    const char* kindAndValue;  // SQL for the row's kind and value columns
+    bool kept;                 // false: nothing readable, the key reads as never saved
+    std::string asText;        // the value read back, in the text view
+    int properKind;            // the kind the row is saved in again
+    const char* properType;    // and the SQLite type that goes with it
+};
+
+class StoreBadRow : public StoreFileTest, public ::testing::WithParamInterface<BadRowCase> {};
+
+TEST_P(StoreBadRow, IsReadByConversionLoggedOnceAndSavedInItsKindWhileTheRestIsKept) {
+    const BadRowCase& c = GetParam();
+    {
+        Store store(file_, log_);
+        store.SetInt("cCoins", 1234);
+        store.SetString("CurrentMissions", "123");
+    }
+    RunSql(file_, std::string("INSERT INTO kv VALUES('bad', ") + c.kindAndValue + ")");
+    const std::string original = ReadBytes(file_);
+    {
+        Log log;
+        Store store(file_, log);
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_TRUE(AsideFiles().empty()) << "a file with one bad row was set aside";
+        EXPECT_EQ(store.GetInt("cCoins"), 1234);
+        EXPECT_EQ(store.GetString("CurrentMissions"), "123");
+        EXPECT_EQ(store.HasKey("bad"), c.kept);
+        EXPECT_EQ(store.GetString("bad"), c.asText);
+        const auto mentions = std::count_if(log.Entries().begin(), log.Entries().end(), [](const LogEntry& entry) {
+            return entry.text.find("\"bad\"") != std::string::npos;
+        });
+        EXPECT_EQ(mentions, 1) << "the bad row is logged once, with its key";
+        EXPECT_EQ(store.warnings().size(), 1u);
+        store.SetInt("cCoins", 1235);
+    }
+    const auto row = RawRow(file_, "bad");
+    if (!c.kept) {
+        EXPECT_FALSE(row) << "a row nothing can read stays in the file";
+    } else {
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->first, c.properKind);
+        EXPECT_EQ(row->second, c.properType);
+    }
+    Log reopenLog;
+    Store reopened(file_, reopenLog);
+    EXPECT_EQ(reopened.GetString("bad"), c.asText);
+    EXPECT_TRUE(reopened.warnings().empty()) << "the repaired file still has a bad row";
+    EXPECT_EQ(reopened.GetInt("cCoins"), 1235);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreBadRow,
+    ::testing::Values(BadRowCase{"IntegerHoldingText", "0, 'lots'", true, "0", 0, "integer"},
+                      BadRowCase{"IntegerHoldingDigits", "0, '42'", true, "42", 0, "integer"},
+                      BadRowCase{"IntegerHoldingFloat", "0, 2.75", true, "2", 0, "integer"},
+                      BadRowCase{"IntegerBeyond32Bits", "0, 3000000000", true, "2147483647", 0, "integer"},
+                      BadRowCase{"IntegerBelow32Bits", "0, -3000000000", true, "-2147483648", 0, "integer"},
+                      BadRowCase{"FloatHoldingInteger", "1, 5", true, "5", 1, "real"},
+                      BadRowCase{"FloatHoldingText", "1, '1.5'", true, "1.5", 1, "real"},
+                      BadRowCase{"FloatBeyondFloatRange", "1, 1e300", true, "3.4028235e+38", 1, "real"},
+                      BadRowCase{"TextHoldingInteger", "2, 7", true, "7", 2, "text"},
+                      BadRowCase{"TextHoldingFloat", "2, 0.5", true, "0.5", 2, "text"},
+                      BadRowCase{"Blob", "0, x'00ff'", false, "", 0, ""},
+                      BadRowCase{"TextKindBlob", "2, x'41'", false, "", 0, ""},
+                      BadRowCase{"NullInteger", "0, NULL", false, "", 0, ""},
+                      BadRowCase{"UnknownKindInteger", "7, 12", true, "12", 0, "integer"},
+                      BadRowCase{"UnknownKindText", "-1, 'abc'", true, "abc", 2, "text"},
+                      BadRowCase{"KindNotANumber", "'x', 0.25", true, "0.25", 1, "real"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(StoreFileTest, ManyBadRowsAreCountedNotEachLogged) {
+    { Store store(file_, log_); }
+    std::string sql = "BEGIN;";
+    for (int i = 0; i < 500; ++i) sql += "INSERT INTO kv VALUES('k" + std::to_string(i) + "', 0, 'x');";
+    RunSql(file_, sql + "COMMIT;");
+    Log log;
+    Store store(file_, log);
+    EXPECT_EQ(store.GetInt("k499"), 0);
+    EXPECT_TRUE(store.HasKey("k499"));
+    EXPECT_LT(log.Entries().size(), 20u);
+    EXPECT_TRUE(log.Contains("490 more values"));
+}
+
+// ---- counters
+
+TEST(StoreCounters, AddToIntSaturatesAtThe32BitLimits) {
+    struct Case {
+        std::optional<StoredValue> stored;
+        std::int32_t amount;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, 1},
+        {std::int32_t{41}, 1, 42},
+        {kIntMax - 1, 1, kIntMax},
+        {kIntMax, 1, kIntMax},
+        {kIntMax, kIntMax, kIntMax},
+        {kIntMin, -1, kIntMin},
+        {kIntMin + 1, -5, kIntMin},
+        {std::string("7"), 1, 8},
+        {std::string("99999999999"), 1, kIntMax},
+        {2.5f, 1, 3},
+        {3e10f, 1, kIntMax},
+    };
+    for (const Case& c : cases) {
+        Log log;
+        Store store = Store::InMemory(log);
+        if (c.stored) {
+            std::visit(
+                [&store](const auto& value) {
+                    using T = std::decay_t<decltype(value)>;
+                    if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt("Stat_DistanceRun", value);
+                    else if constexpr (std::is_same_v<T, float>) store.SetFloat("Stat_DistanceRun", value);
+                    else store.SetString("Stat_DistanceRun", value);
+                },
+                *c.stored);
+        }
+        store.AddToInt("Stat_DistanceRun", c.amount);
+        EXPECT_EQ(store.GetInt("Stat_DistanceRun"), c.expected)
+            << (c.stored ? AsText(*c.stored) : std::string("missing")) << " + " << c.amount;
+    }
+}
+
+// ---- the writer thread
+
+TEST_F(StoreFileTest, WritesReachTheFileInOrderWithoutFlush) {
+    Store store(file_, log_);
+    for (int i = 1; i <= 5000; ++i) {
+        store.SetInt("Stat_DistanceRun", i);
+        if (i % 1000 == 500) store.DeleteAll();
+        if (i % 7 == 0) store.SetString("last", std::to_string(i));
+    }
+    store.WaitForWrites();
+    // Another connection sees the end state without any flush or close.
+    Log readerLog;
+    Store reader(file_, readerLog);
+    EXPECT_EQ(reader.GetInt("Stat_DistanceRun"), 5000);
+    EXPECT_EQ(reader.GetString("last"), "4998");
+    EXPECT_EQ(ErrorCount(log_), 0u);
+}
+
+// ---- files that can be read but not written
+
+struct ReadOnlyCase {
+    const char* name;
+    void (*lock)(const fs::path& dir, const fs::path& file);
+};
+
+// Runs fn in a child process without root's power to ignore permissions, and returns what it
+// wrote to its pipe.
+std::string RunUnprivileged(const fs::path& dir, const std::function<std::string()>& fn) {
+    int out[2];
+    if (::pipe(out) != 0) return "pipe failed";
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t kNobody = 65534;
+    if (root) {
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) return "chown failed";
+        if (::chown(dir.c_str(), kNobody, kNobody) != 0) return "chown failed";
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(out[0]);
+        if (root && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(3);
+        const std::string result = fn();
+        if (::write(out[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string text;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed: " + std::to_string(status);
+    return text;
+}
+
+class StoreReadOnly : public StoreFileTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(StoreReadOnly, IsLoadedAndPlayedInMemoryWithAWarning) {
+    {
+        Store store(file_, log_);
+        store.SetInt("cCoins", 1234);
+        store.SetString("HighScore1name", "Player");
+    }
+    GetParam().lock(dir_, file_);
+    const std::string before = ReadBytes(file_);
+    const fs::path file = file_;
+    const std::string result = RunUnprivileged(dir_, [file] {
+        Log log;
+        std::string out;
+        {
+            Store store(file, log);
+            out += "coins=" + std::to_string(store.GetInt("cCoins")) + ";";
+            out += "name=" + store.GetString("HighScore1name") + ";";
+            out += std::string("persistent=") + (store.IsPersistent() ? "yes" : "no") + ";";
+            out += std::string("reason=") + (store.readOnlyReason().empty() ? "none" : "given") + ";";
+            store.AddToInt("cCoins", 1);
+            out += "after=" + std::to_string(store.GetInt("cCoins")) + ";";
+            for (const std::string& warning : store.warnings()) out += "warning=" + warning + ";";
+        }
+        out += "errors=" + std::to_string(ErrorCount(log)) + ";";
+        return out;
+    });
+    EXPECT_NE(result.find("coins=1234;"), std::string::npos) << result;
+    EXPECT_NE(result.find("name=Player;"), std::string::npos) << result;
+    EXPECT_NE(result.find("persistent=no;reason=given;after=1235;"), std::string::npos) << result;
+    EXPECT_NE(result.find("warning=progress will not be saved"), std::string::npos) << result;
+    EXPECT_NE(result.find("errors=0;"), std::string::npos) << result;
+    EXPECT_TRUE(ReadBytes(file_) == before) << "a read-only save was changed";
+    EXPECT_TRUE(AsideFiles().empty());
+    fs::permissions(dir_, fs::perms::owner_all);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreReadOnly,
+    ::testing::Values(ReadOnlyCase{"ReadOnlyFile",
+                                   [](const fs::path&, const fs::path& file) {
+                                       fs::permissions(file, fs::perms::owner_read);
+                                   }},
+                      ReadOnlyCase{"ReadOnlyFolder",
+                                   [](const fs::path& dir, const fs::path&) {
+                                       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+                                   }},
+                      ReadOnlyCase{"ReadOnlyFileAndFolder",
+                                   [](const fs::path& dir, const fs::path& file) {
+                                       fs::permissions(file, fs::perms::owner_read);
+                                       fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+                                   }}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(StoreFileTest, AFullDiskKeepsTheProgressLoadedAndSavesItOnceThereIsRoomAgain) {
+    {
+        Store store(file_, log_);
+        store.SetInt("cCoins", 1234);
+    }
+    // The child's file size limit stands in for a full disk: writes past it fail with EFBIG.
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        Log log;
+        std::string result;
+        {
+            Store store(file_, log);
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            const rlimit full{0, limit.rlim_max};
+            ::setrlimit(RLIMIT_FSIZE, &full);
+            store.SetInt("Stat_DistanceRun", 5);
+            store.SetString("HighScore1name", std::string(8192, 'P'));
+            store.WaitForWrites();
+            result += "coins=" + std::to_string(store.GetInt("cCoins")) + ";";
+            result += "errors=" + std::to_string(ErrorCount(log)) + ";";
+            for (const std::string& warning : store.warnings()) result += "warning=" + warning + ";";
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            store.SetInt("Stat_DistanceRun", 6);
+            store.WaitForWrites();
+            result += std::string("again=") + (log.Contains("work again") ? "yes" : "no") + ";";
+        }
+        if (::write(out[1], result.data(), result.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string result;
+    char buffer[1024];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) result.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_NE(result.find("coins=1234;errors=1;"), std::string::npos) << result;
+    EXPECT_NE(result.find("warning=progress not saved: "), std::string::npos) << result;
+    EXPECT_NE(result.find("again=yes;"), std::string::npos) << result;
+    Store reopened(file_, log_);
+    EXPECT_EQ(reopened.GetInt("Stat_DistanceRun"), 6);
+    EXPECT_EQ(reopened.GetString("HighScore1name"), std::string(8192, 'P'));
 }
 
 // ---- where the store lives
