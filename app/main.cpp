@@ -6,7 +6,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/store.h"
 #include "platform/world.h"
 

@@ -5,7 +5,7 @@
 #include "app/json_fields.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 #include "runner/player_movement.h"
 #include "track/chunk_spawn_test.h"
 

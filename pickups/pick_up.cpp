@@ -5,7 +5,7 @@
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "runner/player_model.h"
+#include "common/player_model.h"
 #include "runner/player_movement.h"
 
 namespace qv {

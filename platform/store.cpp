@@ -1,7 +1,7 @@
 #include "platform/store.h"
 
-#include "platform/store_database.h"
-#include "platform/store_files.h"
+#include "platform/detail/store_database.h"
+#include "platform/detail/store_files.h"
 
 namespace qv {
 

@@ -6,7 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
-#include "runner/input_event.h"
+#include "common/input_event.h"
 
 namespace qv {
 

@@ -7,7 +7,7 @@
 #include "platform/world.h"
 #include "pickups/pick_up.h"
 #include "pickups/power_ups_handler.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 #include "runner/player_movement.h"
 #include "runner/tutorial_ui.h"
 #include "screens/basic_gameplay_ui.h"

@@ -1,7 +1,7 @@
 #include "screens/alert_text.h"
 
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 
 namespace qv {
 

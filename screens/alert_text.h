@@ -9,7 +9,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
-#include "screens/alert_text_messages.h"
+#include "common/alert_text_messages.h"
 
 namespace qv {
 

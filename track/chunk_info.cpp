@@ -2,7 +2,7 @@
 
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 #include "track/chunk_obstacles.h"
 #include "track/obstacle_handler.h"
 

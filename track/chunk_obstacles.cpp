@@ -2,7 +2,7 @@
 
 #include "pickups/pick_up.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 #include "track/obstacle_handler.h"
 
 namespace qv {

@@ -7,7 +7,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-#include "screens/alert_text_messages.h"
+#include "common/alert_text_messages.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 
 namespace qv {
 

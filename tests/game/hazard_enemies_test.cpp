@@ -1,7 +1,7 @@
 // Running enemies and missile launchers, with the content's templates and the real runner.
 #include <gtest/gtest.h>
 
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "tests/game/runner_fixture.h"
 #include "track/missile_enemy.h"
 #include "track/runner_enemy.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "content/chunk_templates.h"
-#include "content/level_sets.h"
+#include "content/track/chunk_templates.h"
+#include "content/track/level_sets.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "track/broken_chunk.h"

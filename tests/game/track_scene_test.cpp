@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "content/tuning.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"

@@ -1,4 +1,4 @@
-#include "platform/store_checkpointer.h"
+#include "platform/detail/store_checkpointer.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
 // Running enemies (two models) and missile launchers with their missile.
-#include "content/hazard_enemies.h"
+#include "content/hazards/enemies.h"
 
-#include "content/hazard_shapes.h"
-#include "content/hazard_tally.h"
+#include "content/hazards/shapes.h"
+#include "content/hazards/tally.h"
 #include "platform/animator_component.h"
 #include "platform/physics.h"
 #include "platform/world.h"

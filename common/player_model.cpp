@@ -1,4 +1,4 @@
-#include "runner/player_model.h"
+#include "common/player_model.h"
 
 #include <functional>
 #include <string>

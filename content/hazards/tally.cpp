@@ -1,4 +1,4 @@
-#include "content/hazard_tally.h"
+#include "content/hazards/tally.h"
 
 #include "platform/world.h"
 #include "runner/player_movement.h"

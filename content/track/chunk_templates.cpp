@@ -1,12 +1,12 @@
-#include "content/chunk_templates.h"
+#include "content/track/chunk_templates.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
-#include "content/hazard_content.h"
-#include "content/level_sets.h"
+#include "content/hazards/hazards.h"
+#include "content/track/level_sets.h"
 #include "content/primitives.h"
 #include "content/tuning.h"
 #include "platform/physics.h"

@@ -1,4 +1,4 @@
-#include "runner/play_score.h"
+#include "common/play_score.h"
 
 #include <cmath>
 #include <cstdio>

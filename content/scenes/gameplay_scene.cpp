@@ -1,11 +1,11 @@
-#include "content/gameplay_scene.h"
+#include "content/scenes/gameplay_scene.h"
 
-#include "content/camera_rig.h"
-#include "content/chunk_templates.h"
-#include "content/hazard_content.h"
-#include "content/hud_objects.h"
-#include "content/level_sets.h"
-#include "content/runner_object.h"
+#include "content/runner/camera_rig.h"
+#include "content/track/chunk_templates.h"
+#include "content/hazards/hazards.h"
+#include "content/hud/hud_objects.h"
+#include "content/track/level_sets.h"
+#include "content/runner/runner_object.h"
 #include "platform/world.h"
 #include "track/chunk_spawn_test.h"
 

@@ -1,6 +1,6 @@
-#include "content/hazard_shapes.h"
+#include "content/hazards/shapes.h"
 
-#include "content/hazard_tally.h"
+#include "content/hazards/tally.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 

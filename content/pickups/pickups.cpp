@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "content/hazard_content.h"
-#include "content/hazard_pickups.h"
-#include "content/hazard_shapes.h"
+#include "content/hazards/hazards.h"
+#include "content/pickups/pickups.h"
+#include "content/hazards/shapes.h"
 #include "pickups/pick_up.h"
 #include "platform/physics.h"
 #include "platform/world.h"

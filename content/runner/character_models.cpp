@@ -1,4 +1,4 @@
-#include "content/character_models.h"
+#include "content/runner/character_models.h"
 
 #include <cmath>
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/animator_component.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
-#include "runner/player_model.h"
+#include "common/player_model.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "content/level_sets.h"
+#include "content/track/level_sets.h"
 
 namespace qv {
 

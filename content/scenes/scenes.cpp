@@ -1,10 +1,10 @@
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 
-#include "content/placeholder_scenes.h"
+#include "content/scenes/placeholder_scenes.h"
 #include "platform/world.h"
 
-#include "content/gameplay_scene.h"
-#include "content/sound_synth.h"
+#include "content/scenes/gameplay_scene.h"
+#include "content/sounds/sound_synth.h"
 
 namespace qv {
 

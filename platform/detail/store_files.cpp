@@ -1,4 +1,4 @@
-#include "platform/store_files.h"
+#include "platform/detail/store_files.h"
 
 #include <cerrno>
 #include <cstring>

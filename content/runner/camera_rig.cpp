@@ -1,4 +1,4 @@
-#include "content/camera_rig.h"
+#include "content/runner/camera_rig.h"
 
 #include "content/tuning.h"
 #include "platform/world.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "content/hazard_content.h"
-#include "content/hazard_enemies.h"
-#include "content/hazard_obstacles.h"
-#include "content/hazard_shapes.h"
+#include "content/hazards/hazards.h"
+#include "content/hazards/enemies.h"
+#include "content/hazards/obstacles.h"
+#include "content/hazards/shapes.h"
 #include "platform/world.h"
 
 namespace qv {

@@ -1,11 +1,11 @@
-#include "platform/store_database.h"
+#include "platform/detail/store_database.h"
 
 #include <limits>
 #include <mutex>
 
 #include <sqlite3.h>
 
-#include "platform/store_checkpointer.h"
+#include "platform/detail/store_checkpointer.h"
 
 namespace qv {
 

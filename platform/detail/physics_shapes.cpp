@@ -1,4 +1,4 @@
-#include "platform/physics_shapes.h"
+#include "platform/detail/physics_shapes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "content/explosion_burst.h"
+#include "content/hazards/explosion_burst.h"
 
 #include <cmath>
 #include <string>

@@ -1,11 +1,11 @@
-#include "content/hud_objects.h"
+#include "content/hud/hud_objects.h"
 
 #include <string>
 #include <vector>
 
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 #include "runner/tutorial_ui.h"
 #include "screens/basic_gameplay_ui.h"
 
