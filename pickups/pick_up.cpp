@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/play_score.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 
 namespace qv {
 

@@ -1,11 +1,11 @@
 #include "pickups/power_ups_handler.h"
 
+#include "common/player_model.h"
+#include "common/runner_view.h"
 #include "platform/animator_component.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "common/player_model.h"
-#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -55,8 +55,8 @@ struct PowerUpView {
 }  // namespace
 
 void PowerUpsHandler::OnFrame() {
-    PlayerMovement* runner = PlayerMovement::instance.get();
-    bool running = runner && runner->move;
+    RunnerView* runner = RunnerView::instance.get();
+    bool running = runner && runner->running();
     float dt = world().time().deltaTime();
 
     PowerUpView views[] = {
@@ -70,7 +70,7 @@ void PowerUpsHandler::OnFrame() {
         p.active = p.timer > 0;
         SetShown(p.effect, p.active);
         if (&p.active == &hoverActive && runner)
-            if (auto* animator = runner->anim.get()) animator->controller().SetBool("Skate", hoverActive);
+            if (Animator* animator = runner->animator()) animator->controller().SetBool("Skate", hoverActive);
         GameObject* fill = FillOf(p.meter);
         if (p.active) {
             if (fill) fill->SetActive(true);

@@ -1,16 +1,16 @@
 // PlayerMovement: trigger contacts, knock-down, lives, revival and the hand-over
 // to the lose panel.
 
+#include "common/play_score.h"
+#include "common/run_hud.h"
+#include "pickups/pick_up.h"
+#include "pickups/power_ups_handler.h"
 #include "platform/animator_component.h"
 #include "platform/drawables.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "pickups/pick_up.h"
-#include "pickups/power_ups_handler.h"
-#include "common/play_score.h"
 #include "runner/player_movement.h"
 #include "runner/tutorial_ui.h"
-#include "screens/basic_gameplay_ui.h"
 #include "track/chunk_info.h"
 #include "track/chunk_spawn_test.h"
 
@@ -164,7 +164,7 @@ void PlayerMovement::RevivePlayer() {
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) CallLose(*hud);
+    if (RunHud* hud = RunHud::instance.get()) CallLose(*hud);
     if (TutorialUI* tutorial = TutorialUI::instance.get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();

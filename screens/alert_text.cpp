@@ -1,7 +1,7 @@
 #include "screens/alert_text.h"
 
-#include "platform/world.h"
 #include "common/play_score.h"
+#include "platform/world.h"
 
 namespace qv {
 
@@ -10,7 +10,10 @@ constexpr int kCoinsPerAlert = 50;
 constexpr float kFadeRate = 4;  // a fade lasts a quarter of a second
 }  // namespace
 
-void AlertText::OnCreate() { instance = this; }
+void AlertText::OnCreate() {
+    instance = this;
+    AlertBanner::instance = this;
+}
 
 void AlertText::OnStart() {
     canvas = GetComponent<CanvasGroup>();

@@ -1,8 +1,8 @@
 #include "track/chunk_obstacles.h"
 
+#include "common/play_score.h"
 #include "pickups/pick_up.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 #include "track/obstacle_handler.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/world.h"
 #include "common/play_score.h"
+#include "platform/world.h"
 
 namespace qv {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "common/runner_view.h"
+#include "common/swipe_events.h"
 #include "platform/animator_component.h"
 #include "platform/world.h"
-#include "runner/input_manager.h"
-#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -16,7 +16,7 @@ constexpr float kSlideRate = 3;  // a swap slides across in a third of a second
 void RunnerEnemy::OnCreate() {
     if (GameObject* runner = world().FindWithTag("Player")) {
         player = *runner;
-        inputManager = runner->GetComponent<InputManager>();
+        inputManager = runner->GetComponent<SwipeEvents>();
     }
     anim = gameObject().GetComponentInChildren<Animator>(true);
 }
@@ -26,7 +26,7 @@ void RunnerEnemy::OnStart() {
     if (models[1]) models[1]->SetActive(female);
     if (models[0]) models[0]->SetActive(!female);
     if (female) {
-        bool runnerLeft = PlayerMovement::instance ? PlayerMovement::instance->isLeft : true;
+        bool runnerLeft = RunnerView::instance ? RunnerView::instance->headingForLeftLane() : true;
         isLeft = !runnerLeft;
     } else {
         isLeft = world().random().Value01() < 0.5f;
@@ -36,7 +36,7 @@ void RunnerEnemy::OnStart() {
 
 void RunnerEnemy::OnFrame() {
     float dt = world().time().deltaTime();
-    bool runnerMoving = PlayerMovement::instance && PlayerMovement::instance->move;
+    bool runnerMoving = RunnerView::instance && RunnerView::instance->running();
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance;
     bool running = !female && near && runnerMoving;
     stopRunning = !running;
