@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/json_fields.h"
+#include "common/play_score.h"
 #include "content/hazards/tally.h"
 #include "pickups/pickup_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 #include "runner/player_movement.h"
 #include "track/city_markers.h"
 #include "track/obstacle_handler.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "app/json_fields.h"
+#include "common/play_score.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 #include "runner/player_movement.h"
 #include "track/chunk_spawn_test.h"
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "content/hazards/hazards.h"
 #include "content/hazards/enemies.h"
+#include "content/hazards/hazards.h"
 #include "content/hazards/obstacles.h"
-#include "content/pickups/pickups.h"
 #include "content/hazards/shapes.h"
 #include "content/hazards/tally.h"
+#include "content/pickups/pickups.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/widgets.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "content/hazards/hazards.h"
 #include "content/hazards/enemies.h"
+#include "content/hazards/hazards.h"
 #include "content/hazards/obstacles.h"
 #include "content/hazards/shapes.h"
 #include "platform/world.h"

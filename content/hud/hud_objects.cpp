@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "common/play_score.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 #include "runner/tutorial_ui.h"
 #include "screens/basic_gameplay_ui.h"
 

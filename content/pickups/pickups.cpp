@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "content/hazards/hazards.h"
-#include "content/pickups/pickups.h"
 #include "content/hazards/shapes.h"
+#include "content/pickups/pickups.h"
 #include "pickups/pick_up.h"
 #include "platform/physics.h"
 #include "platform/world.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "common/player_model.h"
 #include "content/primitives.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
-#include "common/player_model.h"
 
 namespace qv {
 

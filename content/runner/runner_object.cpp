@@ -1,14 +1,14 @@
 #include "content/runner/runner_object.h"
 
-#include "content/runner/character_models.h"
+#include "common/player_model.h"
 #include "content/hazards/explosion_burst.h"
 #include "content/hud/hud_objects.h"
 #include "content/primitives.h"
+#include "content/runner/character_models.h"
 #include "content/tuning.h"
 #include "platform/world.h"
 #include "runner/follow_root_bone.h"
 #include "runner/input_manager.h"
-#include "common/player_model.h"
 #include "runner/player_movement.h"
 #include "runner/player_sounds.h"
 

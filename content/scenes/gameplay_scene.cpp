@@ -1,11 +1,11 @@
 #include "content/scenes/gameplay_scene.h"
 
-#include "content/runner/camera_rig.h"
-#include "content/track/chunk_templates.h"
 #include "content/hazards/hazards.h"
 #include "content/hud/hud_objects.h"
-#include "content/track/level_sets.h"
+#include "content/runner/camera_rig.h"
 #include "content/runner/runner_object.h"
+#include "content/track/chunk_templates.h"
+#include "content/track/level_sets.h"
 #include "platform/world.h"
 #include "track/chunk_spawn_test.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "content/hazards/hazards.h"
-#include "content/track/level_sets.h"
 #include "content/primitives.h"
+#include "content/track/level_sets.h"
 #include "content/tuning.h"
 #include "platform/physics.h"
 #include "platform/world.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/runner/character_models.h"
 #include "content/hazards/hazards.h"
+#include "content/runner/character_models.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
 #include "runner/data_holder.h"

@@ -1,13 +1,13 @@
 // Pickups: the power-up chance counter, what collecting gives, and the coin magnet.
 #include <gtest/gtest.h>
 
+#include "common/play_score.h"
 #include "content/hazards/hazards.h"
 #include "pickups/pick_up.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 
 namespace qv::testing {
 namespace {

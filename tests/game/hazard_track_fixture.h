@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/play_score.h"
 #include "content/hazards/hazards.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 #include "screens/alert_text.h"
 #include "track/chunk_info.h"
 #include "track/chunk_obstacles.h"

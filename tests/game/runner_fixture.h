@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "common/play_score.h"
+#include "common/player_model.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
 #include "runner/input_manager.h"
-#include "common/play_score.h"
-#include "common/player_model.h"
 #include "runner/player_movement.h"
 #include "runner/player_sounds.h"
 #include "runner/tutorial_ui.h"

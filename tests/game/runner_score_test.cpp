@@ -1,9 +1,9 @@
 // The run score: growth in physics steps while alive, HUD texts, best score.
 #include <gtest/gtest.h>
 
+#include "common/play_score.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "common/play_score.h"
 
 namespace qv::testing {
 namespace {
