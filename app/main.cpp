@@ -9,7 +9,7 @@
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/product_list_file.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "platform/world.h"

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "app/json_fields.h"
+#include "common/play_score.h"
 #include "common/saved_keys.h"
-#include "content/hazard_tally.h"
+#include "content/hazards/tally.h"
 #include "pickups/pickup_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 #include "runner/player_movement.h"
 #include "track/city_markers.h"
 #include "track/obstacle_handler.h"

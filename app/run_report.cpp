@@ -4,12 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/json_fields.h"
+#include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/high_score_manager.h"
 #include "services/scripted_game_service.h"
-#include "runner/play_score.h"
 #include "runner/player_movement.h"
 #include "track/chunk_spawn_test.h"
 

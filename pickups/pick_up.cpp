@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "common/object_names.h"
+#include "common/play_score.h"
 #include "common/tags.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/required.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 
 namespace qv {
 

@@ -1,6 +1,8 @@
 #include "pickups/power_ups_handler.h"
 
 #include "common/animator_names.h"
+#include "common/player_model.h"
+#include "common/runner_view.h"
 #include "common/saved_keys.h"
 #include "platform/animator_component.h"
 #include "platform/required.h"
@@ -8,8 +10,6 @@
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "progress/ui_manager.h"
-#include "runner/player_model.h"
-#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -59,8 +59,8 @@ struct PowerUpView {
 }  // namespace
 
 void PowerUpsHandler::OnFrame() {
-    PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)");
-    bool running = runner && runner->move;
+    RunnerView* runner = Required(*this, RunnerView::instance, "PlayerMovement (the runner)");
+    bool running = runner && runner->running();
     float dt = world().time().deltaTime();
 
     PowerUpView views[] = {
@@ -74,7 +74,7 @@ void PowerUpsHandler::OnFrame() {
         p.active = p.timer > 0;
         SetShown(p.effect, p.active);
         if (&p.active == &hoverActive && runner)
-            if (auto* animator = runner->anim.get()) animator->controller().SetBool(anim::param::kSkate, hoverActive);
+            if (Animator* animator = runner->animator()) animator->controller().SetBool(anim::param::kSkate, hoverActive);
         GameObject* fill = FillOf(p.meter);
         if (p.active) {
             if (fill) fill->SetActive(true);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/physics_shapes.h"
+#include "platform/detail/physics_shapes.h"
 #include "platform/world.h"
 
 namespace qv {

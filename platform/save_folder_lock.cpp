@@ -8,7 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "platform/store_files.h"
+#include "platform/detail/store_files.h"
 
 namespace qv {
 

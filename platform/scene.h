@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+// A scene owns its root objects, so it needs their full type to destroy them.
+#include "platform/object.h"
+
 namespace qv {
 
 class World;
-class GameObject;
 
 class Scene {
 public:

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/detail/store_database.h"
+#include "platform/detail/store_files.h"
 #include "platform/saturating.h"
-#include "platform/store_database.h"
-#include "platform/store_files.h"
-#include "platform/store_writer.h"
+#include "platform/detail/store_writer.h"
 
 namespace qv {
 

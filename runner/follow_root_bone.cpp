@@ -1,6 +1,6 @@
 #include "runner/follow_root_bone.h"
 
-#include "runner/player_model.h"
+#include "common/player_model.h"
 
 namespace qv {
 

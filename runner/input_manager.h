@@ -4,23 +4,19 @@
 
 #include <cstdint>
 
+#include "common/swipe_events.h"
 #include "platform/math.h"
 #include "platform/object.h"
-#include "runner/input_event.h"
 
 namespace qv {
 
 class PlayerMovement;
 
-class InputManager : public Behaviour {
+class InputManager : public SwipeEvents {
 public:
     float swipeThreshold = 40;  // screen pixels; shorter travel also fires the tap
     float timeThreshold = 0.3f;  // seconds of device time; longer touches are no gesture
-    InputEvent onSwipeLeft;
-    InputEvent onSwipeRight;
-    InputEvent onSwipeUp;
-    InputEvent onSwipeDown;
-    InputEvent onTap;
+    // The five events (onSwipeLeft, onSwipeRight, onSwipeUp, onSwipeDown, onTap) come from SwipeEvents.
 
     // Start-up: binds the five events to the runner's operations, when there is a runner.
     void OnStart() override;

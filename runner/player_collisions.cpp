@@ -3,20 +3,20 @@
 
 #include "common/animator_names.h"
 #include "common/object_names.h"
+#include "common/play_score.h"
+#include "common/run_hud.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "common/tags.h"
+#include "pickups/pick_up.h"
+#include "pickups/power_ups_handler.h"
 #include "platform/animator_component.h"
 #include "platform/drawables.h"
 #include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "pickups/pick_up.h"
-#include "pickups/power_ups_handler.h"
-#include "runner/play_score.h"
 #include "runner/player_movement.h"
 #include "runner/tutorial_ui.h"
-#include "screens/basic_gameplay_ui.h"
 #include "track/chunk_info.h"
 #include "track/chunk_spawn_test.h"
 
@@ -173,7 +173,7 @@ void PlayerMovement::RevivePlayer() {
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (BasicGameplayUI* hud = Required(*this, BasicGameplayUI::instance, "BasicGameplayUI (the HUD)")) hud->Lose();
+    if (RunHud* hud = Required(*this, RunHud::instance, "BasicGameplayUI (the HUD)")) hud->Lose();
     if (TutorialUI* tutorial = TutorialUI::instance.get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();

@@ -4,19 +4,19 @@
 
 #include "common/animator_names.h"
 #include "common/dev_keys.h"
+#include "common/play_score.h"
+#include "common/player_model.h"
+#include "common/run_hud.h"
 #include "common/saved_keys.h"
+#include "pickups/power_ups_handler.h"
 #include "platform/animator_component.h"
 #include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "pickups/power_ups_handler.h"
 #include "runner/data_holder.h"
 #include "runner/input_manager.h"
-#include "runner/play_score.h"
-#include "runner/player_model.h"
 #include "runner/player_sounds.h"
 #include "runner/tutorial_ui.h"
-#include "screens/basic_gameplay_ui.h"
 #include "track/chunk_info.h"
 #include "track/chunk_spawn_test.h"
 
@@ -55,6 +55,8 @@ Vec3 PlayerMovement::DirectionOf(int headingDegrees) {
     }
 }
 
+Animator* PlayerMovement::animator() const { return anim.get(); }
+
 ChunkInfo* PlayerMovement::turningChunk() const { return turnChunkInfo.get(); }
 
 AnimatorController* PlayerMovement::controller() const {
@@ -74,6 +76,7 @@ bool PlayerMovement::hoverActive() const {
 
 void PlayerMovement::OnCreate() {
     instance = this;
+    RunnerView::instance = this;
     rb = GetComponent<Rigidbody>();
     tut = world().store().GetInt(key::kTutorial);
     move = false;
@@ -228,7 +231,7 @@ void PlayerMovement::StartGame() {
 
 Routine PlayerMovement::StartMoving() {
     hitPos = {};
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) {
+    if (RunHud* hud = RunHud::instance.get()) {
         Ref<GameObject> countdown = hud->countDownText;
         Ref<Text> text = countdown ? countdown->GetComponent<Text>() : nullptr;
         if (countdown) countdown->SetActive(true);

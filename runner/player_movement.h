@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/runner_view.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -21,7 +22,7 @@ class InputManager;
 class PlayScore;
 class PlayerSounds;
 
-class PlayerMovement : public Behaviour {
+class PlayerMovement : public RunnerView {
 public:
     static inline Ref<PlayerMovement> instance;
 
@@ -84,7 +85,7 @@ public:
     static constexpr float kSlideCapsuleCentre = 0.4f;
 
     // Handlers
-    // Creation: registers, reads the tutorial flag, places the runner, schedules StartGame.
+    // Creation: registers (also as RunnerView), reads the tutorial flag, places the runner, schedules StartGame.
     void OnCreate() override;
     // Start-up: lives from the character, animator, sounds, speed multiplier.
     void OnStart() override;
@@ -117,6 +118,10 @@ public:
     void OnReplayClicked();
 
     // Read-outs for other classes and tests.
+    // RunnerView: what the road and the power-ups read.
+    bool running() const override { return move; }
+    bool headingForLeftLane() const override { return isLeft; }
+    Animator* animator() const override;
     // Heading in degrees, a multiple of 90 in (-360, 360) from the next frame of a turn on.
     int heading() const { return rotToFace; }
     bool isRunningOnZ() const { return runningOnZ; }

@@ -1,8 +1,8 @@
 #include "screens/alert_text.h"
 
 #include "common/dev_keys.h"
+#include "common/play_score.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 
 namespace qv {
 
@@ -11,7 +11,10 @@ constexpr int kCoinsPerAlert = 50;
 constexpr float kFadeRate = 4;  // a fade lasts a quarter of a second
 }  // namespace
 
-void AlertText::OnCreate() { instance = this; }
+void AlertText::OnCreate() {
+    instance = this;
+    AlertBanner::instance = this;
+}
 
 void AlertText::OnStart() {
     canvas = GetComponent<CanvasGroup>();

@@ -5,15 +5,16 @@
 
 #include <string>
 
+#include "common/alert_banner.h"
+#include "common/alert_text_messages.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
-#include "screens/alert_text_messages.h"
 
 namespace qv {
 
-class AlertText : public Behaviour {
+class AlertText : public AlertBanner {
 public:
     static inline Ref<AlertText> instance;
 
@@ -24,7 +25,7 @@ public:
     // Seconds an alert stays, counted from the request (the fade-in is part of it).
     float timeToDisplay = 2;
 
-    // Creation: registers the class-wide instance.
+    // Creation: registers the class-wide instance (also as AlertBanner).
     void OnCreate() override;
     // Start-up: finds the banner's opacity, text and shadow; hides the banner.
     void OnStart() override;
@@ -33,7 +34,7 @@ public:
 
     // Shows message with colour as the shadow colour, unless an alert is
     // fading in or holding (then the request is dropped).
-    void NewAlert(const std::string& message, const Color& colour);
+    void NewAlert(const std::string& message, const Color& colour) override;
 
     // Whether an alert is fading in or holding (new alerts are dropped then).
     bool showing() const { return show; }

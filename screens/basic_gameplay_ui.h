@@ -4,30 +4,30 @@
 
 #include <functional>
 
+#include "common/run_hud.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {
 
-class BasicGameplayUI : public Behaviour {
+class BasicGameplayUI : public RunHud {
 public:
     // Registered at start-up, so creation handlers must not rely on it.
     static inline Ref<BasicGameplayUI> instance;
 
     // The message that the run is lost; hidden at start-up, shown by Lose.
     Ref<GameObject> loseText;
-    // Object carrying the countdown's text widget; hidden outside the countdown.
-    Ref<GameObject> countDownText;
+    // countDownText (from RunHud): the object carrying the countdown's text widget.
     // Where the revive offer and the game-over panel take over after Lose
     // (GameOverUI::TurnOn once those screens exist). Empty: the run ends on loseText.
     std::function<void()> turnOnGameOver;
 
-    // Start-up: registers the class-wide instance, hides the countdown and the lose message.
+    // Start-up: registers the class-wide instance (also as RunHud), hides the countdown and the lose message.
     void OnStart() override;
 
     // Called by the runner 1.5 s after its last life went: shows loseText and
     // hands over to the game-over screens.
-    void Lose();
+    void Lose() override;
 };
 
 }  // namespace qv

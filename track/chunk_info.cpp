@@ -1,8 +1,8 @@
 #include "track/chunk_info.h"
 
+#include "common/play_score.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 #include "track/chunk_obstacles.h"
 #include "track/obstacle_handler.h"
 

@@ -1,9 +1,9 @@
 #include "track/chunk_obstacles.h"
 
 #include "common/object_names.h"
+#include "common/play_score.h"
 #include "pickups/pick_up.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 #include "track/obstacle_handler.h"
 
 namespace qv {

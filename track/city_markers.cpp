@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "common/alert_banner.h"
 #include "common/dev_keys.h"
 #include "platform/required.h"
 #include "platform/world.h"
-#include "screens/alert_text.h"
 #include "track/chunk_spawn_test.h"
 #include "track/obstacle_handler.h"
 
@@ -17,7 +17,7 @@ constexpr float kLevelChangeGap = 10;  // seconds before the level may change ag
 constexpr float kAnnounceAt[] = {100, 50, 20};
 
 void Alert(const std::string& text, const Color& colour) {
-    if (AlertText::instance) AlertText::instance->NewAlert(text, colour);
+    if (AlertBanner::instance) AlertBanner::instance->NewAlert(text, colour);
 }
 }  // namespace
 

@@ -4,10 +4,10 @@
 // and changes the level fifteen units before the city so the new look begins
 // about where the city is reached.
 
+#include "common/alert_text_messages.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-#include "screens/alert_text_messages.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "track/missile_enemy.h"
 
+#include "common/runner_view.h"
 #include "platform/world.h"
-#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -10,7 +10,7 @@ void MissileEnemy::OnStart() {
         missile->SetActive(false);
         missile->transform().SetLocalPosition({0, 1.86f, 2});
     }
-    if (PlayerMovement::instance) player = PlayerMovement::instance->gameObject();
+    if (RunnerView::instance) player = RunnerView::instance->gameObject();
 }
 
 void MissileEnemy::OnFrame() {

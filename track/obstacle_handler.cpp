@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "common/play_score.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 
 namespace qv {
 

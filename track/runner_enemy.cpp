@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/animator_names.h"
+#include "common/runner_view.h"
+#include "common/swipe_events.h"
 #include "common/tags.h"
 #include "platform/animator_component.h"
 #include "platform/world.h"
-#include "runner/input_manager.h"
-#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -19,7 +19,7 @@ constexpr float kSlideRate = 3;  // a swap slides across in a third of a second
 void RunnerEnemy::OnCreate() {
     if (GameObject* runner = world().FindWithTag(tag::kPlayer)) {
         player = *runner;
-        inputManager = runner->GetComponent<InputManager>();
+        inputManager = runner->GetComponent<SwipeEvents>();
     }
     anim = gameObject().GetComponentInChildren<Animator>(true);
 }
@@ -29,7 +29,7 @@ void RunnerEnemy::OnStart() {
     if (models[1]) models[1]->SetActive(female);
     if (models[0]) models[0]->SetActive(!female);
     if (female) {
-        bool runnerLeft = PlayerMovement::instance ? PlayerMovement::instance->isLeft : true;
+        bool runnerLeft = RunnerView::instance ? RunnerView::instance->headingForLeftLane() : true;
         isLeft = !runnerLeft;
     } else {
         isLeft = world().random().Value01() < 0.5f;
@@ -39,7 +39,7 @@ void RunnerEnemy::OnStart() {
 
 void RunnerEnemy::OnFrame() {
     float dt = world().time().deltaTime();
-    bool runnerMoving = PlayerMovement::instance && PlayerMovement::instance->move;
+    bool runnerMoving = RunnerView::instance && RunnerView::instance->running();
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance &&
                 OnMyRoad(player->transform().position());
     bool running = !female && near && runnerMoving;

@@ -10,7 +10,7 @@
 namespace qv {
 
 class Animator;
-class InputManager;
+class SwipeEvents;
 
 class RunnerEnemy : public Behaviour {
 public:
@@ -32,7 +32,7 @@ public:
     bool isLeft = false;
     // The runner (tagged "Player") and its swipe detector, found at creation.
     Ref<GameObject> player;
-    Ref<InputManager> inputManager;
+    Ref<SwipeEvents> inputManager;
     // Current lateral offset along the parent's x axis.
     float xPos = 0;
 

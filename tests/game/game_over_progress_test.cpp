@@ -10,13 +10,13 @@
 #include <nlohmann/json.hpp>
 
 #include "common/saved_keys.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/high_score_manager.h"
 #include "progress/run_rewards.h"
 #include "progress/ui_manager.h"
-#include "runner/play_score.h"
+#include "common/play_score.h"
 
 namespace qv {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/saved_keys.h"
 #include "content/economy_home.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"

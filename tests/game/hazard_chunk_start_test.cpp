@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
+#include "common/play_score.h"
 #include "common/template_names.h"
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 #include "track/chunk_info.h"
 #include "track/chunk_obstacles.h"
 #include "track/obstacle_handler.h"

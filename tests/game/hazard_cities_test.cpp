@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "platform/widgets.h"
 #include "tests/game/hazard_track_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "tests/game/runner_fixture.h"
 #include "track/missile_enemy.h"
 #include "track/runner_enemy.h"

@@ -11,8 +11,8 @@
 
 #include "common/saved_keys.h"
 #include "common/template_names.h"
-#include "content/character_models.h"
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
+#include "content/runner/character_models.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
 #include "runner/data_holder.h"

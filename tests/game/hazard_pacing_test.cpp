@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "tests/game/hazard_track_fixture.h"
 
 namespace qv::testing {

@@ -1,16 +1,16 @@
 // Pickups: the power-up chance counter, what collecting gives, and the coin magnet.
 #include <gtest/gtest.h>
 
+#include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "common/tags.h"
 #include "common/template_names.h"
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "pickups/pick_up.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 
 namespace qv::testing {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/play_score.h"
 #include "common/tags.h"
-#include "content/hazard_content.h"
+#include "content/hazards/hazards.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 #include "screens/alert_text.h"
 #include "track/chunk_info.h"
 #include "track/chunk_obstacles.h"

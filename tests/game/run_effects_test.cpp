@@ -5,9 +5,9 @@
 
 #include "common/tags.h"
 #include "common/template_names.h"
-#include "content/explosion_burst.h"
-#include "content/hud_objects.h"
-#include "content/scenes.h"
+#include "content/hazards/explosion_burst.h"
+#include "content/hud/hud_objects.h"
+#include "content/scenes/scenes.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/drawables.h"
 #include "platform/physics.h"

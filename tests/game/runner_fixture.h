@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "common/play_score.h"
+#include "common/player_model.h"
 #include "common/tags.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
 #include "runner/input_manager.h"
-#include "runner/play_score.h"
-#include "runner/player_model.h"
 #include "runner/player_movement.h"
 #include "runner/player_sounds.h"
 #include "runner/tutorial_ui.h"

@@ -1,10 +1,10 @@
 // The run score: growth in physics steps while alive, HUD texts, best score.
 #include <gtest/gtest.h>
 
+#include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "runner/play_score.h"
 
 namespace qv::testing {
 namespace {

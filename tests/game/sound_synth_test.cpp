@@ -1,4 +1,4 @@
-#include "content/sound_synth.h"
+#include "content/sounds/sound_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/tags.h"
-#include "content/chunk_templates.h"
-#include "content/level_sets.h"
+#include "content/track/chunk_templates.h"
+#include "content/track/level_sets.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/animator_names.h"
-#include "content/scenes.h"
+#include "content/scenes/scenes.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
 #include "platform/physics.h"

@@ -66,12 +66,12 @@ public:
         if (spawned) return;
         spawned = true;
         Calls* sink = calls;
-        Template spawned{"Spawned", [sink](GameObject& root) {
+        Template spawnedTemplate{"Spawned", [sink](GameObject& root) {
                              auto& r = root.AddComponent<Recorder>();
                              r.calls = sink;
                              r.label = "s";
                          }};
-        world().Create(spawned, {}, Quat::Identity());
+        world().Create(spawnedTemplate, {}, Quat::Identity());
         calls->push_back("spawned");
     }
 };

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/detail/physics_shapes.h"
 #include "platform/physics.h"
-#include "platform/physics_shapes.h"
 #include "platform/world.h"
 
 namespace qv {

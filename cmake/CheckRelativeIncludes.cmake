@@ -1,0 +1,18 @@
+# Fails on any '#include "../...': a path up and out of a folder would step
+# around the layer include roots the build relies on.
+cmake_policy(SET CMP0009 NEW)
+file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+set(found)
+foreach(source IN LISTS sources)
+  if(source MATCHES "/build[^/]*/")
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"\\.\\./")
+  if(lines)
+    list(APPEND found "${source}: ${lines}")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n  " text)
+  message(FATAL_ERROR "includes that climb out of their folder:\n  ${text}")
+endif()

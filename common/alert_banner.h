@@ -1,0 +1,23 @@
+#pragma once
+// The in-run alert banner as the road sees it: the city progression announces
+// cities through it. Declared here so the track needs no screen header;
+// AlertText (screens/) implements it and registers at creation.
+
+#include <string>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class AlertBanner : public Behaviour {
+public:
+    static inline Ref<AlertBanner> instance;
+
+    // Shows message with colour as the shadow colour, unless an alert is
+    // fading in or holding (then the request is dropped).
+    virtual void NewAlert(const std::string& message, const Color& colour) = 0;
+};
+
+}  // namespace qv

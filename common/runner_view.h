@@ -1,0 +1,27 @@
+#pragma once
+// The runner as the folders below it see it: the road's enemies and the power-ups
+// ask whether it runs and on which lane, and pose its animator. PlayerMovement
+// (runner/) implements it and registers here at creation, so these folders need
+// no runner header.
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class Animator;
+
+class RunnerView : public Behaviour {
+public:
+    // The runner; set at its creation, empty once it is destroyed.
+    static inline Ref<RunnerView> instance;
+
+    // Running: input on, speed applied, score growing (PlayerMovement.move).
+    virtual bool running() const = 0;
+    // The lane the runner heads for is the left one (PlayerMovement.isLeft).
+    virtual bool headingForLeftLane() const = 0;
+    // The runner's animator, found at its start-up; nullptr before then or without one.
+    virtual Animator* animator() const = 0;
+};
+
+}  // namespace qv

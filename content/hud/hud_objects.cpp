@@ -1,0 +1,113 @@
+#include "content/hud/hud_objects.h"
+
+#include <string>
+#include <vector>
+
+#include "common/object_names.h"
+#include "common/play_score.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "runner/tutorial_ui.h"
+#include "screens/basic_gameplay_ui.h"
+
+namespace qv {
+
+namespace {
+
+GameObject& AddText(World& world, GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size,
+                    float fontSize, TextAlign align = TextAlign::Center) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.align = align;
+    text.bold = true;
+    object.AddComponent<TextShadow>();
+    return object;
+}
+
+void AddTutorial(World& world, GameObject& hud) {
+    GameObject& tutorial = world.CreateObject("Tutorial", &hud);
+    tutorial.AddComponent<UIRect>().SetStretched();
+    AddText(world, tutorial, "TutorialText", {0.5f, 0.62f}, {960, 160}, 64);
+
+    // One arrow per step, pointing the way the player should swipe.
+    struct StepContent {
+        const char* text;
+        const char* arrow;
+        Vec2 at;
+    };
+    const StepContent steps[] = {
+        {"Swipe left or right to change lanes", "arrow_sideways", {0.5f, 0.25f}},
+        {"Swipe up to jump", "arrow_up", {0.5f, 0.25f}},
+        {"Swipe down to slide", "arrow_down", {0.5f, 0.25f}},
+        {"At a crossing, swipe left or right to turn", "arrow_turn", {0.5f, 0.25f}},
+    };
+    auto& ui = tutorial.AddComponent<TutorialUI>();
+    for (const StepContent& step : steps) {
+        GameObject& graphic = world.CreateObject(std::string("Graphic_") + step.arrow, &tutorial);
+        graphic.AddComponent<UIRect>().SetCentered(step.at, {260, 260});
+        auto& image = graphic.AddComponent<Image>();
+        image.sprite = step.arrow;
+        image.color = Color{1, 1, 1, 0.85f};
+        ui.steps.push_back(TutorialStep{step.text, graphic});
+    }
+}
+
+// Life icons in a row at the top left, clear of the score on the right and
+// the power-up meters below.
+constexpr int kLifeIcons = 4;  // the most lives a character starts with
+constexpr Vec2 kFirstLifeAt{0.07f, 0.95f};
+constexpr float kLifeIconSize = 84;
+constexpr float kLifeIconStep = 96;  // reference pixels from one icon's centre to the next
+const Color kLifeColour = Color::Hex(0xFF3B5C);
+
+void AddLifeIcons(World& world, GameObject& hud) {
+    GameObject& row = world.CreateObject(object_name::kLifeIcons, &hud);
+    row.AddComponent<UIRect>().SetStretched();
+    for (int i = 0; i < kLifeIcons; ++i) {
+        GameObject& icon = world.CreateObject("Life" + std::to_string(i), &row);
+        icon.AddComponent<UIRect>().SetCentered(kFirstLifeAt, {kLifeIconSize, kLifeIconSize},
+                                                {kLifeIconStep * static_cast<float>(i), 0});
+        auto& image = icon.AddComponent<RawImage>();
+        image.texture = kLifeTexture;
+        image.color = kLifeColour;
+    }
+}
+
+}  // namespace
+
+std::vector<Ref<RawImage>> HudLifeIcons(World& world) {
+    std::vector<Ref<RawImage>> icons;
+    GameObject* row = world.FindByPath(std::string(object_name::kHud) + "/" + std::string(object_name::kLifeIcons));
+    if (!row) return icons;
+    for (const auto& child : row->children())
+        if (RawImage* image = child->GetComponent<RawImage>()) icons.push_back(image);
+    return icons;
+}
+
+GameObject& BuildHud(World& world) {
+    GameObject& hud = world.CreateObject(object_name::kHud);
+    hud.AddComponent<Canvas>();
+    hud.AddComponent<UIRect>().SetStretched();
+
+    auto& gameplayUi = hud.AddComponent<BasicGameplayUI>();
+    GameObject& countDown = AddText(world, hud, "CountDown", {0.5f, 0.55f}, {400, 300}, 220);
+    countDown.GetComponent<Text>()->color = Color::Hex(0xFFC729);
+    gameplayUi.countDownText = countDown;
+
+    auto& score = hud.AddComponent<PlayScore>();
+    score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.95f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
+    score.coinsText = *AddText(world, hud, "Coins", {0.8f, 0.9f}, {360, 80}, 52, TextAlign::Right).GetComponent<Text>();
+
+    AddLifeIcons(world, hud);
+    AddTutorial(world, hud);
+
+    GameObject& lose = AddText(world, hud, "LoseText", {0.5f, 0.6f}, {900, 200}, 120);
+    lose.GetComponent<Text>()->text = "Out of lives!";
+    lose.GetComponent<Text>()->color = Color::Hex(0xFF3B5C);
+    gameplayUi.loseText = lose;
+    return hud;
+}
+
+}  // namespace qv

@@ -1,0 +1,96 @@
+// The pickup template (coin, shield, hover, magnet) and the air coin groups.
+#include <string>
+#include <vector>
+
+#include "common/object_names.h"
+#include "common/tags.h"
+#include "common/template_names.h"
+#include "content/hazards/hazards.h"
+#include "content/hazards/shapes.h"
+#include "content/pickups/pickups.h"
+#include "content/tuning.h"
+#include "pickups/pick_up.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace qv {
+
+namespace {
+// Pickups float this high above the chunk's origin, a little over the road top.
+constexpr float kFloat = 1.2f;
+constexpr int kCoinValue = 5;
+constexpr int kPowerUpValue = 50;
+
+struct ItemLook {
+    std::string_view powerupName;
+    std::string_view model;
+    MeshShape shape;
+    Vec3 size;
+    Color color;
+    int value;
+    const char* sound;
+};
+
+const ItemLook kItems[] = {
+    {object_name::kCoinItem, object_name::kCoinItem, MeshShape::Cylinder, {0.8f, 0.12f, 0.8f}, Color::Hex(0xFFC729), kCoinValue, "coin"},
+    {object_name::kShieldItem, object_name::kShieldItem, MeshShape::Sphere, {0.9f, 0.9f, 0.9f}, Color::Hex(0x3FA9F5), kPowerUpValue, "shield"},
+    {object_name::kHoverItem, object_name::kHoverItem, MeshShape::Box, {1.0f, 0.25f, 0.6f}, Color::Hex(0xFF7A1A), kPowerUpValue, "hover"},
+    {object_name::kMagnetItem, object_name::kMagnetItem, MeshShape::Capsule, {0.5f, 0.9f, 0.5f}, Color::Hex(0xE8322E), kPowerUpValue, "magnet"},
+};
+
+struct CoinGroupShape {
+    std::string_view name;
+    std::vector<Vec3> coins;  // local positions in the group
+};
+
+const std::vector<CoinGroupShape>& CoinGroupShapes() {
+    static const std::vector<CoinGroupShape> kGroups = {
+        {template_name::kCoinGroupLine, {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}, {0, 0, 6}, {0, 0, 8}}},
+        {template_name::kCoinGroupArc, {{0, 0, 0}, {0, 0.5f, 2}, {0, 0.8f, 4}, {0, 0.5f, 6}, {0, 0, 8}}},
+    };
+    return kGroups;
+}
+}  // namespace
+
+void BuildPickup(GameObject& root, bool mustBeCoin) {
+    root.SetTag(tag::kPickUp);
+    auto& trigger = root.AddComponent<SphereCollider>();
+    trigger.isTrigger = true;
+    trigger.radius = tuning::kPickupRadius;
+    trigger.center = {0, kFloat, 0};
+    auto& pickup = root.AddComponent<PickUp>();
+    pickup.mustBeCoin = mustBeCoin;
+    for (const ItemLook& look : kItems) {
+        GameObject& model = AddBlock(root, std::string(look.model), {0, kFloat, 0}, look.size, look.color, look.shape);
+        if (look.shape == MeshShape::Cylinder) model.transform().SetLocalEulerAngles({90, 0, 0});  // a coin faces the runner
+        model.SetActive(false);
+        PickUp::Item item;
+        item.powerupName = look.powerupName;
+        item.model = model;
+        item.value = look.value;
+        item.sound = root.world().audio().FindClip(look.sound);
+        pickup.items.push_back(item);
+    }
+}
+
+void AddPickupTemplates(World& world) {
+    world.templates().Add({std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }});
+    for (const CoinGroupShape& shape : CoinGroupShapes()) {
+        std::vector<Vec3> coins = shape.coins;
+        world.templates().Add({std::string(shape.name), [coins](GameObject& root) {
+                                   for (size_t i = 0; i < coins.size(); ++i) {
+                                       GameObject& coin = root.world().CreateObject("AirCoin" + std::to_string(i), &root);
+                                       coin.transform().SetLocalPosition(coins[i]);
+                                       BuildPickup(coin, true);
+                                   }
+                               }});
+    }
+}
+
+std::vector<std::string> HazardCoinGroups() {
+    std::vector<std::string> names;
+    for (const CoinGroupShape& shape : CoinGroupShapes()) names.emplace_back(shape.name);
+    return names;
+}
+
+}  // namespace qv

@@ -1,0 +1,68 @@
+#include "content/scenes/placeholder_scenes.h"
+
+#include "common/scene_names.h"
+#include "common/tags.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+
+namespace qv {
+
+namespace {
+
+// Opens the menu scene a second after start-up.
+class StartUpDelay : public Behaviour {
+public:
+    void OnStart() override {
+        Invoke([this] { world().LoadScene(scene_name::kHome); }, 1.0f);
+    }
+};
+
+GameObject& MakeCanvas(World& world) {
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<UIRect>().SetStretched();
+    return canvas;
+}
+
+GameObject& MakeText(World& world, GameObject& parent, const std::string& name, const std::string& text,
+                     Vec2 anchor, Vec2 size, float fontSize) {
+    GameObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    object.AddComponent<TextShadow>();
+    return object;
+}
+
+void MakeBackdrop(World& world) {
+    world.renderSettings() = RenderSettings{};
+    GameObject& camera = world.CreateObject("Main Camera");
+    camera.SetTag(tag::kMainCamera);
+    camera.AddComponent<Camera>();
+    camera.transform().SetPosition({0, 3, -8});
+}
+
+}  // namespace
+
+void BuildStartUpScene(World& world) {
+    MakeBackdrop(world);
+    GameObject& canvas = MakeCanvas(world);
+    MakeText(world, canvas, "Title", "Quorvane", {0.5f, 0.55f}, {900, 200}, 120);
+    MakeText(world, canvas, "Loading", "Loading...", {0.5f, 0.4f}, {900, 100}, 56);
+    world.CreateObject("StartUp").AddComponent<StartUpDelay>();
+}
+
+void BuildPlaceholderHomeScene(World& world) {
+    MakeBackdrop(world);
+    GameObject& canvas = MakeCanvas(world);
+    MakeText(world, canvas, "Title", "Quorvane", {0.5f, 0.7f}, {900, 200}, 120);
+    GameObject& play = world.CreateObject("Play", &canvas);
+    play.AddComponent<UIRect>().SetCentered({0.5f, 0.4f}, {520, 180});
+    play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
+    auto& button = play.AddComponent<Button>();
+    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
+    button.AddListener([&world] { world.LoadScene(scene_name::kGamePlay); });
+}
+
+}  // namespace qv

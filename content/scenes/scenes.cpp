@@ -1,0 +1,51 @@
+#include "content/scenes/scenes.h"
+
+#include "common/scene_names.h"
+#include "content/economy_home.h"
+#include "content/scenes/placeholder_scenes.h"
+#include "platform/world.h"
+#include "services/google_play_login.h"
+#include "services/install_services.h"
+
+#include "content/scenes/gameplay_scene.h"
+#include "content/sounds/sound_synth.h"
+
+namespace qv {
+
+namespace {
+
+// Every scene finds the services in place; a world that installed none gets the scripted ones.
+void BuildHome(World& world) {
+    EnsureServices(world);
+    BuildPlaceholderHomeScene(world);
+    AddEconomyHome(world);
+}
+
+void BuildGamePlay(World& world) {
+    EnsureServices(world);
+    BuildGamePlayScene(world);
+    AddEconomyRun(world);
+}
+
+void BuildStartUp(World& world) {
+    EnsureServices(world);
+    world.CreateObject("GooglePlayLogin").AddComponent<GooglePlayLogin>();
+    BuildStartUpScene(world);
+}
+
+}  // namespace
+
+std::vector<SceneEntry> GameBuildList() {
+    std::vector<SceneEntry> list(3);
+    list[kHomeScene] = {std::string(scene_name::kHome), BuildHome};
+    list[kGamePlayScene] = {std::string(scene_name::kGamePlay), BuildGamePlay};
+    list[kStartUpScene] = {std::string(scene_name::kStartUp), BuildStartUp};
+    return list;
+}
+
+void SetUpGame(World& world) {
+    world.SetBuildList(GameBuildList());
+    AddSynthesizedClips(world.audio());
+}
+
+}  // namespace qv
