@@ -18,11 +18,12 @@ struct Options {
     std::string saveDir;
     std::string inputFile;
     std::optional<int> character;
-    // Window mode
+    // Window mode (and the screen of a headless run)
     std::string screenshot;
     double screenshotAt = -1;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // headless runs take --width/--height as their screen only when given
     bool vsync = true;
     std::string frameTimesFile;
     bool showHelp = false;
