@@ -9,7 +9,11 @@
 
 namespace qv {
 
-World::World(uint64_t seed) : store_(std::make_unique<Store>(Store::InMemory(log_))), random_(seed), cosmeticRandom_(Random::StreamSeed(seed, Random::kCosmeticStream)) {
+World::World(uint64_t seed)
+    : store_(std::make_unique<Store>(Store::InMemory(log_))),
+      seed_(seed),
+      random_(seed),
+      cosmeticRandom_(Random::StreamSeed(seed, Random::kCosmeticStream)) {
     activeScene_ = std::make_unique<Scene>("", -1);
     persistentScene_ = std::make_unique<Scene>("KeptAcrossLoads", -1);
 }

@@ -38,6 +38,8 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
+    // The seed the world was made with (the run's seed).
+    uint64_t seed() const { return seed_; }
     // The generator of everything that shapes a run (track, obstacles, pickups, enemies).
     Random& random() { return random_; }
     // The generator of what only shows (banner texts and the like), seeded
@@ -160,6 +162,7 @@ private:
     std::unique_ptr<Store> store_;
     Time time_;
     Input input_;
+    uint64_t seed_;
     Random random_;
     Random cosmeticRandom_;
     WidgetActions widgetActions_;

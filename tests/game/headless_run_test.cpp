@@ -1,6 +1,7 @@
 // Whole runs of the game binary, headless with the autopilot: two minutes on
-// seed 1 stay on the road and keep the track's books straight, the outcome
-// does not depend on the frame rate, and a run repeats exactly.
+// seed 1 stay on the road and keep the track's books straight, the distance,
+// turns, obstacles and power-ups do not depend on the frame rate, and a run
+// repeats exactly.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -43,21 +44,22 @@ std::string RunBinary(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
 }
 
-// The report is one flat JSON object; values are kept as their JSON text (strings without quotes).
+// The report's fields by name, values as their JSON text (strings without
+// quotes); the fields of a nested object (powerups) read as if they were flat.
 Report Parse(const std::string& json) {
     Report fields;
-    static const std::regex field(R"re("([a-z_]+)": ("([^"]*)"|[^,}]+))re");
+    static const std::regex field(R"re("([a-z_]+)": ("([^"]*)"|[^,{}]+))re");
     for (auto it = std::sregex_iterator(json.begin(), json.end(), field); it != std::sregex_iterator(); ++it)
         fields[(*it)[1]] = (*it)[3].matched ? (*it)[3].str() : (*it)[2].str();
     return fields;
 }
 
-// A two-minute autopilot run of seed 1 at a frame rate, in a fresh save folder.
-Report RunGame(int fps) {
+// A two-minute autopilot run of a seed at a frame rate, in a fresh save folder.
+Report RunGame(int fps, int seed = 1) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path saves = pattern;
-    const std::string json = RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", "1", "--seconds", "120",
+    const std::string json = RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", std::to_string(seed), "--seconds", "120",
                                         "--fps", std::to_string(fps), "--save-dir", saves.string()});
     std::filesystem::remove_all(saves);
     return Parse(json);
@@ -71,11 +73,16 @@ double Number(const Report& report, const std::string& name) {
 class HeadlessRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (int fps : {30, 60, 144}) reports[fps] = RunGame(fps);
+        for (int fps : kFrameRates) reports[fps] = RunGame(fps);
         again = RunGame(60);
+        for (int seed : kSeeds)
+            for (int fps : kFrameRates) bySeed[{seed, fps}] = RunGame(fps, seed);
     }
-    static inline std::map<int, Report> reports;
+    static constexpr int kFrameRates[] = {30, 60, 144};
+    static constexpr int kSeeds[] = {2, 3, 5};
+    static inline std::map<int, Report> reports;  // seed 1 by frame rate
     static inline Report again;
+    static inline std::map<std::pair<int, int>, Report> bySeed;
 };
 
 TEST_F(HeadlessRun, TwoMinutesOnSeedOneStayOnTheRoadAndKeepTheBooks) {
@@ -102,6 +109,22 @@ TEST_F(HeadlessRun, DistanceDoesNotDependOnTheFrameRate) {
     const auto [low, high] = std::minmax_element(removed.begin(), removed.end());
     EXPECT_LE(*high, *low * 1.02) << "chunks removed at 30/60/144 fps: " << removed[0] << " " << removed[1] << " "
                                   << removed[2];
+}
+
+// What the track laid and the runner met does not depend on the frame rate:
+// each chunk draws from a sequence of its own and cosmetic draws from another.
+TEST_F(HeadlessRun, TurnsObstaclesAndPowerUpsAreTheSameAtEveryFrameRate) {
+    for (int seed : kSeeds) {
+        const Report& base = bySeed[{seed, 60}];
+        ASSERT_FALSE(base.empty()) << "seed " << seed;
+        for (int fps : kFrameRates) {
+            const Report& run = bySeed[{seed, fps}];
+            ASSERT_FALSE(run.empty()) << "seed " << seed << " at " << fps << " fps";
+            EXPECT_EQ(run.at("result"), "running") << "seed " << seed << " at " << fps << " fps";
+            for (const char* field : {"turns", "obstacles_placed", "bosses_placed", "shield", "hover", "magnet"})
+                EXPECT_EQ(run.at(field), base.at(field)) << field << ", seed " << seed << " at " << fps << " fps";
+        }
+    }
 }
 
 TEST_F(HeadlessRun, SameSeedAndFrameRateRepeatTheReport) {
