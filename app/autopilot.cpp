@@ -272,7 +272,12 @@ void Autopilot::TakeTurns() {
         if (Dot(view_.forward, Flat(zone.transform().forward())) < 0.99f) continue;
         const Vec3 local = zone.transform().InverseTransformPoint(view_.position) - box->center;
         const Vec3 half = box->size * 0.5f;
-        if (std::abs(local.x) > half.x || local.z > half.z || local.z < kTurnPressDepth * half.z) continue;
+        if (std::abs(local.x) > half.x || local.z > half.z || local.z < -half.z) continue;
+        // The swipe turns the runner after this frame's run, a step further
+        // on: pressed in the frame that puts the turn nearest its point, the
+        // way lost to a late turn is the same at every frame rate.
+        const float step = speed_ * view_.dt;
+        if (local.z + step < kTurnPressDepth * half.z - step / 2) continue;
 
         zonesTaken_.emplace_back(const_cast<GameObject&>(zone));
         bool left = zone.CompareTag(tag::kLTurn);

@@ -34,7 +34,8 @@ public:
     // Decides this frame's presses; call once before each frame while attached.
     void Think();
 
-    // Fraction of a turn zone's length, from its centre, the runner passes before the swipe.
+    // Where in a turn zone the turn should take hold: a fraction of its half
+    // length from its centre (the swipe goes in the frame that lands nearest).
     static constexpr float kTurnPressDepth = 0.0f;
     // No lane change of its own while a turn zone is this close (world units).
     static constexpr float kQuietBeforeTurn = 30.0f;

@@ -1,47 +1,20 @@
 #include "app/headless.h"
 
-#include <chrono>
 #include <cstdio>
 #include <iostream>
 
 #include "app/json_fields.h"
 #include "app/options.h"
-#include "platform/input_script.h"
+#include "app/report_hazards.h"
+#include "app/run_report.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/time.h"
 #include "platform/world.h"
 
-#include "app/autopilot.h"
-#include "app/report_hazards.h"
-#include "app/run_report.h"
-
 namespace qv {
 
-int RunHeadless(World& world, const Options& options) {
-    InputScript script;
-    if (!options.inputFile.empty()) {
-        std::string error;
-        if (!script.Load(options.inputFile, error)) {
-            std::cerr << "quorvane: " << error << "\n";
-            return 2;
-        }
-    }
-    Autopilot autopilot;
-    if (options.autoplay) autopilot.Attach(world, options.seed);
-
-    const double frameSeconds = 1.0 / options.fps;
-    // A paused game stops game time; the frame cap keeps such a run finite.
-    const long long maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
-    long long frames = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (!GameTimeReached(world.time().time(), options.seconds, frameSeconds) && frames < maxFrames) {
-        script.FeedDue(world.time().time(), world.input());
-        if (options.autoplay) autopilot.Think();
-        world.Frame(frameSeconds);
-        ++frames;
-    }
-    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs) {
     // The writer has tried everything by now, so a failed save is among the warnings.
     world.store().WaitForWrites();
 
@@ -59,7 +32,6 @@ int RunHeadless(World& world, const Options& options) {
     report.Add("state_hash", std::string(hash));
     report.Add("warnings", world.store().warnings());
     std::cout << report.ToJson() << std::endl;
-    return 0;
 }
 
 }  // namespace qv

@@ -1,11 +1,12 @@
 #pragma once
+// The report of a headless run: one JSON object on stdout.
 
 namespace qv {
 
 class World;
 struct Options;
 
-// Runs the loaded world with a fixed frame time and prints one JSON report.
-int RunHeadless(World& world, const Options& options);
+// Prints the report of a run that took frames frames and wallMs real milliseconds.
+void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs);
 
 }  // namespace qv

@@ -1,22 +1,27 @@
 // quorvane: the game. Window mode by default; --headless runs the same game
 // with a fixed frame time and prints a JSON report.
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
+#include "app/autopilot.h"
+#include "app/game_loop.h"
 #include "app/headless.h"
+#include "app/headless_front_end.h"
 #include "app/options.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/product_list_file.h"
 #include "content/scenes/scenes.h"
+#include "platform/front_end.h"
+#include "platform/input_script.h"
 #include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/install_services.h"
 #include "services/product_list.h"
-
-#include "app/autopilot.h"
 
 #ifdef QV_WINDOW
 #include "frontend/window_frontend.h"
@@ -24,6 +29,32 @@
 #endif
 
 namespace {
+
+// The headless front end, or the window when this build has one.
+std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& options, std::string& error) {
+    if (options.headless) {
+        qv::Vec2 screen = world.input().screenSize();
+        if (options.sizeGiven) screen = {static_cast<float>(options.width), static_cast<float>(options.height)};
+        return std::make_unique<qv::HeadlessFrontEnd>(world, options.fps, screen);
+    }
+#ifdef QV_HAS_WINDOW
+    qv::WindowOptions window;
+    window.width = options.width;
+    window.height = options.height;
+    window.vsync = options.vsync;
+    window.screenshotPath = options.screenshot;
+    window.screenshotAt = options.screenshotAt;
+    window.frameTimesFile = options.frameTimesFile;
+    window.autoplay = options.autoplay;
+    // What went wrong with the saved progress is shown to the player, not only logged.
+    for (const std::string& warning : world.store().warnings())
+        window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
+    return qv::OpenWindow(world, window, error);
+#else
+    error = "this build has no window mode";
+    return nullptr;
+#endif
+}
 
 int FindScene(qv::World& world, const std::string& name) {
     for (int i = 0; i < world.sceneCount(); ++i)
@@ -63,12 +94,19 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: --input " << error << "\n";
         return 2;
     }
+    qv::InputScript script;
+    if (!options.inputFile.empty() && !script.Load(options.inputFile, error)) {
+        std::cerr << "quorvane: " << error << "\n";
+        return 2;
+    }
     qv::World world(options.seed);
     // Headless runs keep the game's chatter off stderr but show every warning and error.
     if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
     else world.log().SetEcho(true);
     qv::SetUpGame(world);
-    std::string sceneName = options.scene.empty() ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp) : options.scene;
+    std::string sceneName = options.scene.empty()
+                                ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp)
+                                : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {
         std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
@@ -102,28 +140,26 @@ int main(int argc, char** argv) {
     qv::InstallServices(world, services);
     world.LoadSceneNow(scene);
 
-    if (options.headless) return qv::RunHeadless(world, options);
-#ifdef QV_HAS_WINDOW
-    qv::WindowOptions window;
-    window.width = options.width;
-    window.height = options.height;
-    window.vsync = options.vsync;
-    window.screenshotPath = options.screenshot;
-    window.screenshotAt = options.screenshotAt;
-    window.inputScript = options.inputFile;
-    window.frameTimesFile = options.frameTimesFile;
-    window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;
-    // What went wrong with the saved progress is shown to the player, not only logged.
-    for (const std::string& warning : world.store().warnings())
-        window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
     qv::Autopilot autopilot;
-    if (options.autoplay) {
-        autopilot.Attach(world, options.seed);
-        window.autoplay = true;
-        window.beforeFrame = [&autopilot] { autopilot.Think(); };
+    if (options.autoplay) autopilot.Attach(world, options.seed);
+
+    std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, error);
+    if (!frontEnd) {
+        std::cerr << "quorvane: " << error << "\n";
+        return 1;
     }
-    return qv::RunWindow(world, window);
-#else
-    return 1;
-#endif
+    qv::LoopSettings loop;
+    loop.script = &script;
+    if (options.autoplay) loop.player = [&autopilot] { autopilot.Think(); };
+    if (options.headless || options.secondsGiven) loop.stopAtGameSeconds = options.seconds;
+    // A paused game stops game time; the frame cap keeps a headless run finite.
+    if (options.headless) loop.maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
+
+    auto start = std::chrono::steady_clock::now();
+    long long frames = qv::RunGameLoop(world, *frontEnd, loop);
+    double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    int exitCode = frontEnd->Finish();
+    frontEnd.reset();
+    if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs);
+    return exitCode;
 }

@@ -62,7 +62,8 @@ const char* UsageText() {
            "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
            "  --at SECONDS          game time of the screenshot\n"
-           "  --width W --height H  window size (default 1280x720)\n"
+           "  --width W --height H  window size (default 1280x720); headless: the screen's\n"
+           "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n";
 }
@@ -141,6 +142,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (!ReadInt(v, 64, 8192, n)) return bad(v, "pixels from 64 to 8192");
             (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
+            options.sizeGiven = true;
         } else if (arg == "--frame-times") {
             if (!value(v)) return false;
             options.frameTimesFile = v;

@@ -24,11 +24,12 @@ struct Options {
     // Headless answers of the advertising and purchase services.
     AdScript ads = AdScript::Complete;
     PurchaseScript purchases = PurchaseScript::Ok;
-    // Window mode
+    // Window mode (and the screen of a headless run)
     std::string screenshot;
     double screenshotAt = -1;
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;  // headless runs take --width/--height as their screen only when given
     bool vsync = true;
     std::string frameTimesFile;
     bool showHelp = false;

@@ -11,6 +11,9 @@ namespace {
 constexpr int kMousePointer = -1;
 constexpr float kStickDeadZone = 0.15f;
 
+// Fingers by SDL id, kept clear of the mouse's -1 and the scripted pointers' range.
+int FingerPointer(const SDL_TouchFingerEvent& finger) { return static_cast<int>(finger.fingerId & 0x3fffff); }
+
 const char* NamedButtonForKey(SDL_Keycode key) {
     switch (key) {
         case SDLK_LEFT: case SDLK_a: return "Left";
@@ -57,43 +60,6 @@ Vec2 SdlInput::FromFinger(float x, float y) const {
     return {x * drawableWidth_, (1.0f - y) * drawableHeight_};
 }
 
-void SdlInput::Press(int pointer, Vec2 position, PointerTarget& ui) {
-    if (ui.PointerDown(pointer, position)) {
-        claimedByUi_.insert(pointer);
-        return;
-    }
-    int touchId = touches_.FreeId();
-    pointerToTouch_[pointer] = touchId;
-    touches_.Press(touchId, position);
-}
-
-void SdlInput::Move(int pointer, Vec2 position, PointerTarget& ui) {
-    if (claimedByUi_.count(pointer)) {
-        ui.PointerMove(pointer, position);
-        return;
-    }
-    auto found = pointerToTouch_.find(pointer);
-    if (found != pointerToTouch_.end()) touches_.Move(found->second, position);
-}
-
-void SdlInput::Release(int pointer, Vec2 position, PointerTarget& ui) {
-    if (claimedByUi_.erase(pointer)) {
-        ui.PointerUp(pointer, position);
-        return;
-    }
-    auto found = pointerToTouch_.find(pointer);
-    if (found == pointerToTouch_.end()) return;
-    touches_.Release(found->second, position);
-    pointerToTouch_.erase(found);
-}
-
-void SdlInput::Cancel(int pointer) {
-    auto found = pointerToTouch_.find(pointer);
-    if (found == pointerToTouch_.end()) return;
-    touches_.Cancel(found->second);
-    pointerToTouch_.erase(found);
-}
-
 void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
     if (const char* button = NamedButtonForKey(key)) down ? input.PressButton(button) : input.ReleaseButton(button);
     std::string name;
@@ -125,29 +91,29 @@ void SdlInput::ControllerButton(int button, bool down, Input& input) {
     }
 }
 
-void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
+void SdlInput::Handle(const SDL_Event& event, Input& input, PointerRouter& pointers) {
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
             // Touch screens also send mouse events; the finger events carry those.
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            Press(kMousePointer, FromWindow(event.button.x, event.button.y), ui);
+            pointers.Press(kMousePointer, FromWindow(event.button.x, event.button.y));
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            Move(kMousePointer, FromWindow(event.motion.x, event.motion.y), ui);
+            pointers.Move(kMousePointer, FromWindow(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-            Release(kMousePointer, FromWindow(event.button.x, event.button.y), ui);
+            pointers.Release(kMousePointer, FromWindow(event.button.x, event.button.y));
             break;
         case SDL_FINGERDOWN:
-            Press(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            pointers.Press(FingerPointer(event.tfinger), FromFinger(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERMOTION:
-            Move(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            pointers.Move(FingerPointer(event.tfinger), FromFinger(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_FINGERUP:
-            Release(static_cast<int>(event.tfinger.fingerId & 0x3fffffff), FromFinger(event.tfinger.x, event.tfinger.y), ui);
+            pointers.Release(FingerPointer(event.tfinger), FromFinger(event.tfinger.x, event.tfinger.y));
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -179,13 +145,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
             break;
         case SDL_WINDOWEVENT:
             // A press held while the window loses focus never sees its release.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                touches_.CancelAll();
-                pointerToTouch_.clear();
-                // Released far off screen: a held button springs back without a click.
-                for (int pointer : claimedByUi_) ui.PointerUp(pointer, {-1e9f, -1e9f});
-                claimedByUi_.clear();
-            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.CancelAll();
             break;
         default: break;
     }
@@ -193,8 +153,7 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
 
 float SdlInput::Tilt() const { return std::clamp(keyboardTilt_ + stickTilt_, -1.0f, 1.0f); }
 
-void SdlInput::FeedFrame(Input& input) {
-    touches_.FeedFrame(input);
+void SdlInput::FeedTilt(Input& input) {
     // Only changes are fed, so a scripted tilt is not overwritten every frame.
     float tilt = Tilt();
     if (tilt != fedTilt_) {

@@ -11,7 +11,7 @@
 #include "frontend/gl_api.h"
 #include "frontend/shader_program.h"
 #include "frontend/text_cache.h"
-#include "frontend/ui_layout.h"
+#include "platform/ui_layout.h"
 #include "frontend/ui_sprites.h"
 
 namespace qv {

@@ -13,13 +13,10 @@
 #include "frontend/gl_api.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
-#include "frontend/script_replay.h"
 #include "frontend/sdl_input.h"
 #include "frontend/text_cache.h"
-#include "frontend/ui_interaction.h"
-#include "frontend/ui_layout.h"
 #include "frontend/ui_renderer.h"
-#include "platform/input_script.h"
+#include "platform/ui_layout.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -115,6 +112,127 @@ void DrawNotice(UiRenderer& ui, const std::string& notice, int width, int height
     ui.DrawLabel(notice, {20, top - 4}, kPixels, {1, 1, 1, 1});
 }
 
+// The window as the outer loop's front end: real frame times, SDL's events,
+// the sound device, and the drawing at the world's render phase.
+class WindowFrontEnd : public FrontEnd {
+public:
+    WindowFrontEnd(World& world, const WindowOptions& options)
+        : world_(world), options_(options), showFps_(options.showFps) {
+        stats_.SetKeepAll(!options.frameTimesFile.empty());
+        drawableWidth_ = options.width;
+        drawableHeight_ = options.height;
+    }
+    ~WindowFrontEnd() override { world_.SetRenderHook(nullptr); }
+    WindowFrontEnd(const WindowFrontEnd&) = delete;
+    WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
+
+    bool Open(std::string& error) {
+        if (!window_.Open(options_, error)) return false;
+        drawing_ = std::make_unique<Drawing>();
+        if (!drawing_->Init(error)) return false;
+        if (options_.audio) audio_.emplace(world_.log());
+        world_.SetRenderHook([this] { Draw(); });
+        ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
+        previous_ = SDL_GetPerformanceCounter();
+        return true;
+    }
+
+    bool BeginFrame(double& realSeconds) override {
+        if (!running_) return false;
+        Uint64 now = SDL_GetPerformanceCounter();
+        realSeconds = firstFrame_ ? 1.0 / 60 : static_cast<double>(now - previous_) / ticksPerSecond_;
+        previous_ = now;
+        if (!firstFrame_) stats_.Add(realSeconds);
+        firstFrame_ = false;
+        return true;
+    }
+
+    void GatherInput(Input& input, PointerRouter& pointers) override {
+        // Sizes first: the UI's hit tests and the touches use this frame's layout.
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(window_.window(), &windowWidth, &windowHeight);
+        SDL_GL_GetDrawableSize(window_.window(), &drawableWidth_, &drawableHeight_);
+        sdlInput_.SetSizes(drawableWidth_, drawableHeight_, windowWidth, windowHeight);
+        input.SetScreenSize({static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT) running_ = false;
+            sdlInput_.Handle(event, input, pointers);
+        }
+        if (sdlInput_.TakeFpsToggle()) showFps_ = !showFps_;
+        sdlInput_.FeedTilt(input);
+    }
+
+    void PlayAudio(AudioSystem& audio) override {
+        if (audio_) audio_->Pump(audio);
+    }
+
+    bool EndFrame() override {
+        if (options_.screenshotAt >= 0) TakeScreenshotWhenDue();
+        SDL_GL_SwapWindow(window_.window());
+        return running_;
+    }
+
+    int Finish() override {
+        if (!options_.frameTimesFile.empty() && !stats_.WriteAll(options_.frameTimesFile))
+            Fail("could not write " + options_.frameTimesFile);
+        return exitCode_;
+    }
+
+private:
+    void Draw() {
+        drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+        BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
+                      drawing_->layout);
+        drawing_->ui.Begin(drawableWidth_, drawableHeight_);
+        drawing_->ui.DrawTree(drawing_->layout);
+        if (showFps_)
+            DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableHeight_);
+        if (!options_.notice.empty() && world_.time().unscaledTime() < options_.noticeSeconds)
+            DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
+        drawing_->ui.End();
+        drawing_->text.EndFrame();
+    }
+
+    void TakeScreenshotWhenDue() {
+        bool due = world_.time().time() >= options_.screenshotAt;
+        if (!due && world_.time().unscaledTime() >= options_.screenshotAt + kScreenshotGrace) {
+            world_.log().Warning("screenshot: game time stood still; taking the frame anyway");
+            due = true;
+        }
+        if (!due) return;
+        std::string error;
+        std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
+        if (!WritePng(options_.screenshotPath, pixels, drawableWidth_, drawableHeight_, error))
+            Fail(error);
+        else
+            world_.log().Line("screenshot saved: " + options_.screenshotPath);
+        running_ = false;
+    }
+
+    void Fail(const std::string& what) {
+        world_.log().Error("window mode: " + what);
+        std::cerr << "quorvane: " << what << "\n";
+        exitCode_ = 1;
+    }
+
+    World& world_;
+    WindowOptions options_;
+    GlWindow window_;
+    std::unique_ptr<Drawing> drawing_;
+    std::optional<AudioOutput> audio_;
+    SdlInput sdlInput_;
+    FrameStats stats_;
+    bool showFps_ = false;
+    bool running_ = true;
+    bool firstFrame_ = true;
+    int exitCode_ = 0;
+    int drawableWidth_ = 1, drawableHeight_ = 1;
+    double ticksPerSecond_ = 1;
+    Uint64 previous_ = 0;
+};
+
 }  // namespace
 
 bool DisplayAvailable(std::string& error) {
@@ -134,105 +252,13 @@ void ShowStartError(const std::string& text) {
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvane", text.c_str(), nullptr);
 }
 
-int RunWindow(World& world, const WindowOptions& options) {
-    std::string error;
-    auto fail = [&](const std::string& what) {
-        world.log().Error("window mode: " + what);
-        std::cerr << "quorvane: " << what << "\n";
-        return 1;
-    };
-
-    InputScript script;
-    if (!options.inputScript.empty() && !script.Load(options.inputScript, error)) return fail(error);
-
-    GlWindow window;
-    if (!window.Open(options, error)) return fail(error);
-    auto drawing = std::make_unique<Drawing>();
-    if (!drawing->Init(error)) return fail(error);
-
-    std::optional<AudioOutput> audio;
-    if (options.audio) audio.emplace(world.log());
-
-    SdlInput input;
-    UiInteraction ui(world);
-    ScriptReplay replay(script);
-    FrameStats stats;
-    stats.SetKeepAll(!options.frameTimesFile.empty());
-    bool showFps = options.showFps;
-    int drawableWidth = options.width, drawableHeight = options.height;
-
-    world.SetRenderHook([&] {
-        drawing->scene.Draw(world, drawableWidth, drawableHeight);
-        BuildUiLayout(world, {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
-                      drawing->layout);
-        drawing->ui.Begin(drawableWidth, drawableHeight);
-        drawing->ui.DrawTree(drawing->layout);
-        if (showFps) DrawFpsOverlay(drawing->ui, stats, drawing->scene.stats(), options.autoplay, drawableHeight);
-        if (!options.notice.empty() && world.time().unscaledTime() < options.noticeSeconds)
-            DrawNotice(drawing->ui, options.notice, drawableWidth, drawableHeight);
-        drawing->ui.End();
-        drawing->text.EndFrame();
-    });
-
-    int exitCode = 0;
-    bool running = true;
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = SDL_GetPerformanceCounter();
-    bool firstFrame = true;
-    while (running) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double frameSeconds = firstFrame ? 1.0 / 60 : static_cast<double>(now - previous) / ticksPerSecond;
-        previous = now;
-        if (!firstFrame) stats.Add(frameSeconds);
-        firstFrame = false;
-
-        // Sizes first: the UI's hit tests and the touches use this frame's layout.
-        int windowWidth = 0, windowHeight = 0;
-        SDL_GetWindowSize(window.window(), &windowWidth, &windowHeight);
-        SDL_GL_GetDrawableSize(window.window(), &drawableWidth, &drawableHeight);
-        input.SetSizes(drawableWidth, drawableHeight, windowWidth, windowHeight);
-        Vec2 screen{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
-        world.input().SetScreenSize(screen);
-        ui.SetScreen(screen);
-
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT) running = false;
-            input.Handle(event, world.input(), ui);
-        }
-        if (input.TakeFpsToggle()) showFps = !showFps;
-        replay.ApplyDue(world.time().time(), input, ui, world.input());
-        input.FeedFrame(world.input());
-        if (options.beforeFrame) options.beforeFrame();
-        if (audio) audio->Pump(world.audio());
-
-        world.Frame(frameSeconds);
-
-        double gameTime = world.time().time();
-        if (options.screenshotAt >= 0) {
-            bool due = gameTime >= options.screenshotAt;
-            if (!due && world.time().unscaledTime() >= options.screenshotAt + kScreenshotGrace) {
-                world.log().Warning("screenshot: game time stood still; taking the frame anyway");
-                due = true;
-            }
-            if (due) {
-                std::vector<unsigned char> pixels = ReadBackBuffer(drawing->gl, drawableWidth, drawableHeight);
-                if (!WritePng(options.screenshotPath, pixels, drawableWidth, drawableHeight, error)) {
-                    exitCode = fail(error);
-                } else {
-                    world.log().Line("screenshot saved: " + options.screenshotPath);
-                }
-                running = false;
-            }
-        }
-        if (options.quitAfterSeconds >= 0 && gameTime >= options.quitAfterSeconds) running = false;
-        SDL_GL_SwapWindow(window.window());
+std::unique_ptr<FrontEnd> OpenWindow(World& world, const WindowOptions& options, std::string& error) {
+    auto frontEnd = std::make_unique<WindowFrontEnd>(world, options);
+    if (!frontEnd->Open(error)) {
+        world.log().Error("window mode: " + error);
+        return nullptr;
     }
-
-    world.SetRenderHook(nullptr);
-    if (!options.frameTimesFile.empty() && !stats.WriteAll(options.frameTimesFile))
-        exitCode = fail("could not write " + options.frameTimesFile);
-    return exitCode;
+    return frontEnd;
 }
 
 }  // namespace qv

@@ -1,11 +1,13 @@
 #pragma once
-// Window mode: an SDL2 window with an OpenGL 3.3 core context that runs the
-// world, draws it, feeds it mouse, touch, keyboard and gamepad input, and
-// plays its sound. The app builds the world and loads the first scene, then
-// hands it here.
+// Window mode: an SDL2 window with an OpenGL 3.3 core context, the front end
+// of the game's outer loop that draws the world, hands it mouse, touch,
+// keyboard and gamepad input, and plays its sound. The app builds the world,
+// loads the first scene and runs the loop over the front end opened here.
 
-#include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/front_end.h"
 
 namespace qv {
 
@@ -15,16 +17,11 @@ struct WindowOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool vsync = true;                // false: present as fast as frames are made (for measuring)
-    std::string inputScript;          // path of a scripted input file ("" for none)
     std::string screenshotPath;       // PNG written after the frame whose game time reaches screenshotAt
     double screenshotAt = -1;         // game seconds; < 0 for no screenshot
     std::string frameTimesFile;       // per-frame milliseconds, one a line, written at the end ("" for none)
-    double quitAfterSeconds = -1;     // quit once game time reaches this; < 0 runs until closed
     bool showFps = false;             // frame-rate overlay at start (F3 toggles it)
     bool audio = true;                // false: no sound device
-    // Called once per frame after input is fed, before the world's frame: the
-    // app's autopilot thinks here when autoplay is on.
-    std::function<void()> beforeFrame;
     bool autoplay = false;            // an autopilot plays: the overlay says so
     // A line shown over the game once, for its first noticeSeconds (saved progress that will
     // not be saved, a save set aside); "" for none.
@@ -41,10 +38,11 @@ bool DisplayAvailable(std::string& error);
 // before its window opens: a message box titled "Quorvane". Returns at once when none can be shown.
 void ShowStartError(const std::string& text);
 
-// Runs the world in a window until the player closes it, the screenshot is
-// written or quitAfterSeconds passes. Returns the process exit code: 0 on a
-// normal end, 1 when the window, GL context, script or screenshot failed
-// (the reason is in the world's log and on stderr).
-int RunWindow(World& world, const WindowOptions& options);
+// Opens the window, its GL context and the sound device; nullptr with the
+// reason in error (and in the world's log) when the window or GL fails. The
+// front end stops the loop when the player closes the window or the
+// screenshot is written; Finish returns 1 when a screenshot or the frame
+// times could not be written.
+std::unique_ptr<FrontEnd> OpenWindow(World& world, const WindowOptions& options, std::string& error);
 
 }  // namespace qv

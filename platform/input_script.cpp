@@ -18,7 +18,6 @@ static bool ParsePhase(const std::string& word, TouchPhase& phase) {
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
     events_.clear();
-    next_ = 0;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -88,10 +87,6 @@ void FeedScriptedInput(const ScriptedInput& e, Input& input) {
             break;
         case ScriptedInput::Kind::Tilt: input.SetAcceleration({e.tilt, 0, 0}); break;
     }
-}
-
-void InputScript::FeedDue(double gameSeconds, Input& input) {
-    while (next_ < events_.size() && events_[next_].at <= gameSeconds + 1e-9) FeedScriptedInput(events_[next_++], input);
 }
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #pragma once
-// Scripted input for headless runs and window-mode replays. One event a line,
+// Scripted input, replayed alike headless and in a window (script_replay.h):
+// touches go through the widgets' hit tests as a finger would. One event a line,
 // at a game time in seconds; '#' starts a comment:
 //   0.50 touch 0 began 540 300      (finger id, phase, x, y in pixels, y up)
 //   0.55 touch 0 moved 540 600
@@ -23,7 +24,8 @@ struct ScriptedInput {
     float tilt = 0;
 };
 
-// Gives one scripted event to the input as a front end would feed it.
+// Gives one scripted button, key or tilt to the input as a front end would
+// feed it (touches go through the pointer router instead).
 void FeedScriptedInput(const ScriptedInput& event, Input& input);
 
 class InputScript {
@@ -31,14 +33,10 @@ public:
     // Parses a script; false with a message naming the line on the first bad one.
     bool Parse(const std::string& text, std::string& error);
     bool Load(const std::string& path, std::string& error);
-    // Feeds every event due at or before gameSeconds that was not fed yet.
-    void FeedDue(double gameSeconds, Input& input);
-    bool finished() const { return next_ >= events_.size(); }
     const std::vector<ScriptedInput>& events() const { return events_; }
 
 private:
     std::vector<ScriptedInput> events_;
-    size_t next_ = 0;
 };
 
 }  // namespace qv

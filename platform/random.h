@@ -1,5 +1,6 @@
 #pragma once
-// The game's one seeded random generator.
+// Seeded random generators: the game's own, and streams beside it drawn from
+// the same run seed.
 
 #include <cstdint>
 #include <random>
@@ -8,6 +9,21 @@ namespace qv {
 
 class Random {
 public:
+    // Stream number of the cosmetic generator.
+    static constexpr uint64_t kCosmeticStream = 1;
+    // Stream numbers of the track's pieces, this plus the piece's number: as
+    // it is laid, and as it starts up.
+    static constexpr uint64_t kTrackPieceStreams = uint64_t{1} << 32;
+    static constexpr uint64_t kTrackPieceStartStreams = uint64_t{2} << 32;
+    // A seed for another stream of the run seeded with seed: mixed (splitmix64)
+    // so that neighbouring seeds and streams give unrelated sequences.
+    static constexpr uint64_t StreamSeed(uint64_t seed, uint64_t stream) {
+        uint64_t z = seed + (stream + 1) * 0x9E3779B97F4A7C15ull;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
     // Uniform float in [0, 1).

@@ -10,7 +10,11 @@
 
 namespace qv {
 
-World::World(uint64_t seed) : store_(std::make_unique<Store>(Store::InMemory(log_))), random_(seed) {
+World::World(uint64_t seed)
+    : store_(std::make_unique<Store>(Store::InMemory(log_))),
+      seed_(seed),
+      random_(seed),
+      cosmeticRandom_(Random::StreamSeed(seed, Random::kCosmeticStream)) {
     activeScene_ = std::make_unique<Scene>("", -1);
     persistentScene_ = std::make_unique<Scene>("KeptAcrossLoads", -1);
 }
@@ -40,8 +44,9 @@ void World::Frame(double realSeconds) {
     RunStartUps();
     // 3. Fixed steps, each followed by trigger detection.
     RunFixedSteps(fixedSteps);
-    // 4. This frame's input.
+    // 4. This frame's input, then the widget clicks that came with it.
     input_.BeginFrame();
+    widgetActions_.RunQueued();
     // 5. Per-frame handlers.
     RunPhase(Phase::Frame);
     // 6. Due timed calls, then routines waiting on time, a frame or a condition.

@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
+#include "platform/widget_actions.h"
 
 namespace qv {
 
@@ -37,9 +38,18 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
+    // The seed the world was made with (the run's seed).
+    uint64_t seed() const { return seed_; }
+    // The generator of everything that shapes a run (track, obstacles, pickups, enemies).
     Random& random() { return random_; }
+    // The generator of what only shows (banner texts and the like), seeded
+    // from the same seed: its draws come at frame-rate dependent moments and
+    // must not shift the run's own sequence.
+    Random& cosmeticRandom() { return cosmeticRandom_; }
     DeviceClock& clock() { return clock_; }
     AudioSystem& audio() { return audio_; }
+    // Widget clicks, flips and slider values; they run at the frame's input phase.
+    WidgetActions& widgetActions() { return widgetActions_; }
     Physics& physics() { return physics_; }
     Store& store() { return *store_; }
     // Replaces the saved store by the one in file (created when missing).
@@ -152,7 +162,10 @@ private:
     std::unique_ptr<Store> store_;
     Time time_;
     Input input_;
+    uint64_t seed_;
     Random random_;
+    Random cosmeticRandom_;
+    WidgetActions widgetActions_;
     DeviceClock clock_;
     AudioSystem audio_;
     Physics physics_;

@@ -67,7 +67,7 @@ void AlertText::CoinAlert() {
     // An empty list has nothing to show; indexing it would read past the end.
     if (messages.messages.empty()) return;
     int last = static_cast<int>(messages.messages.size()) - 1;
-    NewAlert(messages.messages[static_cast<size_t>(world().random().IntInclusive(0, last))], alertColour);
+    NewAlert(messages.messages[static_cast<size_t>(world().cosmeticRandom().IntInclusive(0, last))], alertColour);
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "common/play_score.h"
 #include "pickups/power_ups_handler.h"
+#include "platform/random.h"
 #include "platform/world.h"
 #include "track/chunk_obstacles.h"
 #include "track/obstacle_handler.h"
@@ -19,6 +20,11 @@ bool ScoreAllowsPickups() { return PlayScore::instance && PlayScore::instance->s
 void ChunkInfo::OnCreate() { obstacles = gameObject().GetComponent<ChunkObstacles>(); }
 
 void ChunkInfo::OnStart() {
+    // The chunk's own sequence: what was drawn between its laying and now (a
+    // second chunk laid in the same frame, an enemy starting up) varies with
+    // the frame rate and must not change this chunk.
+    if (pieceNumber >= 0)
+        world().random().Seed(Random::StreamSeed(world().seed(), Random::kTrackPieceStartStreams + pieceNumber));
     // Both conditions are evaluated so the random sequence does not depend on the score.
     const bool scoreAllows = ScoreAllowsPickups();
     spawnPickups = world().random().Value01() <= kPickupRowChance && scoreAllows;

@@ -26,6 +26,9 @@ public:
     Ref<GameObject> rightChunkEnd;
     // The chunk's own obstacle placer, found at creation; empty when it has none.
     Ref<ChunkObstacles> obstacles;
+    // The chunk's number in the run, set by the track generator that laid it
+    // (-1: not laid by one). Its start-up draws from a sequence of that number.
+    int pieceNumber = -1;
 
     // Creation: finds the chunk's own obstacle placer.
     void OnCreate() override;

@@ -62,7 +62,7 @@ bool ChunkSpawnTest::ChooseNextChunk() {
         return true;
     }
     sinceLastTurn = 0;
-    toNextTurn = world().random().IntInclusive(kNextTurnMin, kNextTurnMax);
+    // The distance to the next turn is drawn with the turning chunk, from its sequence.
     if (ObstacleHandler::instance) ObstacleHandler::instance->counter -= kObstacleDelayAtTurn;
     return false;
 }
@@ -74,12 +74,18 @@ void ChunkSpawnTest::SpawnChunk(bool straight) {
     const ChunkPools& pools = levelSets[static_cast<size_t>(((level % setCount) + setCount) % setCount)];
     const std::vector<std::string>& templates = straight ? pools.straightChunks : pools.turnChunks;
     if (templates.empty()) return;
+    // Each chunk draws from a sequence of its own, so what one chunk draws
+    // (an obstacle with an enemy on it, say, chosen by a score the frame rate
+    // reaches a moment sooner or later) cannot shift every chunk after it.
+    world().random().Seed(Random::StreamSeed(world().seed(), Random::kTrackPieceStreams + chunksLaid));
+    if (!straight) toNextTurn = world().random().IntInclusive(kNextTurnMin, kNextTurnMax);
     const int pick = world().random().IntInclusive(0, static_cast<int>(templates.size()) - 1);
 
     const Transform& at = nextChunkSpawn->transform();
     GameObject& chunk = world().Create(templates[static_cast<size_t>(pick)], at.position(), at.rotation());
 
     ChunkInfo* info = chunk.GetComponent<ChunkInfo>();
+    if (info) info->pieceNumber = chunksLaid;
     nextChunkSpawn = info ? info->chunkEnd : Ref<GameObject>();
     activeChunkQueue.push_back(&chunk);
 

@@ -1,7 +1,7 @@
 // Whole runs of the game binary, headless with the autopilot: two minutes on
-// seed 1 stay on the road and keep the track's books straight, the outcome
-// does not depend on the frame rate, a run repeats exactly, and seeds that
-// once went wrong play through.
+// seed 1 stay on the road and keep the track's books straight, the distance,
+// turns, obstacles and power-ups do not depend on the frame rate, a run
+// repeats exactly, and seeds that once went wrong play through.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -44,13 +44,18 @@ std::string RunBinary(const std::vector<std::string>& args) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
 }
 
-// The report's top-level fields, each kept as its JSON text (strings without quotes).
+// The report's fields by name, values as their JSON text (strings without
+// quotes); the fields of a nested object (powerups) read as if they were flat too.
 Report Parse(const std::string& json) {
     Report fields;
     const nlohmann::json report = nlohmann::json::parse(json, nullptr, false);
     if (!report.is_object()) return fields;
-    for (const auto& [name, value] : report.items())
-        fields[name] = value.is_string() ? value.get<std::string>() : value.dump();
+    auto text = [](const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+    for (const auto& [name, value] : report.items()) {
+        fields[name] = text(value);
+        if (value.is_object())
+            for (const auto& [inner, innerValue] : value.items()) fields[inner] = text(innerValue);
+    }
     return fields;
 }
 
@@ -74,11 +79,16 @@ double Number(const Report& report, const std::string& name) {
 class HeadlessRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        for (int fps : {30, 60, 144}) reports[fps] = RunGame(fps);
+        for (int fps : kFrameRates) reports[fps] = RunGame(fps);
         again = RunGame(60);
+        for (int seed : kSeeds)
+            for (int fps : kFrameRates) bySeed[{seed, fps}] = RunGame(fps, seed);
     }
-    static inline std::map<int, Report> reports;
+    static constexpr int kFrameRates[] = {30, 60, 144};
+    static constexpr int kSeeds[] = {2, 3, 5};
+    static inline std::map<int, Report> reports;  // seed 1 by frame rate
     static inline Report again;
+    static inline std::map<std::pair<int, int>, Report> bySeed;
 };
 
 TEST_F(HeadlessRun, TwoMinutesOnSeedOneStayOnTheRoadAndKeepTheBooks) {
@@ -111,6 +121,22 @@ TEST_F(HeadlessRun, DistanceDoesNotDependOnTheFrameRate) {
                                   << removed[2];
 }
 
+// What the track laid and the runner met does not depend on the frame rate:
+// each chunk draws from a sequence of its own and cosmetic draws from another.
+TEST_F(HeadlessRun, TurnsObstaclesAndPowerUpsAreTheSameAtEveryFrameRate) {
+    for (int seed : kSeeds) {
+        const Report& base = bySeed[{seed, 60}];
+        ASSERT_FALSE(base.empty()) << "seed " << seed;
+        for (int fps : kFrameRates) {
+            const Report& run = bySeed[{seed, fps}];
+            ASSERT_FALSE(run.empty()) << "seed " << seed << " at " << fps << " fps";
+            EXPECT_EQ(run.at("result"), "running") << "seed " << seed << " at " << fps << " fps";
+            for (const char* field : {"turns", "obstacles_placed", "bosses_placed", "shield", "hover", "magnet"})
+                EXPECT_EQ(run.at(field), base.at(field)) << field << ", seed " << seed << " at " << fps << " fps";
+        }
+    }
+}
+
 TEST_F(HeadlessRun, SameSeedAndFrameRateRepeatTheReport) {
     Report first = reports[60], second = again;
     ASSERT_FALSE(first.empty());
@@ -132,7 +158,10 @@ TEST(SeedRuns, SeedsThatOnceWentWrongStayOnTheRoadWithoutAHit) {
         ASSERT_FALSE(run.empty()) << "seed " << seed << ": the binary wrote no report";
         EXPECT_EQ(run.at("result"), "running") << "seed " << seed;
         EXPECT_EQ(Number(run, "hits"), 0) << "seed " << seed;
-        EXPECT_GE(Number(run, "chunks_laid"), Number(run, "chunks_removed") + 10) << "seed " << seed;
+        // Road under and ahead of the runner (fewer than 15 while the chain waits at a junction).
+        const double inPlay = Number(run, "chunks_laid") - Number(run, "chunks_removed");
+        EXPECT_GE(inPlay, 2) << "seed " << seed;
+        EXPECT_LE(inPlay, 15) << "seed " << seed;
     }
 }
 

@@ -173,6 +173,15 @@ struct Picture {
     }
 };
 
+bool Load(const std::string& png, Picture& picture) {
+    int channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    if (!data) return false;
+    picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    return true;
+}
+
 // True when a pixel is the colour under some light: a brightness multiple of
 // it (shade and sun change the brightness, not the hue) within a tolerance.
 bool LooksLike(const Rgb& pixel, const Rgb& colour, double tolerance = 28) {
@@ -236,11 +245,7 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
     ASSERT_TRUE(fs::exists(png)) << ReadFile(dir_ + "/game.log");
 
     Picture picture;
-    int channels = 0;
-    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
-    ASSERT_NE(data, nullptr) << "not a readable PNG";
-    picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
-    stbi_image_free(data);
+    ASSERT_TRUE(Load(png, picture)) << "not a readable PNG";
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
 
@@ -259,6 +264,33 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
     // The runner stands ahead of the camera, a little below the centre.
     EXPECT_GT(Share(picture, 0.35, 0.35, 0.65, 0.75, kRunnerShirt), 0.003);
     EXPECT_LT(Share(picture, 0.0, 0.0, 0.2, 0.2, kRunnerShirt), 0.01);
+}
+
+// The script of tests/game/scripted_click_test.cpp, in a window of the same
+// size: the tap on Play goes through the same hit tests and loads the run
+// (its road fills the picture); the tap beside it leaves the menu.
+TEST_F(WindowModeTest, AScriptedTapOnPlayLoadsTheRunAsHeadlessAndATapBesideItDoesNot) {
+    struct Case {
+        const char* name;
+        const char* script;
+        bool runLoaded;
+    } cases[] = {
+        {"on", "0.5 touch 0 began 640 288\n0.55 touch 0 ended 642 290\n", true},
+        {"beside", "0.5 touch 0 began 640 400\n0.55 touch 0 ended 642 402\n", false},
+    };
+    for (const Case& c : cases) {
+        const std::string script = dir_ + "/" + c.name + ".txt", png = dir_ + "/" + c.name + ".png";
+        std::ofstream(script) << c.script;
+        int code = RunGame({"--scene", "Home", "--input", script, "--screenshot", png, "--at", "2"});
+        ASSERT_EQ(code, 0) << ReadFile(dir_ + "/game.log");
+        Picture picture;
+        ASSERT_TRUE(Load(png, picture)) << c.name;
+        const double road = Share(picture, 0.3, 0.7, 0.7, 1.0, kRoad);
+        if (c.runLoaded)
+            EXPECT_GT(road, 0.25) << c.name;
+        else
+            EXPECT_LT(road, 0.05) << c.name;
+    }
 }
 
 // Needs no X server, so it runs even where Xvfb is missing.

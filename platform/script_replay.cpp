@@ -1,8 +1,8 @@
-#include "frontend/script_replay.h"
+#include "platform/script_replay.h"
 
 namespace qv {
 
-void ScriptReplay::ApplyDue(double gameSeconds, SdlInput& pointers, PointerTarget& ui, Input& input) {
+void ScriptReplay::ApplyDue(double gameSeconds, PointerRouter& pointers, Input& input) {
     const auto& events = script_.events();
     while (next_ < events.size() && events[next_].at <= gameSeconds + 1e-9) {
         const ScriptedInput& e = events[next_++];
@@ -12,9 +12,9 @@ void ScriptReplay::ApplyDue(double gameSeconds, SdlInput& pointers, PointerTarge
         }
         int pointer = kScriptPointerBase + e.touch.fingerId;
         switch (e.touch.phase) {
-            case TouchPhase::Began: pointers.Press(pointer, e.touch.position, ui); break;
-            case TouchPhase::Moved: pointers.Move(pointer, e.touch.position, ui); break;
-            case TouchPhase::Ended: pointers.Release(pointer, e.touch.position, ui); break;
+            case TouchPhase::Began: pointers.Press(pointer, e.touch.position); break;
+            case TouchPhase::Moved: pointers.Move(pointer, e.touch.position); break;
+            case TouchPhase::Ended: pointers.Release(pointer, e.touch.position); break;
             case TouchPhase::Canceled: pointers.Cancel(pointer); break;
             case TouchPhase::Stationary: break;  // a held finger is reported every frame anyway
         }

@@ -1,4 +1,4 @@
-#include "frontend/touch_tracker.h"
+#include "platform/touch_tracker.h"
 
 #include <algorithm>
 

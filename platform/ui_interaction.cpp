@@ -1,4 +1,4 @@
-#include "frontend/ui_interaction.h"
+#include "platform/ui_interaction.h"
 
 namespace qv {
 
@@ -15,7 +15,7 @@ bool TakesPresses(const UiNode& node) {
 }  // namespace
 
 GameObject* UiInteraction::HitTest(Vec2 position) {
-    BuildUiLayout(world_, screen_, layout_);
+    BuildUiLayout(world_, screen(), layout_);
     for (auto it = layout_.rbegin(); it != layout_.rend(); ++it)
         if (TakesPresses(*it) && it->rect.Contains(position)) return it->object;
     return nullptr;
@@ -23,22 +23,23 @@ GameObject* UiInteraction::HitTest(Vec2 position) {
 
 bool UiInteraction::Contains(GameObject& object, Vec2 position) {
     const UIRect* rect = object.GetComponent<UIRect>();
-    return rect && object.activeInHierarchy() && rect->ScreenRect(screen_).Contains(position);
+    return rect && object.activeInHierarchy() && rect->ScreenRect(screen()).Contains(position);
 }
 
 void UiInteraction::SetSliderFrom(GameObject& object, Vec2 position) {
     Slider* slider = object.GetComponent<Slider>();
     const UIRect* rect = object.GetComponent<UIRect>();
     if (!slider || !rect) return;
-    Rect r = rect->ScreenRect(screen_);
+    Rect r = rect->ScreenRect(screen());
     float t = r.width > 0 ? Clamp01((position.x - r.x) / r.width) : 0;
-    slider->SetValue(slider->minValue + t * (slider->maxValue - slider->minValue));
+    world_.widgetActions().SetValue(*slider, slider->minValue + t * (slider->maxValue - slider->minValue));
 }
 
 bool UiInteraction::PointerDown(int pointerId, Vec2 position) {
     GameObject* hit = HitTest(position);
     if (!hit) return false;
     held_[pointerId] = {Ref<GameObject>(hit)};
+    // Drawn state only; the game hears of the press when it is released.
     if (Button* button = hit->GetComponent<Button>()) button->pressed = true;
     SetSliderFrom(*hit, position);
     return true;
@@ -63,11 +64,11 @@ void UiInteraction::PointerUp(int pointerId, Vec2 position) {
     bool over = Contains(*object, position);
     if (Button* button = object->GetComponent<Button>()) {
         button->pressed = false;
-        if (over) button->Click();
+        if (over) world_.widgetActions().Click(*button);
         return;
     }
     if (Toggle* toggle = object->GetComponent<Toggle>()) {
-        if (over && toggle->interactable) toggle->SetIsOn(!toggle->isOn());
+        if (over) world_.widgetActions().Flip(*toggle);
     }
     // A slider keeps the value of its last move.
 }

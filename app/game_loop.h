@@ -1,0 +1,29 @@
+#pragma once
+// The game's one outer loop, for window mode and headless runs alike: each
+// frame it takes the device's input, the script's and the autopilot's, in
+// that order, feeds the touches, passes the sound on, runs the world's frame
+// and lets the front end show it.
+
+#include <functional>
+
+namespace qv {
+
+class World;
+class FrontEnd;
+class InputScript;
+
+struct LoopSettings {
+    // Replayed at game time through the same pointer path as the devices; nullptr for none.
+    const InputScript* script = nullptr;
+    // Called once per frame after the script, before the frame: the autopilot's presses.
+    std::function<void()> player;
+    // Stop once game time reaches this many seconds; < 0 runs until the front end stops.
+    double stopAtGameSeconds = -1;
+    // Stop after this many frames (a paused game stops game time); < 0 for no cap.
+    long long maxFrames = -1;
+};
+
+// Runs frames until a stop condition holds; returns the number of frames run.
+long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& settings);
+
+}  // namespace qv
