@@ -1,6 +1,7 @@
 #include "app/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -55,7 +56,7 @@ constexpr float kOptionalGap = 1.2f;
 constexpr float kPlanStep = 0.01f;
 
 // Corners of a collider's volume in world space (spheres and capsules by their bounding box).
-std::vector<Vec3> CornersOf(const Collider& collider) {
+std::array<Vec3, 8> CornersOf(const Collider& collider) {
     Vec3 half;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         half = box->size * 0.5f;
@@ -65,11 +66,12 @@ std::vector<Vec3> CornersOf(const Collider& collider) {
         half = {capsule->radius, std::max(capsule->radius, capsule->height / 2), capsule->radius};
     }
     const Transform& at = collider.gameObject().transform();
-    std::vector<Vec3> corners;
+    std::array<Vec3, 8> corners;
+    size_t n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
-                corners.push_back(at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z}));
+                corners[n++] = at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z});
     return corners;
 }
 
@@ -117,16 +119,22 @@ void Autopilot::Observe(const GameObject& runner) {
     view_.right = Cross(Vec3::Up(), view_.forward);
     view_.turning = std::max(std::abs(view_.forward.x), std::abs(view_.forward.z)) < 0.999f;
 
-    // The chunk under the runner: the one whose road holds its feet, the later one at a seam.
+    // The chunk under the runner: the one whose road holds its feet, the later
+    // one at a seam. Chunks lie at the roots of the scene with their road slab
+    // (or junction) among their own parts.
     const GameObject* chunk = nullptr;
     Vec3 local;
-    world_->VisitObjects([&](GameObject& object) {
-        if ((object.name() != "Road" && object.name() != "Junction") || !object.parent()) return;
-        const Vec3 at = object.parent()->transform().InverseTransformPoint(view_.position);
-        if (std::abs(at.x) > 5.5f || at.z < 0 || at.z >= 10) return;
-        chunk = object.parent();
-        local = at;
-    });
+    for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
+        for (const auto& root : scene->roots()) {
+            for (const auto& part : root->children()) {
+                if (part->name() != "Road" && part->name() != "Junction") continue;
+                const Vec3 at = root->transform().InverseTransformPoint(view_.position);
+                if (std::abs(at.x) > 5.5f || at.z < 0 || at.z >= 10) continue;
+                chunk = root.get();
+                local = at;
+            }
+        }
+    }
     view_.onAlignedRoad = false;
     if (chunk) {
         EnterChunk(*chunk);
@@ -181,7 +189,8 @@ void Autopilot::TrackLane() {
 // Every hazard at body height that is not yet behind the runner, with how fast it closes in.
 void Autopilot::SeeHazards() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
-    std::vector<Sighting> seen;
+    std::vector<Sighting>& seen = seenScratch_;
+    seen.clear();
     hazards_.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
@@ -219,7 +228,7 @@ void Autopilot::SeeHazards() {
         }
         if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
     }
-    sightings_ = std::move(seen);
+    sightings_.swap(seen);
     std::sort(hazards_.begin(), hazards_.end(), [](const Hazard& a, const Hazard& b) { return a.near < b.near; });
 }
 
@@ -284,14 +293,10 @@ void Autopilot::DodgeHazards() {
     const float target = static_cast<float>(lane_) * kLaneOffset;
     const float bandLeft = std::min(view_.offset, target) - kBodyHalfWidth;
     const float bandRight = std::max(view_.offset, target) + kBodyHalfWidth;
-    enum class Move { Jump, Slide, Lane };
-    struct Timed {
-        Hazard hazard;
-        float contact, pass;
-        Move move;
-    };
-    std::vector<Timed> ahead;
-    for (const Hazard& hazard : HazardsIn(bandLeft, bandRight)) {
+    std::vector<Timed>& ahead = aheadScratch_;
+    ahead.clear();
+    HazardsIn(bandLeft, bandRight, bandScratch_);
+    for (const Hazard& hazard : bandScratch_) {
         const float closing = std::max(hazard.closing, 1.0f);
         const Move move = hazard.low >= kSlideTop ? Move::Slide : hazard.high <= kJumpBottom ? Move::Jump : Move::Lane;
         ahead.push_back({hazard, (hazard.near - kBodyRadius) / closing, (hazard.far + kBodyRadius) / closing, move});
@@ -313,7 +318,8 @@ void Autopilot::DodgeHazards() {
             return false;
         return first.pass + moveLength(first.move) + kMoveRestart > second.contact - kMoveMargin;
     };
-    const std::vector<Timed> all = ahead;
+    std::vector<Timed>& all = allScratch_;
+    all.assign(ahead.begin(), ahead.end());
     std::erase_if(ahead, [&](const Timed& t) {
         return t.hazard.optional &&
                std::any_of(all.begin(), all.end(), [&](const Timed& other) { return hinders(t, other); });
@@ -391,7 +397,8 @@ void Autopilot::DodgeByLaneChange(const Hazard& hazard, float contactTime, float
     if (world_->time().time() - laneChangeAt_ < kLaneChangeTime) return;
     const int side = -lane_;
     const float there = static_cast<float>(side) * kLaneOffset;
-    for (const Hazard& other : HazardsIn(there - kBodyHalfWidth, there + kBodyHalfWidth)) {
+    HazardsIn(there - kBodyHalfWidth, there + kBodyHalfWidth, otherLaneScratch_);
+    for (const Hazard& other : otherLaneScratch_) {
         const float closing = std::max(other.closing, 1.0f);
         const bool passable = other.low >= kSlideTop || other.high <= kJumpBottom;
         if (!passable && (other.near - kBodyRadius) / closing < passTime + 0.3f) return;
@@ -427,11 +434,10 @@ void Autopilot::ChangeLaneNowAndThen() {
     PressLane(-lane_);
 }
 
-std::vector<Autopilot::Hazard> Autopilot::HazardsIn(float left, float right) const {
-    std::vector<Hazard> found;
+void Autopilot::HazardsIn(float left, float right, std::vector<Hazard>& found) const {
+    found.clear();
     for (const Hazard& hazard : hazards_)
         if (hazard.right > left && hazard.left < right) found.push_back(hazard);
-    return found;
 }
 
 int Autopilot::PickupsBetween(float nearAlong, float farAlong) const {
