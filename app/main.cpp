@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "content/scenes.h"
+#include "content/sound_synth.h"
 #include "platform/store.h"
 #include "platform/world.h"
 
@@ -82,8 +83,14 @@ int main(int argc, char** argv) {
     if (options.autoplay) {
         autopilot.Attach(world, options.seed);
         window.autoplay = true;
-        window.beforeFrame = [&autopilot] { autopilot.Think(); };
     }
+    // Only a game with a sound output renders songs, and not before its first frame.
+    qv::SongSynthesis songs;
+    bool songsIn = false;
+    window.beforeFrame = [&] {
+        if (!songsIn) songsIn = songs.AddFinished(world.audio());
+        if (options.autoplay) autopilot.Think();
+    };
     return qv::RunWindow(world, window);
 #else
     return 1;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <chrono>
 #include <thread>
 
 namespace qv {
@@ -865,15 +866,41 @@ ClipRef SynthesizeClip(const std::string& name) {
 void AddSynthesizedClips(AudioSystem& audio) {
     // The songs are most of the work and share nothing: one thread each keeps
     // the start short. Each render is deterministic, so the order is irrelevant.
-    const std::vector<SongPlan> plans = SongPlans();
-    std::vector<ClipRef> songs(plans.size());
-    std::vector<std::thread> workers;
-    workers.reserve(plans.size());
-    for (size_t i = 0; i < plans.size(); ++i)
-        workers.emplace_back([&plans, &songs, i] { songs[i] = RenderSong(plans[i]); });
+    SongSynthesis songs;
+    AddSynthesizedEffects(audio);
+    songs.AddAll(audio);
+}
+
+void AddSynthesizedEffects(AudioSystem& audio) {
     for (const std::string& name : SynthesizedEffectNames()) audio.AddClip(SynthesizeClip(name));
-    for (std::thread& worker : workers) worker.join();
-    for (ClipRef& song : songs) audio.AddClip(std::move(song));
+}
+
+SongSynthesis::SongSynthesis() {
+    for (const SongPlan& plan : SongPlans())
+        pending_.push_back(std::async(std::launch::async, [plan] { return RenderSong(plan); }));
+}
+
+SongSynthesis::~SongSynthesis() {
+    for (auto& song : pending_)
+        if (song.valid()) song.wait();
+}
+
+void SongSynthesis::AddAll(AudioSystem& audio) {
+    for (auto& song : pending_)
+        if (song.valid()) audio.AddClip(song.get());
+}
+
+bool SongSynthesis::AddFinished(AudioSystem& audio) {
+    bool all = true;
+    for (auto& song : pending_) {
+        if (!song.valid()) continue;
+        if (song.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            all = false;
+            continue;
+        }
+        audio.AddClip(song.get());
+    }
+    return all;
 }
 
 }  // namespace qv
