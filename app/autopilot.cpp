@@ -90,6 +90,10 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     *this = Autopilot();
     world_ = &world;
     random_.Seed(seed);
+    // Room for more than a screenful of hazards and pickups, taken once.
+    constexpr size_t kRoom = 64;
+    sightings_.reserve(kRoom), seenScratch_.reserve(kRoom), hazards_.reserve(kRoom), pickups_.reserve(kRoom);
+    bandScratch_.reserve(kRoom), otherLaneScratch_.reserve(kRoom), aheadScratch_.reserve(kRoom), allScratch_.reserve(kRoom);
 }
 
 void Autopilot::Think() {

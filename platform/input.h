@@ -3,7 +3,6 @@
 // upward), named buttons, keys and the accelerometer. Front ends feed it; the
 // frame loop latches what was fed at the input phase; the game reads it.
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,22 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;       // pixels from the bottom-left corner
     Vec2 deltaPosition;  // movement since the previous frame
+};
+
+// A handful of names (buttons or keys held or pressed this frame). A flat
+// list keeps its storage from frame to frame, so pressing allocates nothing.
+class NameSet {
+public:
+    size_t count(const std::string& name) const;
+    void insert(const std::string& name);
+    void erase(const std::string& name);
+    void clear() { names_.clear(); }
+    void swap(NameSet& other) { names_.swap(other.names_); }
+    auto begin() const { return names_.begin(); }
+    auto end() const { return names_.end(); }
+
+private:
+    std::vector<std::string> names_;
 };
 
 class Input {
@@ -51,8 +66,8 @@ public:
 
 private:
     std::vector<Touch> touches_, pendingTouches_;
-    std::set<std::string> buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
-    std::set<std::string> keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
+    NameSet buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
+    NameSet keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
     Vec3 acceleration_;
     Vec2 screenSize_{1080, 1920};
 };

@@ -190,6 +190,7 @@ void Physics::DetectTriggers(World& world) {
     (void)world;
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
+    candidates.reserve(colliders_.capacity());
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place

@@ -57,6 +57,8 @@ public:
                        GameObject* parent = nullptr);
     GameObject& Create(const std::string& templateName, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
+    // Objects made so far (by CreateObject and templates), for tests and benchmarks.
+    uint64_t objectsMade() const { return objectsMade_; }
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(GameObject& object, float delaySeconds);
@@ -183,6 +185,7 @@ private:
     // Declared before the scenes: objects leave it as they are destroyed.
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
+    uint64_t objectsMade_ = 0;
     // Reused by Activate and Deactivate, one list per depth of the tree.
     std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows
     size_t childScratchDepth_ = 0;
@@ -206,6 +209,7 @@ private:
     bool phaseListsDirty_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<TimedCall> timedCalls_;
+    std::vector<TimedCall> dueScratch_;  // the calls one frame runs
     std::vector<RunningRoutine> routines_;
     std::vector<Animator*> animators_;
     std::vector<Ref<GameObject>> pendingDestroy_;

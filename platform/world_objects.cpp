@@ -7,6 +7,7 @@
 namespace qv {
 
 GameObject& World::CreateObject(const std::string& name, GameObject* parent) {
+    ++objectsMade_;
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
     auto object = std::make_unique<GameObject>(*this, scene, name);
     GameObject& ref = *object;
