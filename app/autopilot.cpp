@@ -58,12 +58,18 @@ constexpr float kPlanStep = 0.01f;
 // Corners of a collider's volume in world space (spheres and capsules by their bounding box).
 std::array<Vec3, 8> CornersOf(const Collider& collider) {
     Vec3 half;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        half = box->size * 0.5f;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        half = {sphere->radius, sphere->radius, sphere->radius};
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        half = {capsule->radius, std::max(capsule->radius, capsule->height / 2), capsule->radius};
+    switch (collider.shape()) {
+        case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
+        case Collider::Shape::Sphere: {
+            const float r = static_cast<const SphereCollider&>(collider).radius;
+            half = {r, r, r};
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            half = {capsule.radius, std::max(capsule.radius, capsule.height / 2), capsule.radius};
+            break;
+        }
     }
     const Transform& at = collider.gameObject().transform();
     std::array<Vec3, 8> corners;
@@ -76,6 +82,11 @@ std::array<Vec3, 8> CornersOf(const Collider& collider) {
 }
 
 bool Usable(const Collider& collider) { return collider.enabled && collider.gameObject().activeInHierarchy(); }
+
+// The collider as a box, or nullptr: its shape says, no cast through the class tree needed.
+const BoxCollider* AsBox(const Collider* collider) {
+    return collider->shape() == Collider::Shape::Box ? static_cast<const BoxCollider*>(collider) : nullptr;
+}
 
 // A hover pickup is passed by like a hazard: its speed-up would make the
 // distance run hang on whether a frame happens to catch it.
@@ -213,7 +224,7 @@ void Autopilot::SeeHazards() {
         Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
         if (approach > 1)
             h.dodgeEarliest = kDodgeEarliestMoving;
-        else if (enemy && dynamic_cast<const CapsuleCollider*>(collider))
+        else if (enemy && collider->shape() == Collider::Shape::Capsule)
             h.dodgeEarliest = kDodgeEarliestEnemy;
         for (const Vec3& corner : CornersOf(*collider)) {
             const Vec3 d = corner - view_.position;
@@ -267,7 +278,7 @@ float Autopilot::DrawFor(const GameObject& chunk) {
 // A player swipes once the runner is well inside a junction and still heading into it.
 void Autopilot::TakeTurns() {
     for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = dynamic_cast<const BoxCollider*>(collider);
+        const auto* box = AsBox(collider);
         if (!box || !Usable(*box)) continue;
         const GameObject& zone = box->gameObject();
         if (!IsTurnZone(zone) || Handled(zone)) continue;
@@ -464,7 +475,7 @@ bool Autopilot::TurnZoneNear(float distance) const {
 
 bool Autopilot::InTurnZone() const {
     for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = dynamic_cast<const BoxCollider*>(collider);
+        const auto* box = AsBox(collider);
         if (!box || !Usable(*box) || !IsTurnZone(box->gameObject())) continue;
         const Transform& zone = box->gameObject().transform();
         if (Dot(view_.forward, Flat(zone.forward())) < 0.99f) continue;
