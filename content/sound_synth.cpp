@@ -1,11 +1,11 @@
 #include "content/sound_synth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <chrono>
 #include <thread>
 
 namespace qv {
@@ -866,7 +866,7 @@ ClipRef SynthesizeClip(const std::string& name) {
 void AddSynthesizedClips(AudioSystem& audio) {
     // The songs are most of the work and share nothing: one thread each keeps
     // the start short. Each render is deterministic, so the order is irrelevant.
-    SongSynthesis songs;
+    SongSynthesis songs(static_cast<int>(SynthesizedSongNames().size()));
     AddSynthesizedEffects(audio);
     songs.AddAll(audio);
 }
@@ -875,14 +875,23 @@ void AddSynthesizedEffects(AudioSystem& audio) {
     for (const std::string& name : SynthesizedEffectNames()) audio.AddClip(SynthesizeClip(name));
 }
 
-SongSynthesis::SongSynthesis() {
-    for (const SongPlan& plan : SongPlans())
-        pending_.push_back(std::async(std::launch::async, [plan] { return RenderSong(plan); }));
+SongSynthesis::SongSynthesis(int threads) {
+    std::vector<SongPlan> plans = SongPlans();
+    std::vector<std::promise<ClipRef>> promises(plans.size());
+    for (auto& promise : promises) pending_.push_back(promise.get_future());
+    // Song i goes to worker i % threads; each worker renders its share in order.
+    auto shared = std::make_shared<std::pair<std::vector<SongPlan>, std::vector<std::promise<ClipRef>>>>(
+        std::move(plans), std::move(promises));
+    const size_t count = shared->first.size();
+    const size_t workers = std::clamp<size_t>(static_cast<size_t>(std::max(threads, 1)), 1, std::max<size_t>(count, 1));
+    for (size_t w = 0; w < workers; ++w)
+        workers_.emplace_back([shared, w, workers, count] {
+            for (size_t i = w; i < count; i += workers) shared->second[i].set_value(RenderSong(shared->first[i]));
+        });
 }
 
 SongSynthesis::~SongSynthesis() {
-    for (auto& song : pending_)
-        if (song.valid()) song.wait();
+    for (std::thread& worker : workers_) worker.join();
 }
 
 void SongSynthesis::AddAll(AudioSystem& audio) {

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -34,7 +35,8 @@ void AddSynthesizedEffects(AudioSystem& audio);
 // the first frame does not wait for them. The frame thread collects them.
 class SongSynthesis {
 public:
-    SongSynthesis();
+    // Starts rendering on this many threads: one leaves the other cores to the frame.
+    explicit SongSynthesis(int threads = 1);
     // Waits for the songs still rendering.
     ~SongSynthesis();
     SongSynthesis(const SongSynthesis&) = delete;
@@ -46,6 +48,7 @@ public:
 
 private:
     std::vector<std::future<ClipRef>> pending_;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace qv
