@@ -1,6 +1,7 @@
 #include "app/autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -66,25 +67,37 @@ constexpr float kOptionalGap = 1.2f;
 constexpr float kPlanStep = 0.01f;
 
 // Corners of a collider's volume in world space (spheres and capsules by their bounding box).
-std::vector<Vec3> CornersOf(const Collider& collider) {
+std::array<Vec3, 8> CornersOf(const Collider& collider) {
     Vec3 half;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        half = box->size * 0.5f;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        half = {sphere->radius, sphere->radius, sphere->radius};
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        half = {capsule->radius, std::max(capsule->radius, capsule->height / 2), capsule->radius};
+    switch (collider.shape()) {
+        case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
+        case Collider::Shape::Sphere: {
+            const float r = static_cast<const SphereCollider&>(collider).radius;
+            half = {r, r, r};
+            break;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            half = {capsule.radius, std::max(capsule.radius, capsule.height / 2), capsule.radius};
+            break;
+        }
     }
     const Transform& at = collider.gameObject().transform();
-    std::vector<Vec3> corners;
+    std::array<Vec3, 8> corners;
+    size_t n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
-                corners.push_back(at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z}));
+                corners[n++] = at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z});
     return corners;
 }
 
 bool Usable(const Collider& collider) { return collider.enabled && collider.gameObject().activeInHierarchy(); }
+
+// The collider as a box, or nullptr: its shape says, no cast through the class tree needed.
+const BoxCollider* AsBox(const Collider* collider) {
+    return collider->shape() == Collider::Shape::Box ? static_cast<const BoxCollider*>(collider) : nullptr;
+}
 
 // A hover pickup is passed by like a hazard: its speed-up would make the
 // distance run hang on whether a frame happens to catch it.
@@ -99,6 +112,10 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     *this = Autopilot();
     world_ = &world;
     random_.Seed(seed);
+    // Room for more than a screenful of hazards and pickups, taken once.
+    constexpr size_t kRoom = 64;
+    sightings_.reserve(kRoom), seenScratch_.reserve(kRoom), hazards_.reserve(kRoom), pickups_.reserve(kRoom);
+    bandScratch_.reserve(kRoom), otherLaneScratch_.reserve(kRoom), aheadScratch_.reserve(kRoom), allScratch_.reserve(kRoom);
 }
 
 void Autopilot::Think() {
@@ -128,16 +145,22 @@ void Autopilot::Observe(const GameObject& runner) {
     view_.right = Cross(Vec3::Up(), view_.forward);
     view_.turning = std::max(std::abs(view_.forward.x), std::abs(view_.forward.z)) < 0.999f;
 
-    // The chunk under the runner: the one whose road holds its feet, the later one at a seam.
+    // The chunk under the runner: the one whose road holds its feet, the later
+    // one at a seam. Chunks lie at the roots of the scene with their road slab
+    // (or junction) among their own parts.
     const GameObject* chunk = nullptr;
     Vec3 local;
-    world_->VisitObjects([&](GameObject& object) {
-        if ((object.name() != object_name::kRoad && object.name() != object_name::kJunction) || !object.parent()) return;
-        const Vec3 at = object.parent()->transform().InverseTransformPoint(view_.position);
-        if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) return;
-        chunk = object.parent();
-        local = at;
-    });
+    for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
+        for (const auto& root : scene->roots()) {
+            for (const auto& part : root->children()) {
+                if (part->name() != object_name::kRoad && part->name() != object_name::kJunction) continue;
+                const Vec3 at = root->transform().InverseTransformPoint(view_.position);
+                if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) continue;
+                chunk = root.get();
+                local = at;
+            }
+        }
+    }
     view_.onAlignedRoad = false;
     if (chunk) {
         EnterChunk(*chunk);
@@ -192,7 +215,8 @@ void Autopilot::TrackLane() {
 // Every hazard at body height that is not yet behind the runner, with how fast it closes in.
 void Autopilot::SeeHazards() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
-    std::vector<Sighting> seen;
+    std::vector<Sighting>& seen = seenScratch_;
+    seen.clear();
     hazards_.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
@@ -211,7 +235,7 @@ void Autopilot::SeeHazards() {
         Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
         if (approach > 1)
             h.dodgeEarliest = kDodgeEarliestMoving;
-        else if (enemy && dynamic_cast<const CapsuleCollider*>(collider))
+        else if (enemy && collider->shape() == Collider::Shape::Capsule)
             h.dodgeEarliest = kDodgeEarliestEnemy;
         for (const Vec3& corner : CornersOf(*collider)) {
             const Vec3 d = corner - view_.position;
@@ -230,7 +254,7 @@ void Autopilot::SeeHazards() {
         }
         if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
     }
-    sightings_ = std::move(seen);
+    sightings_.swap(seen);
     std::sort(hazards_.begin(), hazards_.end(), [](const Hazard& a, const Hazard& b) { return a.near < b.near; });
 }
 
@@ -265,7 +289,7 @@ float Autopilot::DrawFor(const GameObject& chunk) {
 // A player swipes once the runner is well inside a junction and still heading into it.
 void Autopilot::TakeTurns() {
     for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = dynamic_cast<const BoxCollider*>(collider);
+        const auto* box = AsBox(collider);
         if (!box || !Usable(*box)) continue;
         const GameObject& zone = box->gameObject();
         if (!IsTurnZone(zone) || Handled(zone)) continue;
@@ -300,14 +324,10 @@ void Autopilot::DodgeHazards() {
     const float target = static_cast<float>(lane_) * kLaneOffset;
     const float bandLeft = std::min(view_.offset, target) - kBodyHalfWidth;
     const float bandRight = std::max(view_.offset, target) + kBodyHalfWidth;
-    enum class Move { Jump, Slide, Lane };
-    struct Timed {
-        Hazard hazard;
-        float contact, pass;
-        Move move;
-    };
-    std::vector<Timed> ahead;
-    for (const Hazard& hazard : HazardsIn(bandLeft, bandRight)) {
+    std::vector<Timed>& ahead = aheadScratch_;
+    ahead.clear();
+    HazardsIn(bandLeft, bandRight, bandScratch_);
+    for (const Hazard& hazard : bandScratch_) {
         const float closing = std::max(hazard.closing, 1.0f);
         const Move move = hazard.low >= kSlideTop ? Move::Slide : hazard.high <= kJumpBottom ? Move::Jump : Move::Lane;
         ahead.push_back({hazard, (hazard.near - kBodyRadius) / closing, (hazard.far + kBodyRadius) / closing, move});
@@ -329,7 +349,8 @@ void Autopilot::DodgeHazards() {
             return false;
         return first.pass + moveLength(first.move) + kMoveRestart > second.contact - kMoveMargin;
     };
-    const std::vector<Timed> all = ahead;
+    std::vector<Timed>& all = allScratch_;
+    all.assign(ahead.begin(), ahead.end());
     std::erase_if(ahead, [&](const Timed& t) {
         return t.hazard.optional &&
                std::any_of(all.begin(), all.end(), [&](const Timed& other) { return hinders(t, other); });
@@ -407,7 +428,8 @@ void Autopilot::DodgeByLaneChange(const Hazard& hazard, float contactTime, float
     if (world_->time().time() - laneChangeAt_ < kLaneChangeTime) return;
     const int side = -lane_;
     const float there = static_cast<float>(side) * kLaneOffset;
-    for (const Hazard& other : HazardsIn(there - kBodyHalfWidth, there + kBodyHalfWidth)) {
+    HazardsIn(there - kBodyHalfWidth, there + kBodyHalfWidth, otherLaneScratch_);
+    for (const Hazard& other : otherLaneScratch_) {
         const float closing = std::max(other.closing, 1.0f);
         const bool passable = other.low >= kSlideTop || other.high <= kJumpBottom;
         if (!passable && (other.near - kBodyRadius) / closing < passTime + 0.3f) return;
@@ -443,11 +465,10 @@ void Autopilot::ChangeLaneNowAndThen() {
     PressLane(-lane_);
 }
 
-std::vector<Autopilot::Hazard> Autopilot::HazardsIn(float left, float right) const {
-    std::vector<Hazard> found;
+void Autopilot::HazardsIn(float left, float right, std::vector<Hazard>& found) const {
+    found.clear();
     for (const Hazard& hazard : hazards_)
         if (hazard.right > left && hazard.left < right) found.push_back(hazard);
-    return found;
 }
 
 int Autopilot::PickupsBetween(float nearAlong, float farAlong) const {
@@ -470,7 +491,7 @@ bool Autopilot::TurnZoneNear(float distance) const {
 
 bool Autopilot::InTurnZone() const {
     for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = dynamic_cast<const BoxCollider*>(collider);
+        const auto* box = AsBox(collider);
         if (!box || !Usable(*box) || !IsTurnZone(box->gameObject())) continue;
         const Transform& zone = box->gameObject().transform();
         if (Dot(view_.forward, Flat(zone.forward())) < 0.99f) continue;

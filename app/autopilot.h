@@ -107,8 +107,8 @@ private:
     // The chunk's draw in [0, 1), drawn now if it has none yet.
     float DrawFor(const GameObject& chunk);
 
-    // Hazards overlapping a sideways band of the road, nearest first.
-    std::vector<Hazard> HazardsIn(float left, float right) const;
+    // Hazards overlapping a sideways band of the road, nearest first, into found.
+    void HazardsIn(float left, float right, std::vector<Hazard>& found) const;
     // Pickups across the road between these distances ahead.
     int PickupsBetween(float nearAlong, float farAlong) const;
     // True when a turn zone's centre is within distance units.
@@ -151,6 +151,17 @@ private:
     bool lastOffsetKnown_ = false;
 
     std::vector<Sighting> sightings_;
+    // A dodge weighed in one frame: what is in the way and when (seconds from now).
+    enum class Move { Jump, Slide, Lane };
+    struct Timed {
+        Hazard hazard;
+        float contact, pass;
+        Move move;
+    };
+    // Lists of one frame, kept so that thinking allocates nothing once they have grown.
+    std::vector<Sighting> seenScratch_;
+    std::vector<Hazard> bandScratch_, otherLaneScratch_;
+    std::vector<Timed> aheadScratch_, allScratch_;
     std::vector<Hazard> hazards_;
     std::vector<Pickup> pickups_;
     // Until when the last jump or slide keeps the runner off the ground or low (game seconds).

@@ -26,6 +26,7 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
     long long frames = 0;
     double realSeconds = 0;
     while (!StopDue(world, settings, frames, realSeconds) && frontEnd.BeginFrame(realSeconds)) {
+        if (settings.chores) settings.chores();
         // The player's hands, in this order in every mode: the devices, the
         // script at this frame's game time, then the autopilot.
         frontEnd.GatherInput(world.input(), pointers);

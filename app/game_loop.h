@@ -17,6 +17,9 @@ struct LoopSettings {
     const InputScript* script = nullptr;
     // Called once per frame after the script, before the frame: the autopilot's presses.
     std::function<void()> player;
+    // Called at the start of each frame, before any input: the app's chores
+    // (songs that finished rendering join the audio system).
+    std::function<void()> chores;
     // Stop once game time reaches this many seconds; < 0 runs until the front end stops.
     double stopAtGameSeconds = -1;
     // Stop after this many frames (a paused game stops game time); < 0 for no cap.

@@ -15,6 +15,7 @@
 #include "common/scene_names.h"
 #include "content/product_list_file.h"
 #include "content/scenes/scenes.h"
+#include "content/sounds/sound_synth.h"
 #include "platform/front_end.h"
 #include "platform/input_script.h"
 #include "platform/save_folder_lock.h"
@@ -151,6 +152,15 @@ int main(int argc, char** argv) {
     qv::LoopSettings loop;
     loop.script = &script;
     if (options.autoplay) loop.player = [&autopilot] { autopilot.Think(); };
+    // Only a game with a sound output renders songs, and not before its first frame.
+    std::unique_ptr<qv::SongSynthesis> songs;
+    bool songsIn = false;
+    if (!options.headless) {
+        songs = std::make_unique<qv::SongSynthesis>();
+        loop.chores = [&] {
+            if (!songsIn) songsIn = songs->AddFinished(world.audio());
+        };
+    }
     if (options.headless || options.secondsGiven) loop.stopAtGameSeconds = options.seconds;
     // A paused game stops game time; the frame cap keeps a headless run finite.
     if (options.headless) loop.maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;

@@ -1,6 +1,7 @@
 #pragma once
 // A list of listeners called in the order they were added.
 
+#include <deque>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -13,13 +14,14 @@ public:
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     // Calls every listener now.
     void Invoke() const {
-        // A listener may add listeners; run the ones present at the call.
-        auto current = listeners_;
-        for (const auto& listener : current) listener();
+        // A listener may add listeners; run the ones present at the call. A
+        // deque keeps each listener in place while more are added behind it.
+        const size_t present = listeners_.size();
+        for (size_t i = 0; i < present; ++i) listeners_[i]();
     }
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    std::deque<std::function<void()>> listeners_;
 };
 
 }  // namespace qv

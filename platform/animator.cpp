@@ -192,10 +192,11 @@ void AnimatorController::Advance(float dt) {
     for (int index = 0; index < LayerCount(); ++index) AdvanceLayer(index, layers_[index], dt);
     // Announced only now so a handler that sets parameters or plays states
     // cannot change a layer while it is being advanced.
-    std::vector<std::pair<int, std::string>> entries;
-    entries.swap(pendingEntries_);
+    announcing_.swap(pendingEntries_);
+    pendingEntries_.clear();
     if (stateEntered_)
-        for (const auto& [layer, state] : entries) stateEntered_(layer, state);
+        for (const auto& [layer, state] : announcing_) stateEntered_(layer, layers_[layer].states[state].name);
+    announcing_.clear();
     advancing_ = false;
 }
 
@@ -219,7 +220,7 @@ void AnimatorController::AdvanceLayer(int layerIndex, Layer& layer, double dt) {
     layer.started = true;
     if (!layer.entryAnnounced) {
         layer.entryAnnounced = true;
-        pendingEntries_.emplace_back(layerIndex, layer.states[layer.current].name);
+        pendingEntries_.emplace_back(layerIndex, layer.current);
     }
 
     // A negative speed parameter plays backwards down to the clip's start, no further.
@@ -316,7 +317,7 @@ void AnimatorController::StartTransition(int layerIndex, Layer& layer, const Tra
     layer.next = transition.to;
     layer.nextTime = 0.0;
     layer.elapsed = 0.0;
-    pendingEntries_.emplace_back(layerIndex, layer.states[layer.next].name);
+    pendingEntries_.emplace_back(layerIndex, layer.next);
     if (transition.duration <= 0.0f) {
         FinishTransition(layer);
         layer.previousTime = 0.0;

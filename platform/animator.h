@@ -233,7 +233,8 @@ private:
     std::vector<Layer> layers_;
     std::unordered_map<std::string, Parameter> parameters_;
     StateEnteredHandler stateEntered_;
-    std::vector<std::pair<int, std::string>> pendingEntries_;  // announced after every layer advanced
+    // States entered (layer, state index), announced after every layer advanced.
+    std::vector<std::pair<int, int>> pendingEntries_, announcing_;
     bool advancing_ = false;
     int ignoredParameterCalls_ = 0;
     std::string lastIgnoredParameter_;

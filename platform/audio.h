@@ -53,6 +53,8 @@ class AudioSystem {
 public:
     // Headless runs never drain; only the latest events are kept so memory stays flat.
     static constexpr size_t kMaxQueuedEvents = 4096;
+    // The queue's room is taken once, so posting never allocates.
+    AudioSystem() { events_.reserve(kMaxQueuedEvents + 1); }
 
     AudioMixer& mixer() { return mixer_; }
     // Clips by name, made by content at start.
@@ -100,6 +102,8 @@ public:
     bool isPlaying() const;
     void SetVolume(float v);
     void SetPitch(float p);
+    // Room for a few overlapping one-shots is taken with the source, not while it plays.
+    AudioSource() { oneShots_.reserve(16); }
     ~AudioSource() override;
 
 private:

@@ -3,8 +3,8 @@
 // upward), named buttons, keys and the accelerometer. Front ends feed it; the
 // frame loop latches what was fed at the input phase; the game reads it.
 
-#include <set>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +30,22 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;       // pixels from the bottom-left corner
     Vec2 deltaPosition;  // movement since the previous frame
+};
+
+// A handful of names (buttons or keys held or pressed this frame). A flat
+// list keeps its storage from frame to frame, so pressing allocates nothing.
+class NameSet {
+public:
+    size_t count(std::string_view name) const;
+    void insert(std::string_view name);
+    void erase(std::string_view name);
+    void clear() { names_.clear(); }
+    void swap(NameSet& other) { names_.swap(other.names_); }
+    auto begin() const { return names_.begin(); }
+    auto end() const { return names_.end(); }
+
+private:
+    std::vector<std::string> names_;
 };
 
 class Input {
@@ -63,9 +79,8 @@ public:
 
 private:
     std::vector<Touch> touches_, pendingTouches_;
-    using Names = std::set<std::string, std::less<>>;
-    Names buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
-    Names keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
+    NameSet buttonsDown_, buttonsHeld_, pendingButtonsDown_, pendingButtonsUp_;
+    NameSet keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
     Vec3 acceleration_;
     Vec2 screenSize_{1080, 1920};
 };

@@ -15,29 +15,50 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+void Transform::MarkWorldStale() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (const auto& child : owner_.children()) child->transform().MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+    if (!worldStale_) return;
+    if (const Transform* p = parent()) {
+        p->RefreshWorld();
+        worldPosition_ = p->worldPosition_ + p->worldRotation_ * Scale(p->worldScale_, localPosition_);
+        worldRotation_ = p->worldRotation_ * localRotation_;
+        worldScale_ = Scale(p->worldScale_, localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
+
 Vec3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    RefreshWorld();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vec3& worldPosition) {
     Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quat Transform::rotation() const {
-    Transform* p = parent();
-    return p ? p->rotation() * localRotation_ : localRotation_;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
     Transform* p = parent();
-    localRotation_ = p ? Normalized(p->rotation().Inverse() * worldRotation) : worldRotation;
+    SetLocalRotation(p ? Normalized(p->rotation().Inverse() * worldRotation) : worldRotation);
 }
 
 Vec3 Transform::lossyScale() const {
-    Transform* p = parent();
-    return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+    RefreshWorld();
+    return worldScale_;
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -128,6 +149,13 @@ GameObject::GameObject(World& world, Scene* scene, std::string name)
 GameObject::~GameObject() {
     children_.clear();
     while (!components_.empty()) components_.pop_back();
+    world_.IndexTag(*this, tag_, kUntagged);
+}
+
+void GameObject::SetTag(std::string_view tag) {
+    if (tag == tag_) return;
+    world_.IndexTag(*this, tag_, tag);
+    tag_ = std::string(tag);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -152,6 +180,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));
+    if (dynamic_cast<Rigidbody*>(&added)) world_.OnTreeChanged();  // colliders below may move with it now
     if (auto* collider = dynamic_cast<Collider*>(&added)) world_.physics().Register(*collider);
     if (auto* animator = dynamic_cast<Animator*>(&added)) world_.RegisterAnimator(*animator);
     auto* behaviour = dynamic_cast<Behaviour*>(&added);
@@ -181,6 +210,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
     parent_ = newParent;
+    transform_.MarkWorldStale();
+    world_.OnTreeChanged();
     if (newParent) {
         SetScene(newParent->scene_);
         newParent->children_.push_back(std::move(self));

@@ -21,6 +21,9 @@ class Scene;
 class GameObject;
 class Collider;
 
+// The tag of an object that was given none; such objects are not indexed.
+inline constexpr const char* kUntagged = "Untagged";
+
 // Placement of one object relative to its parent. World values are derived.
 class Transform {
 public:
@@ -28,13 +31,13 @@ public:
 
     // Local placement
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; MarkWorldStale(); }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = q; MarkWorldStale(); }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; MarkWorldStale(); }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World placement
     Vec3 position() const;
@@ -50,7 +53,7 @@ public:
     Vec3 right() const { return rotation() * Vec3::Right(); }
     void SetPositionAndRotation(const Vec3& p, const Quat& q) { SetPosition(p); SetRotation(q); }
     // Turns about the object's own axes by Euler angles in degrees.
-    void Rotate(const Vec3& degrees) { localRotation_ = localRotation_ * Quat::Euler(degrees); }
+    void Rotate(const Vec3& degrees) { SetLocalRotation(localRotation_ * Quat::Euler(degrees)); }
     // Turns about the world vertical axis by degrees.
     void RotateAroundUp(float degrees) { SetRotation(Quat::AngleAxis(degrees, Vec3::Up()) * rotation()); }
 
@@ -63,10 +66,21 @@ public:
     Transform* parent() const;
 
 private:
+    friend class GameObject;
+    // World placement is kept from the last time it was asked for until this
+    // transform or an ancestor moves: a stale transform has only stale
+    // descendants, so marking stops at the first one already stale.
+    void MarkWorldStale();
+    void RefreshWorld() const;
+
     GameObject& owner_;
     Vec3 localPosition_;
     Quat localRotation_ = Quat::Identity();
     Vec3 localScale_ = Vec3::One();
+    mutable bool worldStale_ = true;
+    mutable Vec3 worldPosition_;
+    mutable Quat worldRotation_ = Quat::Identity();
+    mutable Vec3 worldScale_ = Vec3::One();
 };
 
 // Frame phases a behaviour can take part in; each has its own list.
@@ -164,7 +178,8 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string_view tag) { tag_ = std::string(tag); }
+    // Retagging keeps the world's tag index up to date.
+    void SetTag(std::string_view tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
@@ -256,7 +271,7 @@ private:
     World& world_;
     Scene* scene_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_{kUntagged};
     int layer_ = 0;
     bool activeSelf_ = true;
     bool destroyed_ = false;

@@ -52,14 +52,19 @@ bool InPlay(const Collider& collider) {
     return object.activeInHierarchy() && !object.destroyed();  // destruction marks the whole subtree
 }
 
-// A collider as this check sees it: where it is and how it moved since the last check.
-struct Candidate {
+}  // namespace
+
+struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
     shapes::Volume volume;
     Vec3 motion;  // world displacement since the previous check (zero without a body)
     shapes::Aabb sweptBounds;
 };
+
+namespace {
+
+using Candidate = Physics::Candidate;
 
 Candidate MakeCandidate(Collider& collider, bool hasLastCheck, const Vec3& lastCheckPosition) {
     Candidate c{&collider, collider.attachedBody(), VolumeOf(collider), {}, {}};
@@ -101,22 +106,31 @@ std::pair<const Collider*, const Collider*> PairKey(const Collider* a, const Col
     return std::less<const Collider*>{}(a, b) ? std::make_pair(a, b) : std::make_pair(b, a);
 }
 
+bool PairLess(const Physics::Pair& a, const Physics::Pair& b) {
+    const std::less<const Collider*> less;
+    return less(a.first, b.first) || (a.first == b.first && less(a.second, b.second));
+}
+
+void AddBehaviours(const GameObject& object, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& c : object.components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+}
+
 // Behaviours that hear about the collider's contacts: those on its object
 // and, for a part of a compound body, those on the body's object.
-std::vector<Ref<Behaviour>> ListenersOf(const Collider& collider) {
-    std::vector<Ref<Behaviour>> listeners;
-    for (Behaviour* b : collider.gameObject().GetComponents<Behaviour>()) listeners.emplace_back(b);
+void ListenersOf(const Collider& collider, std::vector<Ref<Behaviour>>& listeners) {
+    listeners.clear();
+    AddBehaviours(collider.gameObject(), listeners);
     const Rigidbody* body = collider.attachedBody();
-    if (body && &body->gameObject() != &collider.gameObject())
-        for (Behaviour* b : body->gameObject().GetComponents<Behaviour>()) listeners.emplace_back(b);
-    return listeners;
+    if (body && &body->gameObject() != &collider.gameObject()) AddBehaviours(body->gameObject(), listeners);
 }
 
 // Handlers may destroy, deactivate or create anything, so every call checks
 // the handles again.
-void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other) {
+void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other, std::vector<Ref<Behaviour>>& listeners) {
     if (!self || !other) return;
-    for (const Ref<Behaviour>& listener : ListenersOf(*self)) {
+    ListenersOf(*self, listeners);
+    for (const Ref<Behaviour>& listener : listeners) {
         if (!self || !other) return;
         if (!listener || !listener->isActiveAndEnabled() || listener->gameObject().destroyed()) continue;
         listener->OnTriggerEnter(*other);
@@ -127,7 +141,14 @@ void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other) {
 
 // Collider
 
-Rigidbody* Collider::attachedBody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedBody() const {
+    const uint64_t version = world().treeVersion();
+    if (bodyFoundAt_ != version) {
+        body_ = gameObject().GetComponentInParent<Rigidbody>();
+        bodyFoundAt_ = version;
+    }
+    return body_;
+}
 
 Collider::~Collider() {
     if (registered_) world().physics().Unregister(*this);
@@ -140,6 +161,8 @@ Quat Rigidbody::rotation() const { return transform().rotation(); }
 void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
+
+Physics::Physics() = default;
 
 Physics::~Physics() {
     for (Collider* c : colliders_) c->registered_ = false;
@@ -156,7 +179,7 @@ void Physics::Unregister(Collider& collider) {
     if (!collider.registered_) return;
     collider.registered_ = false;
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
-    std::erase_if(touching_, [&](const auto& pair) { return pair.first == &collider || pair.second == &collider; });
+    std::erase_if(touching_, [&](const Pair& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
 bool Physics::Overlap(const Collider& a, const Collider& b) {
@@ -165,8 +188,9 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     (void)world;
-    std::vector<Candidate> candidates;
-    candidates.reserve(colliders_.size());
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    candidates.reserve(colliders_.capacity());
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
@@ -175,8 +199,8 @@ void Physics::DetectTriggers(World& world) {
         candidates.push_back(MakeCandidate(*collider, collider->hasLastCheck_, collider->lastCheckPosition_));
     }
 
-    decltype(touching_) touchingNow;
-    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun;
+    touchingNow_.clear();
+    begun_.clear();
     for (size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& a = candidates[i];
         if (!a.body) continue;
@@ -185,9 +209,10 @@ void Physics::DetectTriggers(World& world) {
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
             if (!MayPair(a, b) || !shapes::Intersect(a.sweptBounds, b.sweptBounds)) continue;
             if (!TouchedDuringStep(a, b)) continue;
-            auto key = PairKey(a.collider, b.collider);
-            if (!touchingNow.insert(key).second) continue;
-            if (!touching_.count(key)) begun.emplace_back(a.collider, b.collider);
+            const Pair key = PairKey(a.collider, b.collider);
+            if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end()) continue;
+            touchingNow_.push_back(key);
+            if (!std::binary_search(touching_.begin(), touching_.end(), key, PairLess)) begun_.emplace_back(a.collider, b.collider);
         }
     }
 
@@ -195,13 +220,16 @@ void Physics::DetectTriggers(World& world) {
         c.collider->lastCheckPosition_ = c.volume.center;
         c.collider->hasLastCheck_ = true;
     }
-    touching_ = std::move(touchingNow);
+    std::sort(touchingNow_.begin(), touchingNow_.end(), PairLess);
+    touching_.swap(touchingNow_);
 
-    // Handlers run only after the bookkeeping, on handles.
-    for (const auto& [a, b] : begun) {
-        NotifyEnter(a, b);
-        NotifyEnter(b, a);
+    // Handlers run only after the bookkeeping, on handles. A handler may
+    // register or drop colliders but never starts another check.
+    for (const auto& [a, b] : begun_) {
+        NotifyEnter(a, b, listeners_);
+        NotifyEnter(b, a, listeners_);
     }
+    begun_.clear();
 }
 
 }  // namespace qv

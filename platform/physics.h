@@ -6,7 +6,6 @@
 // rate cannot pass through a thin trigger.
 
 #include <cstdint>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -24,7 +23,8 @@ public:
     bool enabled = true;
 
     virtual Shape shape() const = 0;
-    // The body this collider moves with: on its object or an ancestor.
+    // The body this collider moves with: on its object or an ancestor. Found
+    // again only after the tree changed (World::treeVersion).
     Rigidbody* attachedBody() const;
     ~Collider() override;
 
@@ -32,6 +32,8 @@ private:
     friend class Physics;
     bool registered_ = false;
     bool hasLastCheck_ = false;
+    mutable Rigidbody* body_ = nullptr;
+    mutable uint64_t bodyFoundAt_ = 0;  // tree version the body was found at; 0: never
     Vec3 lastCheckPosition_;  // world position of center at the previous check
 };
 
@@ -65,7 +67,7 @@ public:
 
 class Physics {
 public:
-    Physics() = default;
+    Physics();
     // Colliders that outlive the registry stop reporting to it.
     ~Physics();
     Physics(const Physics&) = delete;
@@ -85,9 +87,18 @@ public:
     void Unregister(Collider& collider);
     const std::vector<Collider*>& colliders() const { return colliders_; }
 
+    // A collider as one check sees it: where it is and how it moved since the last check.
+    struct Candidate;
+    using Pair = std::pair<const Collider*, const Collider*>;
+
 private:
     std::vector<Collider*> colliders_;
-    std::set<std::pair<const Collider*, const Collider*>> touching_;
+    std::vector<Pair> touching_;  // sorted
+    // Lists of one check, kept so that a check allocates nothing once they have grown.
+    std::vector<Candidate> candidates_;
+    std::vector<Pair> touchingNow_;
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun_;
+    std::vector<Ref<Behaviour>> listeners_;
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 // The world: everything the engine layer offers the game, and the frame loop.
 // One World per running game (tests make their own).
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,12 +67,15 @@ public:
                        GameObject* parent = nullptr);
     GameObject& Create(std::string_view templateName, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
+    // Objects made so far (by CreateObject and templates), for tests and benchmarks.
+    uint64_t objectsMade() const { return objectsMade_; }
     // Destroys the object and its children at the end of the frame.
     void Destroy(GameObject& object);
     void Destroy(GameObject& object, float delaySeconds);
     // Moves a root object into the scene that survives scene loads.
     void KeepAcrossLoads(GameObject& object);
-    // First active object with the tag, or nullptr.
+    // First active object with the tag (in tree order), or nullptr. Looked
+    // up in an index of tagged objects, not by walking the tree.
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
     // An object by its path of names from a root ("Canvas/Pause/Resume"), active or not.
@@ -85,6 +89,7 @@ public:
         });
         return found;
     }
+    // Every object, active or not, depth first: active scene, then the one kept across loads.
     void VisitObjects(const std::function<void(GameObject&)>& visit) const;
     // The camera on the object tagged kMainCameraTag, or nullptr.
     Camera* mainCamera() const;
@@ -94,6 +99,8 @@ public:
     int sceneCount() const { return static_cast<int>(buildList_.size()); }
     const std::string& SceneName(int buildIndex) const;
     Scene& activeScene() { return *activeScene_; }
+    // The scene of objects kept across loads.
+    Scene& keptScene() { return *persistentScene_; }
     // Loads a scene at the end of this frame (unknown names and indices are logged and ignored).
     void LoadScene(int buildIndex);
     void LoadScene(std::string_view name);
@@ -127,6 +134,13 @@ public:
     void Deactivate(GameObject& root);
     // Creation and enable handlers of one behaviour on an active object.
     void ActivateBehaviour(Behaviour& behaviour);
+    // Moves an object from one tag's index entry to another's.
+    void IndexTag(GameObject& object, std::string_view from, std::string_view to);
+    // Counts changes of the tree that can change which body a collider moves
+    // with (a reparent, a body added, an object destroyed); colliders keep
+    // their body until it changes.
+    void OnTreeChanged() { ++treeVersion_; }
+    uint64_t treeVersion() const { return treeVersion_; }
 
 private:
     struct TimedCall {
@@ -134,12 +148,31 @@ private:
         double dueAt;
         std::function<void()> call;
     };
+    struct TaggedObjects {
+        std::string tag;
+        std::vector<GameObject*> objects;  // unordered
+    };
     struct RunningRoutine {
         Ref<Behaviour> owner;
         Routine::Handle handle;
         bool stopped = false;
     };
 
+    // The children of one object as handles, in a list reused at its depth of the tree.
+    class ChildSnapshot {
+    public:
+        ChildSnapshot(World& world, const GameObject& parent);
+        ~ChildSnapshot();
+        ChildSnapshot(const ChildSnapshot&) = delete;
+        ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+        const std::vector<Ref<GameObject>>& list() const { return *list_; }
+
+    private:
+        World& world_;
+        std::vector<Ref<GameObject>>* list_;
+    };
+    template <class Visit>
+    static void Walk(GameObject& object, Visit& visit);
     void ApplyPendingSceneLoad();
     void RunStartUps();
     void RunPhase(Phase phase);
@@ -159,6 +192,13 @@ private:
     void FinishBuild();
 
     Log log_;
+    // Declared before the scenes: objects leave it as they are destroyed.
+    std::vector<TaggedObjects> tagIndex_;
+    uint64_t treeVersion_ = 1;
+    uint64_t objectsMade_ = 0;
+    // Reused by Activate and Deactivate, one list per depth of the tree.
+    std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows
+    size_t childScratchDepth_ = 0;
     std::unique_ptr<Store> store_;
     Time time_;
     Input input_;
@@ -186,6 +226,7 @@ private:
     bool walkingAnimators_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
     std::vector<TimedCall> timedCalls_;
+    std::vector<TimedCall> dueScratch_;  // the calls one frame runs
     std::vector<RunningRoutine> routines_;
     std::vector<Animator*> animators_;
     std::vector<Ref<GameObject>> pendingDestroy_;

@@ -4,6 +4,17 @@
 
 namespace qv {
 
+World::ChildSnapshot::ChildSnapshot(World& world, const GameObject& parent) : world_(world) {
+    if (world_.childScratch_.size() <= world_.childScratchDepth_) world_.childScratch_.emplace_back();
+    list_ = &world_.childScratch_[world_.childScratchDepth_++];
+    for (auto& c : parent.children_) list_->emplace_back(c.get());
+}
+
+World::ChildSnapshot::~ChildSnapshot() {
+    list_->clear();
+    --world_.childScratchDepth_;
+}
+
 void World::OnBehaviourActivated(Behaviour& b) {
     if (b.listed_) return;
     b.listed_ = true;
@@ -47,17 +58,19 @@ void World::Activate(GameObject& root) {
         if (b && (!b->created_ || (b->enabled_ && !b->listed_))) ActivateBehaviour(*b);
         if (!alive || !root.activeInHierarchy()) return;  // a handler turned the tree off
     }
-    std::vector<Ref<GameObject>> children;
-    for (auto& c : root.children_) children.emplace_back(c.get());
-    for (auto& c : children)
+    if (root.children_.empty()) return;
+    // Handlers may reparent or destroy children: walk a snapshot of handles.
+    ChildSnapshot children(*this, root);
+    for (auto& c : children.list())
         if (GameObject* child = c.get(); child && child->parent_ == &root && child->activeSelf_) Activate(*child);
 }
 
 void World::Deactivate(GameObject& root) {
-    std::vector<Ref<GameObject>> children;
-    for (auto& c : root.children_) children.emplace_back(c.get());
-    for (auto& c : children)
-        if (GameObject* child = c.get(); child && child->activeSelf_) Deactivate(*child);
+    if (!root.children_.empty()) {
+        ChildSnapshot children(*this, root);
+        for (auto& c : children.list())
+            if (GameObject* child = c.get(); child && child->activeSelf_) Deactivate(*child);
+    }
     for (size_t i = 0; i < root.components_.size(); ++i) {
         auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
         if (!b) continue;

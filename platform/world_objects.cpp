@@ -7,6 +7,7 @@
 namespace qv {
 
 GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
+    ++objectsMade_;
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
     auto object = std::make_unique<GameObject>(*this, scene, std::string(name));
     GameObject& ref = *object;
@@ -82,6 +83,7 @@ void World::RunDestroyHandlers(GameObject& object) {
 }
 
 void World::DestroyNow(GameObject& object) {
+    OnTreeChanged();
     MarkDestroyed(object);
     RunDestroyHandlers(object);
     auto& siblings = object.Siblings();
@@ -130,19 +132,54 @@ void World::KeepAcrossLoads(GameObject& object) {
     persistentScene_->roots_.push_back(std::move(moved));
 }
 
+template <class Visit>
+void World::Walk(GameObject& object, Visit& visit) {
+    visit(object);
+    for (auto& c : object.children_) Walk(*c, visit);
+}
+
 void World::VisitObjects(const std::function<void(GameObject&)>& visit) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        visit(o);
-        for (auto& c : o.children_) walk(*c);
-    };
-    for (auto& r : activeScene_->roots_) walk(*r);
-    for (auto& r : persistentScene_->roots_) walk(*r);
+    for (auto& r : activeScene_->roots_) Walk(*r, visit);
+    for (auto& r : persistentScene_->roots_) Walk(*r, visit);
+}
+
+void World::IndexTag(GameObject& object, std::string_view from, std::string_view to) {
+    if (from != kUntagged) {
+        for (TaggedObjects& entry : tagIndex_) {
+            if (entry.tag != from) continue;
+            auto it = std::find(entry.objects.begin(), entry.objects.end(), &object);
+            if (it != entry.objects.end()) {
+                *it = entry.objects.back();
+                entry.objects.pop_back();
+            }
+            break;
+        }
+    }
+    if (to == kUntagged) return;
+    for (TaggedObjects& entry : tagIndex_) {
+        if (entry.tag == to) {
+            entry.objects.push_back(&object);
+            return;
+        }
+    }
+    tagIndex_.push_back({std::string(to), {&object}});
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
+    const auto eligible = [](const GameObject& o) { return !o.destroyed_ && o.activeInHierarchy(); };
+    GameObject* only = nullptr;
+    int count = 0;
+    for (const TaggedObjects& entry : tagIndex_) {
+        if (entry.tag != tag) continue;
+        for (GameObject* o : entry.objects)
+            if (eligible(*o)) only = o, ++count;
+        break;
+    }
+    if (count <= 1) return only;
+    // Several share the tag: the first in tree order, as a walk would find it.
     GameObject* found = nullptr;
     VisitObjects([&](GameObject& o) {
-        if (!found && o.tag_ == tag && !o.destroyed_ && o.activeInHierarchy()) found = &o;
+        if (!found && o.tag_ == tag && eligible(o)) found = &o;
     });
     return found;
 }

@@ -22,7 +22,8 @@ bool World::HasTimedCalls(const Behaviour& owner) const {
 }
 
 void World::RunTimedCalls() {
-    std::vector<TimedCall> due;
+    std::vector<TimedCall>& due = dueScratch_;
+    due.clear();
     for (size_t i = 0; i < timedCalls_.size();) {
         if (!timedCalls_[i].owner) {
             timedCalls_.erase(timedCalls_.begin() + static_cast<long>(i));
@@ -33,9 +34,13 @@ void World::RunTimedCalls() {
             ++i;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const TimedCall& a, const TimedCall& b) { return a.dueAt < b.dueAt; });
+    // Earliest first, ties in the order they were asked for; an insertion
+    // sort is stable without the buffer std::stable_sort takes, and few are due at once.
+    for (size_t i = 1; i < due.size(); ++i)
+        for (size_t j = i; j > 0 && due[j].dueAt < due[j - 1].dueAt; --j) std::swap(due[j], due[j - 1]);
     for (auto& call : due)
         if (call.owner) call.call();
+    due.clear();
 }
 
 void World::AddRoutine(Behaviour& owner, Routine routine) {

@@ -32,8 +32,13 @@ void CityMarkers::OnFrame() {
 
     for (float at : kAnnounceAt) {
         if (distanceToNextCity == at) {
-            Alert(CityName(nextCity) + " in " + std::to_string(static_cast<int>(distanceToNextCity)) + "km",
-                  messageColour);
+            // The distance stays put for several frames: the text is made once for it.
+            if (announcedCity_ != nextCity || announcedDistance_ != at) {
+                announcement_ = CityName(nextCity) + " in " + std::to_string(static_cast<int>(at)) + "km";
+                announcedCity_ = nextCity;
+                announcedDistance_ = at;
+            }
+            Alert(announcement_, messageColour);
         }
     }
     if (distanceToNextCity <= 0) {

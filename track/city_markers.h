@@ -45,6 +45,12 @@ public:
     const std::string& CityName(int index) const;
 
     static constexpr float kCityDistance = 150;
+
+private:
+    // The last announcement made, for the city and distance it names.
+    std::string announcement_;
+    int announcedCity_ = -1;
+    float announcedDistance_ = -1;
 };
 
 }  // namespace qv

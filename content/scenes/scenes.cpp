@@ -45,7 +45,7 @@ std::vector<SceneEntry> GameBuildList() {
 
 void SetUpGame(World& world) {
     world.SetBuildList(GameBuildList());
-    AddSynthesizedClips(world.audio());
+    AddSynthesizedEffects(world.audio());
 }
 
 }  // namespace qv

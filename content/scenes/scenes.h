@@ -14,7 +14,8 @@ inline constexpr int kGamePlayScene = 1;
 inline constexpr int kStartUpScene = 2;
 
 std::vector<SceneEntry> GameBuildList();
-// Everything a world needs before its first scene: the build list, clips, templates.
+// Everything a world needs before its first scene: the build list, the
+// effect clips, templates. Songs are for a sound output to add (SongSynthesis).
 void SetUpGame(World& world);
 
 }  // namespace qv

@@ -3,7 +3,9 @@
 // runner voices and six looping songs. The same build always makes the same
 // samples.
 
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
@@ -25,5 +27,28 @@ std::vector<std::string> SynthesizedSongNames();
 ClipRef SynthesizeClip(const std::string& name);
 // Makes every effect and song and adds them to the audio system under their names.
 void AddSynthesizedClips(AudioSystem& audio);
+// Makes the effects only (a few milliseconds): all a game without an audio
+// device needs, as nothing reads a song's samples but the sound output.
+void AddSynthesizedEffects(AudioSystem& audio);
+
+// The songs, rendered on worker threads while the game starts and runs, so
+// the first frame does not wait for them. The frame thread collects them.
+class SongSynthesis {
+public:
+    // Starts rendering on this many threads: one leaves the other cores to the frame.
+    explicit SongSynthesis(int threads = 1);
+    // Waits for the songs still rendering.
+    ~SongSynthesis();
+    SongSynthesis(const SongSynthesis&) = delete;
+    SongSynthesis& operator=(const SongSynthesis&) = delete;
+    // Adds the songs finished since the last call; true once every song is in.
+    bool AddFinished(AudioSystem& audio);
+    // Waits for every song still rendering and adds it.
+    void AddAll(AudioSystem& audio);
+
+private:
+    std::vector<std::future<ClipRef>> pending_;
+    std::vector<std::thread> workers_;
+};
 
 }  // namespace qv

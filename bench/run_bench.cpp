@@ -1,0 +1,102 @@
+// The game's run scene as a player meets it, headless with the autopilot:
+// the whole 600 s run, and each frame's time and allocations, with the frames
+// that lay, remove or start up a chunk kept apart from the others.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "app/autopilot.h"
+#include "content/scenes/scenes.h"
+#include "platform/world.h"
+#include "track/chunk_spawn_test.h"
+
+namespace qv {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+struct Run {
+    std::unique_ptr<World> world = std::make_unique<World>(1);
+    Autopilot autopilot;
+    Run() {
+        SetUpGame(*world);
+        world->LoadSceneNow(kGamePlayScene);
+        autopilot.Attach(*world, 1);
+    }
+    void Frame() {
+        autopilot.Think();
+        world->Frame(kFrame);
+    }
+};
+
+int ChunkChanges() {
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    return generator ? generator->chunksLaid + generator->chunksRemoved : 0;
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    return values[at];
+}
+
+// The whole process's work of `--headless --autoplay --seconds 600`, set-up included.
+void BM_HeadlessRun600s(benchmark::State& state) {
+    for (auto _ : state) {
+        Run run;
+        for (int frame = 0; frame < 600 * 60; ++frame) run.Frame();
+        benchmark::DoNotOptimize(run.world->time().time());
+    }
+}
+BENCHMARK(BM_HeadlessRun600s)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Per-frame time and allocations over 120 s after a 10 s warm-up. A chunk
+// frame lays or removes a chunk, or is the frame after (where the new chunk
+// starts up), or builds objects.
+void BM_RunFrameDistribution(benchmark::State& state) {
+    std::vector<double> chunkUs, otherUs, chunkAllocs, otherAllocs;
+    double allocationsInRun = 0, chunksLaidInRun = 0;
+    for (auto _ : state) {
+        Run run;
+        for (int frame = 0; frame < 10 * 60; ++frame) run.Frame();
+        const int laidBefore = ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid : 0;
+        const uint64_t allocationsBefore = bench::AllocationsSoFar();
+        bool previousChanged = false;
+        for (int frame = 0; frame < 120 * 60; ++frame) {
+            const int changesBefore = ChunkChanges();
+            const uint64_t madeBefore = run.world->objectsMade();
+            const uint64_t allocsBefore = bench::AllocationsSoFar();
+            const auto start = std::chrono::steady_clock::now();
+            run.Frame();
+            const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+            const double allocs = static_cast<double>(bench::AllocationsSoFar() - allocsBefore);
+            const bool changed = ChunkChanges() != changesBefore;
+            const bool chunkFrame = changed || previousChanged || run.world->objectsMade() != madeBefore;
+            previousChanged = changed;
+            (chunkFrame ? chunkUs : otherUs).push_back(us);
+            (chunkFrame ? chunkAllocs : otherAllocs).push_back(allocs);
+        }
+        allocationsInRun = static_cast<double>(bench::AllocationsSoFar() - allocationsBefore);
+        chunksLaidInRun = ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid - laidBefore : 0;
+    }
+    state.counters["chunk_frame_p50_us"] = Percentile(chunkUs, 0.5);
+    state.counters["chunk_frame_p99_us"] = Percentile(chunkUs, 0.99);
+    state.counters["other_frame_p50_us"] = Percentile(otherUs, 0.5);
+    state.counters["other_frame_p99_us"] = Percentile(otherUs, 0.99);
+    state.counters["other_frame_allocs_p50"] = Percentile(otherAllocs, 0.5);
+    state.counters["other_frame_allocs_p99"] = Percentile(otherAllocs, 0.99);
+    state.counters["other_frame_allocs_max"] = Percentile(otherAllocs, 1.0);
+    // Each chunk laid is, in the steady run, also one removed.
+    state.counters["allocs_per_chunk"] = chunksLaidInRun > 0 ? allocationsInRun / chunksLaidInRun : 0;
+    state.counters["chunk_frames"] = static_cast<double>(chunkUs.size());
+}
+BENCHMARK(BM_RunFrameDistribution)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,86 @@
+// A running game allocates nothing from the heap in a frame that lays,
+// removes or starts up no chunk: every per-frame list keeps its storage.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "allocation_hook.h"
+#include "app/autopilot.h"
+#include "content/scenes/scenes.h"
+#include "platform/world.h"
+#include "track/chunk_spawn_test.h"
+
+namespace qv {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+int ChunkChanges() {
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    return generator ? generator->chunksLaid + generator->chunksRemoved : -1;
+}
+
+// Seen from outside, so the compiler cannot leave the allocations out.
+void* volatile escaped = nullptr;
+
+TEST(AllocationHook, CountsWhatIsAllocatedWhileCounting) {
+    test::StartCountingAllocations();
+    auto one = std::make_unique<int>(1);
+    escaped = one.get();
+    std::vector<int> grown;
+    for (int i = 0; i < 3; ++i) {
+        grown.push_back(i);  // room for 1, 2, then 4: three allocations
+        escaped = grown.data();
+    }
+    EXPECT_EQ(test::StopCountingAllocations(), 4u);
+    auto uncounted = std::make_unique<int>(2);
+    escaped = uncounted.get();
+    EXPECT_EQ(test::StopCountingAllocations(), 4u);
+}
+
+TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
+    World world(1);
+    SetUpGame(world);
+    world.LoadSceneNow(kGamePlayScene);
+    Autopilot autopilot;
+    autopilot.Attach(world, 1);
+    // Warm-up: the lists a frame uses grow to the sizes a run needs.
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+    ASSERT_GT(ChunkChanges(), 0) << "the run scene lays chunks";
+
+    // A new chunk starts up in the frame after it was laid, so that frame
+    // counts as a chunk change too, and so does any frame in which a chunk's
+    // part builds objects of its own (a building, a pickup row, an effect).
+    int counted = 0, allocatingFrames = 0, framesRun = 0;
+    uint64_t allocations = 0;
+    bool previousChanged = true;
+    while (counted < 600 && framesRun < 20 * 600) {
+        const int before = ChunkChanges();
+        const uint64_t madeBefore = world.objectsMade();
+        test::StartCountingAllocations();
+        autopilot.Think();
+        world.Frame(kFrame);
+        const uint64_t made = test::StopCountingAllocations();
+        ++framesRun;
+        const bool changed = ChunkChanges() != before;
+        if (!changed && !previousChanged && world.objectsMade() == madeBefore) {
+            ++counted;
+            allocations += made;
+            if (made > 0) ++allocatingFrames;
+        }
+        previousChanged = changed;
+    }
+    ASSERT_EQ(counted, 600) << "a run has frames between chunk changes";
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    ASSERT_NE(generator, nullptr);
+    EXPECT_GT(generator->chunksRemoved, 0) << "the runner ran on during the count";
+    EXPECT_EQ(allocations, 0u) << allocatingFrames << " of 600 frames allocated";
+}
+
+}  // namespace
+}  // namespace qv
