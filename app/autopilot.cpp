@@ -53,6 +53,10 @@ constexpr float kMoveRestart = 2 * kMoveEndSlack;
 constexpr float kOptionalGap = 1.2f;
 // Steps when trying out press times (seconds).
 constexpr float kPlanStep = 0.01f;
+// A turn zone or chunk this far from the runner is behind it or not yet reached (units).
+constexpr float kForgetDistance = 60;
+// A move of the runner longer than this between frames is the world being shifted (units).
+constexpr float kJumpDistance = 25;
 
 // Corners of a collider's volume in world space (spheres and capsules by their bounding box).
 std::vector<Vec3> CornersOf(const Collider& collider) {
@@ -94,8 +98,13 @@ void Autopilot::Think() {
     if (!world_) return;
     const GameObject* runner = world_->FindWithTag("Player");
     if (!runner) return;
-    std::erase_if(zonesTaken_, [](const Ref<GameObject>& zone) { return !zone; });
-    std::erase_if(chunkDraws_, [](const ChunkDraw& draw) { return !draw.chunk; });
+    // Pooled chunks come round again: one far from the runner is forgotten, so it counts afresh when it returns.
+    const Vec3 at = runner->transform().position();
+    const auto gone = [&](const Ref<GameObject>& object) {
+        return !object || Distance(object->transform().position(), at) > kForgetDistance;
+    };
+    std::erase_if(zonesTaken_, gone);
+    std::erase_if(chunkDraws_, [&](const ChunkDraw& draw) { return gone(draw.chunk); });
 
     Observe(*runner);
     TakeTurns();
@@ -107,6 +116,8 @@ void Autopilot::Think() {
 void Autopilot::Observe(const GameObject& runner) {
     const double now = world_->time().time();
     view_.position = runner.transform().position();
+    // A world shift moves everything at once: what was seen before it tells no speed.
+    if (lastTime_ >= 0 && Distance(view_.position, lastPosition_) > kJumpDistance) sightings_.clear();
     const Vec3 facing = Flat(runner.transform().forward());
     view_.dt = lastTime_ >= 0 ? static_cast<float>(now - lastTime_) : 0.0f;
     MeasureSpeed(view_.position, facing, now);

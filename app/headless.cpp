@@ -1,5 +1,6 @@
 #include "app/headless.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include "platform/input_script.h"
 #include "platform/state_hash.h"
 #include "platform/world.h"
+#include "runner/player_movement.h"
 
 #include "app/autopilot.h"
 #include "app/report_hazards.h"
@@ -32,12 +34,16 @@ int RunHeadless(World& world, const Options& options) {
     // A paused game stops game time; the frame cap keeps such a run finite.
     const long long maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
     long long frames = 0;
+    // How far the runner got from the world origin at the end of any frame.
+    float maxDistanceFromOrigin = 0;
     auto start = std::chrono::steady_clock::now();
     while (world.time().time() + 1e-9 < options.seconds && frames < maxFrames) {
         script.FeedDue(world.time().time(), world.input());
         if (options.autoplay) autopilot.Think();
         world.Frame(frameSeconds);
         ++frames;
+        if (const PlayerMovement* runner = PlayerMovement::instance.get())
+            maxDistanceFromOrigin = std::max(maxDistanceFromOrigin, Length(runner->transform().position()));
     }
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
@@ -49,6 +55,7 @@ int RunHeadless(World& world, const Options& options) {
     report.Add("seed", static_cast<long long>(options.seed));
     report.Add("fps", options.fps);
     AddRunFields(world, report);
+    report.Add("max_distance_from_origin", static_cast<double>(maxDistanceFromOrigin));
     AddHazardFields(world, report);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));

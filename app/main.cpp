@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::string sceneName = options.scene.empty() ? (options.headless ? "GamePlay" : "StartUp") : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {
-        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
+        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp, PooledRun)\n";
         return 2;
     }
     world.LoadSceneNow(scene);

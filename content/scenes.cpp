@@ -4,15 +4,17 @@
 #include "platform/world.h"
 
 #include "content/gameplay_scene.h"
+#include "content/pooled_run_scene.h"
 #include "content/sound_synth.h"
 
 namespace qv {
 
 std::vector<SceneEntry> GameBuildList() {
-    std::vector<SceneEntry> list(3);
+    std::vector<SceneEntry> list(4);
     list[kHomeScene] = {"Home", BuildPlaceholderHomeScene};
     list[kGamePlayScene] = {"GamePlay", BuildGamePlayScene};
     list[kStartUpScene] = {"StartUp", BuildStartUpScene};
+    list[kPooledRunScene] = {kPooledRunSceneName, BuildPooledRunScene};
     return list;
 }
 

@@ -101,10 +101,8 @@ void PlayerMovement::OnFrame() {
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
-    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) {
-        laneCenter = track->zeroPoint;
-        laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
-    }
+    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) laneCenter = track->zeroPoint;
+    laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     UpdateLaneOffset(dt);
     UpdateJumpSlideState();
     UpdateCapsule();
@@ -268,7 +266,11 @@ bool PlayerMovement::Turn(bool left) {
         chunk->chunkEnd = left ? chunk->leftChunkEnd : chunk->rightChunkEnd;
         if (track && chunk->chunkEnd) track->Turned(*chunk);
     }
-    if (track && chunk->chunkEnd) track->zeroPoint = chunk->chunkEnd->transform().position();
+    if (chunk->chunkEnd) {
+        laneCenter = chunk->chunkEnd->transform().position();
+        if (track) track->zeroPoint = laneCenter;
+        if (onTurned) onTurned(*chunk->chunkEnd, left);
+    }
     MoveTutorialOnAt(kTurnStep);
     return true;
 }
