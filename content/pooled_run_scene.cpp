@@ -17,12 +17,13 @@ namespace qv {
 namespace {
 
 // Pool sizes. A pool hands out its objects in rotation whether or not they are
-// in use, so each must outnumber the chunks of its kind the queue can hold:
-// up to 25 before deletion starts, plus the straight that a turn lays ahead at
-// once while nothing is deleted for 2 s. A turning chunk comes round only
-// after the runner has taken the turns of the others, far behind by then.
+// in use, so the straight pool outnumbers the straights the queue can hold: up
+// to 25 before deletion starts, plus the ten or so a turn lays at once while
+// nothing is deleted for 2 s. A turning chunk comes round only after the
+// runner has taken the turns of the others, so it is behind the runner then;
+// a few more than the turns one queue can hold keep the road behind whole.
 constexpr int kStraightPoolSize = 48;
-constexpr int kTurnPoolSize = 4;
+constexpr int kTurnPoolSize = 8;
 
 void ApplyFirstLevelLook(World& world) {
     const LevelLook& look = LevelLooks().front();

@@ -68,7 +68,10 @@ void ChunkSpawner::SpawnChunk(bool safe) {
         }
     }
     const Quat rotation = Quat::Euler(0, static_cast<float>(chunkOrientation), 0);
-    const bool turn = !safe && world().random().Value01() <= kTurnChance;
+    // Straight on after a turn, too: the runner's turn zones arm again only 0.6 s after a
+    // turn, and a junction right behind the one just taken would be a wall it cannot avoid.
+    const bool straight = safe || straightsAfterTurn_ > 0;
+    const bool turn = !straight && world().random().Value01() <= kTurnChance;
 
     // Without a pooler or a pool the chain cannot go on; SpawnFromPool says which tag is missing.
     ObjectPooler* pooler = objectPooler.get();
@@ -78,6 +81,7 @@ void ChunkSpawner::SpawnChunk(bool safe) {
     }
     GameObject* chunk = pooler->SpawnFromPool(turn ? kTurnTag : kStraightTag, position, rotation, &gameObject());
     if (!chunk) return;
+    if (straightsAfterTurn_ > 0) --straightsAfterTurn_;
     spawnZ += chunkLength;
     activeChunkQueue.emplace_back(*chunk);
     ++chunksLaid;
@@ -87,8 +91,11 @@ void ChunkSpawner::DeleteChunk() {
     if (activeChunkQueue.empty()) return;
     Ref<GameObject> oldest = activeChunkQueue.front();
     activeChunkQueue.pop_front();
-    if (oldest) oldest->SetActive(false);
     ++chunksDeleted;
+    // The pool may have handed this chunk out again further up the road; that use goes on.
+    for (const Ref<GameObject>& later : activeChunkQueue)
+        if (later == oldest) return;
+    if (oldest) oldest->SetActive(false);
 }
 
 void ChunkSpawner::FloatPointFix() {
@@ -120,6 +127,8 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
         ++chunksLaid;
     }
     spawnZ = 0;
+    // With the straight laid here, the first kSafeStartChunks of the new straight are straight.
+    straightsAfterTurn_ = kSafeStartChunks - 1;
 
     // The shift alone keeps the runner near the start of each straight, and
     // that start would wander off by up to a straight's length at every turn.

@@ -62,9 +62,11 @@ public:
     // Per frame: lays at most one chunk, deactivates at most one, shifts the world when due.
     void OnFrame() override;
 
-    // Lays one chunk at the end of the newest; safe forces a straight chunk.
+    // Lays one chunk at the end of the newest; safe forces a straight chunk, as do the
+    // first chunks after a turn.
     void SpawnChunk(bool safe);
-    // The oldest chunk leaves the queue and is deactivated (it stays in its pool).
+    // The oldest chunk leaves the queue and is deactivated (it stays in its pool),
+    // unless the pool has handed it out again and it lies further up the queue.
     void DeleteChunk();
     // Moves the queued chunks, the camera rig and the runner back by 100 units
     // against the runner's forward direction.
@@ -78,7 +80,7 @@ public:
     static inline const std::string kStraightTag = "StraightChunk";
     static inline const std::string kTurnTag = "TurnChunk";
     // Rules of the spawner, named once.
-    static constexpr int kSafeStartChunks = 3;      // straight chunks at the start of a run
+    static constexpr int kSafeStartChunks = 3;      // straight chunks at the start of a run and of a straight
     static constexpr float kTurnChance = 0.1f;      // share of later chunks that turn
     static constexpr int kDeleteAbove = 10;         // chunks kept beyond maxChunks before deleting
     static constexpr float kTurnGrace = 2;          // seconds after a turn with no deletion
@@ -88,6 +90,9 @@ public:
 private:
     // Moves the queued chunks, the camera rig and the runner by a world offset.
     void ShiftWorld(const Vec3& offset);
+
+    // Chunks still to be laid straight on the straight begun by the last turn.
+    int straightsAfterTurn_ = 0;
 };
 
 }  // namespace qv
