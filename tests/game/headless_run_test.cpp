@@ -52,16 +52,20 @@ Report Parse(const std::string& json) {
     return fields;
 }
 
-// A two-minute autopilot run of seed 1 at a frame rate, in a fresh save folder.
-Report RunGame(int fps) {
+// An autopilot run of seed 1 in a fresh save folder.
+Report RunScene(const std::string& scene, int seconds, int fps) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path saves = pattern;
-    const std::string json = RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", "1", "--seconds", "120",
-                                        "--fps", std::to_string(fps), "--save-dir", saves.string()});
+    const std::string json =
+        RunBinary({QV_BINARY, "--headless", "--autoplay", "--scene", scene, "--seed", "1", "--seconds",
+                   std::to_string(seconds), "--fps", std::to_string(fps), "--save-dir", saves.string()});
     std::filesystem::remove_all(saves);
     return Parse(json);
 }
+
+// A two-minute autopilot run of seed 1 at a frame rate.
+Report RunGame(int fps) { return RunScene("GamePlay", 120, fps); }
 
 double Number(const Report& report, const std::string& name) {
     auto it = report.find(name);
@@ -110,6 +114,20 @@ TEST_F(HeadlessRun, SameSeedAndFrameRateRepeatTheReport) {
     first.erase("wall_ms");
     second.erase("wall_ms");
     EXPECT_EQ(first, second);
+}
+
+// The pooled spawner's run: it lays and deactivates chunks, turns, shifts the
+// world, and the runner never gets more than 100 units from the origin.
+TEST(HeadlessPooledRun, TurnsAndStaysNearTheOrigin) {
+    const Report run = RunScene("PooledRun", 150, 60);
+    ASSERT_FALSE(run.empty()) << "the binary wrote no report";
+    EXPECT_EQ(run.at("scene"), "PooledRun");
+    EXPECT_GE(Number(run, "turns"), 3);
+    EXPECT_GE(Number(run, "world_shifts"), 3);
+    EXPECT_GT(Number(run, "chunks_removed"), 50);
+    EXPECT_GT(Number(run, "max_distance_from_origin"), 50);
+    EXPECT_LE(Number(run, "max_distance_from_origin"), 100.0);
+    EXPECT_GE(Number(run, "lives_left"), 1);
 }
 
 }  // namespace
