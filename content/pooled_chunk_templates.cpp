@@ -1,4 +1,5 @@
-// The pooled run's chunks. Straight chunks are the first level's streets;
+// The pooled run's chunks. Straight chunks are the first level's streets
+// that lay their pickup row anew each time they come round;
 // the turning chunk is one junction with three variants (both ways, left
 // only, right only) that TurnChunk picks from at every hand-out. Its exits
 // are named "Exit_LEFT" and "Exit_RIGHT" and turned by -90 and +90 degrees,
@@ -13,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
+#include "track/pooled_chunk.h"
 #include "track/turn_chunk.h"
 
 namespace qv {
@@ -103,6 +105,7 @@ void RegisterPooledChunkTemplates(World& world) {
                                        const int kind = w->random().IntInclusive(0, kStraightVariants - 1);
                                        const std::string street = StraightTemplateName(0, kind);
                                        if (const Template* from = w->templates().Find(street)) from->build(root);
+                                       root.AddComponent<PooledChunk>();
                                    }});
     world.templates().Add(Template{kPooledTurnTemplate, [w](GameObject& root) { BuildPooledTurn(*w, root); }});
 }

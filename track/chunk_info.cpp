@@ -18,10 +18,24 @@ bool ScoreAllowsPickups() { return PlayScore::instance && PlayScore::instance->s
 
 void ChunkInfo::OnCreate() { obstacles = gameObject().GetComponent<ChunkObstacles>(); }
 
-void ChunkInfo::OnStart() {
+void ChunkInfo::DrawPickupRow() {
     // Both conditions are evaluated so the random sequence does not depend on the score.
     const bool scoreAllows = ScoreAllowsPickups();
     spawnPickups = world().random().Value01() <= kPickupRowChance && scoreAllows;
+}
+
+void ChunkInfo::ShowPickupRow() {
+    ChunkObstacles* placer = obstacles.get();
+    if (!placer) return;
+    if (spawnPickups)
+        placer->SpawnPickUps();
+    else
+        placer->DontSpawnPickUps();
+    if (PowerUpsHandler::instance && PowerUpsHandler::instance->hoverActive) placer->SpawnHoverPickups();
+}
+
+void ChunkInfo::OnStart() {
+    DrawPickupRow();
 
     ChunkObstacles* placer = obstacles.get();
     if (placer && placer->currentObstacle) {
@@ -44,12 +58,7 @@ void ChunkInfo::OnStart() {
             pacing->ResetCounter();
         }
     }
-    if (!placer) return;
-    if (spawnPickups)
-        placer->SpawnPickUps();
-    else
-        placer->DontSpawnPickUps();
-    if (PowerUpsHandler::instance && PowerUpsHandler::instance->hoverActive) placer->SpawnHoverPickups();
+    ShowPickupRow();
 }
 
 }  // namespace qv

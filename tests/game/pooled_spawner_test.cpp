@@ -10,6 +10,9 @@
 #include "common/pooled_object.h"
 #include "content/hazard_content.h"
 #include "pickups/pick_up.h"
+#include "runner/play_score.h"
+#include "track/chunk_obstacles.h"
+#include "track/pooled_chunk.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
 #include "track/chunk_spawner.h"
@@ -154,6 +157,42 @@ TEST(ObjectPooler, PickupsHandedOutLayThemselvesOut) {
     for (const PickUp::Item& each : item.items) shown += each.model && each.model->activeSelf() ? 1 : 0;
     EXPECT_EQ(shown, 1) << "one item shown, chosen at the hand-out";
     EXPECT_EQ(item.selfPosition.get(), pickup);
+}
+
+// A straight chunk that comes round again lays its pickup row anew, collected pickups included.
+TEST(PooledChunk, LaysThePickupRowAgainAtEveryLaterHandOut) {
+    World world;
+    AddHazardTemplates(world);
+    world.templates().Add(Template{"Street", [](GameObject& root) {
+                                       root.AddComponent<ChunkInfo>();
+                                       AddChunkHazardSlots(root);
+                                       root.AddComponent<PooledChunk>();
+                                   }});
+    world.Create(Template{"Score", [](GameObject& root) { root.AddComponent<PlayScore>().score = 100; }}, {},
+                 Quat::Identity());
+    GameObject& holder = world.Create(Template{"Pooler", [](GameObject& root) {
+                                                   root.AddComponent<ObjectPooler>().pools = {{"S", "Street", 1}};
+                                               }},
+                                      {}, Quat::Identity());
+    ObjectPooler& pooler = *holder.GetComponent<ObjectPooler>();
+    world.Frame(kFrame);  // the score registers
+    GameObject& chunk = *pooler.SpawnFromPool("S", {}, Quat::Identity(), nullptr);
+    world.Frame(kFrame);  // the chunk's own start-up lays the first row
+    const ChunkObstacles& row = *chunk.GetComponent<ChunkObstacles>();
+    ASSERT_EQ(row.pickUps.size(), 4u);
+
+    int shown = 0, hidden = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (const Ref<GameObject>& pickup : row.pickUps) pickup->SetActive(false);  // all collected
+        pooler.SpawnFromPool("S", {}, Quat::Identity(), nullptr);
+        int active = 0;
+        for (const Ref<GameObject>& pickup : row.pickUps) active += pickup->activeSelf() ? 1 : 0;
+        EXPECT_TRUE(active == 0 || active == 4) << active;
+        EXPECT_EQ(active == 4, chunk.GetComponent<ChunkInfo>()->spawnPickups);
+        (active == 4 ? shown : hidden) += 1;
+    }
+    EXPECT_GT(shown, 10);
+    EXPECT_GT(hidden, 5);
 }
 
 // Turning chunk
