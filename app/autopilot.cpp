@@ -55,6 +55,8 @@ constexpr float kOptionalGap = 1.2f;
 constexpr float kPlanStep = 0.01f;
 // A turn zone or chunk this far from the runner is behind it or not yet reached (units).
 constexpr float kForgetDistance = 60;
+// A turn zone that moved this far since it was swiped in was handed out again (or shifted) (units).
+constexpr float kMovedDistance = 1;
 // A move of the runner longer than this between frames is the world being shifted (units).
 constexpr float kJumpDistance = 25;
 
@@ -103,7 +105,9 @@ void Autopilot::Think() {
     const auto gone = [&](const Ref<GameObject>& object) {
         return !object || Distance(object->transform().position(), at) > kForgetDistance;
     };
-    std::erase_if(zonesTaken_, gone);
+    std::erase_if(zonesTaken_, [&](const TakenZone& taken) {
+        return gone(taken.zone) || Distance(taken.zone->transform().position(), taken.at) > kMovedDistance;
+    });
     std::erase_if(chunkDraws_, [&](const ChunkDraw& draw) { return gone(draw.chunk); });
 
     Observe(*runner);
@@ -274,7 +278,7 @@ void Autopilot::TakeTurns() {
         const Vec3 half = box->size * 0.5f;
         if (std::abs(local.x) > half.x || local.z > half.z || local.z < kTurnPressDepth * half.z) continue;
 
-        zonesTaken_.emplace_back(const_cast<GameObject&>(zone));
+        zonesTaken_.push_back({Ref<GameObject>(const_cast<GameObject&>(zone)), zone.transform().position()});
         bool left = zone.CompareTag("LTurn");
         if (zone.CompareTag("TurnZone")) left = DrawFor(zone.parent() ? *zone.parent() : zone) < 0.5f;
         Press(left ? "Left" : "Right");
@@ -478,7 +482,7 @@ bool Autopilot::InTurnZone() const {
 
 bool Autopilot::Handled(const GameObject& zone) const {
     return std::any_of(zonesTaken_.begin(), zonesTaken_.end(),
-                       [&](const Ref<GameObject>& taken) { return taken.get() == &zone; });
+                       [&](const TakenZone& taken) { return taken.zone.get() == &zone; });
 }
 
 float Autopilot::JumpTime() const {

@@ -18,11 +18,12 @@ namespace {
 
 // Pool sizes. A pool hands out its objects in rotation whether or not they are
 // in use, so the straight pool outnumbers the straights the queue can hold: up
-// to 25 before deletion starts, plus the ten or so a turn lays at once while
-// nothing is deleted for 2 s. A turning chunk comes round only after the
-// runner has taken the turns of the others, so it is behind the runner then;
-// a few more than the turns one queue can hold keep the road behind whole.
-constexpr int kStraightPoolSize = 48;
+// to 25 before deletion starts, plus the ten or so a turn lays at once and
+// those laid in the 2 s after it, when nothing is deleted (about 45 at the top
+// speed). A turning chunk comes round only after the runner has taken the
+// turns of the others, so it is behind the runner then; a few more than the
+// turns one queue can hold keep the road behind whole.
+constexpr int kStraightPoolSize = 64;
 constexpr int kTurnPoolSize = 8;
 
 void ApplyFirstLevelLook(World& world) {
