@@ -1,5 +1,7 @@
 #include "track/chunk_spawner.h"
 
+#include <algorithm>
+
 #include "platform/world.h"
 #include "runner/player_movement.h"
 #include "track/chunk_info.h"
@@ -106,8 +108,14 @@ void ChunkSpawner::FloatPointFix() {
 }
 
 void ChunkSpawner::ShiftWorld(const Vec3& offset) {
-    for (const Ref<GameObject>& chunk : activeChunkQueue)
-        if (chunk) Shift(*chunk, offset);
+    // A chunk the pool handed out again stands in the queue twice; it moves once, at its latest entry.
+    for (size_t i = 0; i < activeChunkQueue.size(); ++i) {
+        const Ref<GameObject>& chunk = activeChunkQueue[i];
+        if (!chunk || std::find(activeChunkQueue.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                activeChunkQueue.end(), chunk) != activeChunkQueue.end())
+            continue;
+        Shift(*chunk, offset);
+    }
     if (cameraTransform) Shift(*cameraTransform, offset);
     if (playerTransform) Shift(*playerTransform, offset);
 }

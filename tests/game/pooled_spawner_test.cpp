@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -369,6 +370,14 @@ TEST(ChunkSpawner, DeletedChunkIsDeactivatedUnlessThePoolHandedItOutAgain) {
     ASSERT_TRUE(again);
     scene.spawner->DeleteChunk();
     EXPECT_TRUE(oldest->activeSelf()) << "its later use goes on";
+    // A chunk that stands in the queue twice moves once in a world shift.
+    const auto& queue = scene.spawner->activeChunkQueue;
+    Ref<GameObject> twice = queue.front();
+    ASSERT_NE(std::find(queue.begin() + 1, queue.end(), twice), queue.end());
+    const Vec3 before = twice->transform().position();
+    scene.runner->transform().SetPosition({0, 0, 100.5f});
+    scene.spawner->FloatPointFix();
+    EXPECT_NEAR(Distance(twice->transform().position(), before - Vec3{0, 0, 100}), 0, 1e-3f);
 
     SpawnerScene roomy;
     AddStraightTemplate(roomy.world, "S");
