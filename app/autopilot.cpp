@@ -137,6 +137,8 @@ void Autopilot::Observe(const GameObject& runner) {
     Vec3 local;
     world_->VisitObjects([&](GameObject& object) {
         if ((object.name() != "Road" && object.name() != "Junction") || !object.parent()) return;
+        // A pooled chunk switched off may still stand where the road is now.
+        if (!object.activeInHierarchy()) return;
         const Vec3 at = object.parent()->transform().InverseTransformPoint(view_.position);
         if (std::abs(at.x) > 5.5f || at.z < 0 || at.z >= 10) return;
         chunk = object.parent();
