@@ -65,6 +65,12 @@ constexpr float kMoveRestart = 2 * kMoveEndSlack;
 constexpr float kOptionalGap = 1.2f;
 // Steps when trying out press times (seconds).
 constexpr float kPlanStep = 0.01f;
+// A turn zone or chunk this far from the runner is behind it or not yet reached (units).
+constexpr float kForgetDistance = 60;
+// A turn zone that moved this far since it was swiped in was handed out again (or shifted) (units).
+constexpr float kMovedDistance = 1;
+// A move of the runner longer than this between frames is the world being shifted (units).
+constexpr float kJumpDistance = 25;
 
 // Corners of a collider's volume in world space (spheres and capsules by their bounding box).
 std::array<Vec3, 8> CornersOf(const Collider& collider) {
@@ -122,8 +128,15 @@ void Autopilot::Think() {
     if (!world_) return;
     const GameObject* runner = world_->FindWithTag(tag::kPlayer);
     if (!runner) return;
-    std::erase_if(zonesTaken_, [](const Ref<GameObject>& zone) { return !zone; });
-    std::erase_if(chunkDraws_, [](const ChunkDraw& draw) { return !draw.chunk; });
+    // Pooled chunks come round again: one far from the runner is forgotten, so it counts afresh when it returns.
+    const Vec3 at = runner->transform().position();
+    const auto gone = [&](const Ref<GameObject>& object) {
+        return !object || Distance(object->transform().position(), at) > kForgetDistance;
+    };
+    std::erase_if(zonesTaken_, [&](const TakenZone& taken) {
+        return gone(taken.zone) || Distance(taken.zone->transform().position(), taken.at) > kMovedDistance;
+    });
+    std::erase_if(chunkDraws_, [&](const ChunkDraw& draw) { return gone(draw.chunk); });
 
     Observe(*runner);
     TakeTurns();
@@ -135,6 +148,8 @@ void Autopilot::Think() {
 void Autopilot::Observe(const GameObject& runner) {
     const double now = world_->time().time();
     view_.position = runner.transform().position();
+    // A world shift moves everything at once: what was seen before it tells no speed.
+    if (lastTime_ >= 0 && Distance(view_.position, lastPosition_) > kJumpDistance) sightings_.clear();
     const Vec3 facing = Flat(runner.transform().forward());
     view_.dt = lastTime_ >= 0 ? static_cast<float>(now - lastTime_) : 0.0f;
     MeasureSpeed(view_.position, facing, now);
@@ -152,6 +167,8 @@ void Autopilot::Observe(const GameObject& runner) {
     Vec3 local;
     for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
         for (const auto& root : scene->roots()) {
+            // A pooled chunk switched off may still stand where the road is now.
+            if (!root->activeInHierarchy()) continue;
             for (const auto& part : root->children()) {
                 if (part->name() != object_name::kRoad && part->name() != object_name::kJunction) continue;
                 const Vec3 at = root->transform().InverseTransformPoint(view_.position);
@@ -303,7 +320,7 @@ void Autopilot::TakeTurns() {
         const float step = speed_ * view_.dt;
         if (local.z + step < kTurnPressDepth * half.z - step / 2) continue;
 
-        zonesTaken_.emplace_back(const_cast<GameObject&>(zone));
+        zonesTaken_.push_back({Ref<GameObject>(const_cast<GameObject&>(zone)), zone.transform().position()});
         bool left = zone.CompareTag(tag::kLTurn);
         if (zone.CompareTag(tag::kTurnZone)) left = DrawFor(zone.parent() ? *zone.parent() : zone) < 0.5f;
         Press(left ? button::kLeft : button::kRight);
@@ -504,7 +521,7 @@ bool Autopilot::InTurnZone() const {
 
 bool Autopilot::Handled(const GameObject& zone) const {
     return std::any_of(zonesTaken_.begin(), zonesTaken_.end(),
-                       [&](const Ref<GameObject>& taken) { return taken.get() == &zone; });
+                       [&](const TakenZone& taken) { return taken.zone.get() == &zone; });
 }
 
 float Autopilot::JumpTime() const {

@@ -129,7 +129,12 @@ private:
     World* world_ = nullptr;
     Random random_;
     View view_;
-    std::vector<Ref<GameObject>> zonesTaken_;
+    // Turn zones swiped in, with where each stood then: a pooled chunk that comes round again moves.
+    struct TakenZone {
+        Ref<GameObject> zone;
+        Vec3 at;
+    };
+    std::vector<TakenZone> zonesTaken_;
     // The heading of the turn swiped last, until the runner faces it.
     Vec3 turnHeading_;
     bool turnPending_ = false;

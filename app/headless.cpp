@@ -1,5 +1,7 @@
 #include "app/headless.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iostream>
 
@@ -9,12 +11,19 @@
 #include "app/run_report.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
-#include "platform/time.h"
 #include "platform/world.h"
+#include "runner/player_movement.h"
 
 namespace qv {
 
-void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs) {
+void WatchFrame(const World&, RunFigures& figures) {
+    if (const PlayerMovement* runner = PlayerMovement::instance.get())
+        figures.maxDistanceFromOrigin =
+            std::max(figures.maxDistanceFromOrigin, Length(runner->transform().position()));
+}
+
+void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
+                         const RunFigures& figures) {
     // The writer has tried everything by now, so a failed save is among the warnings.
     world.store().WaitForWrites();
 
@@ -26,6 +35,7 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     report.Add("seed", static_cast<long long>(options.seed));
     report.Add("fps", options.fps);
     AddRunFields(world, report);
+    report.Add("max_distance_from_origin", static_cast<double>(figures.maxDistanceFromOrigin));
     AddHazardFields(world, report);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));

@@ -13,7 +13,7 @@
 #include "app/options.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
-#include "content/product_list_file.h"
+#include "content/progress/product_list_file.h"
 #include "content/scenes/scenes.h"
 #include "content/sounds/sound_synth.h"
 #include "platform/front_end.h"
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                                 : options.scene;
     int scene = FindScene(world, sceneName);
     if (scene < 0) {
-        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp)\n";
+        std::cerr << "quorvane: no scene named \"" << sceneName << "\" (scenes: Home, GamePlay, StartUp, PooledRun)\n";
         return 2;
     }
 
@@ -165,11 +165,14 @@ int main(int argc, char** argv) {
     // A paused game stops game time; the frame cap keeps a headless run finite.
     if (options.headless) loop.maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
 
+    qv::RunFigures figures;
+    loop.afterFrame = [&] { qv::WatchFrame(world, figures); };
+
     auto start = std::chrono::steady_clock::now();
     long long frames = qv::RunGameLoop(world, *frontEnd, loop);
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     int exitCode = frontEnd->Finish();
     frontEnd.reset();
-    if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs);
+    if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

@@ -50,7 +50,7 @@ bool CheckReadableFile(const std::string& path, std::string& error) {
 const char* UsageText() {
     return "usage: quorvane [options]\n"
            "  --headless            run without a window; prints a JSON report\n"
-           "  --scene NAME          first scene (Home, GamePlay, StartUp)\n"
+           "  --scene NAME          first scene (Home, GamePlay, StartUp, PooledRun)\n"
            "  --seconds S           game seconds to run (headless default 60; window: quit after)\n"
            "  --fps F               fixed frame rate of a headless run (default 60)\n"
            "  --seed N              random seed (default 1)\n"

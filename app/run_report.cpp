@@ -12,6 +12,7 @@
 #include "services/scripted_game_service.h"
 #include "runner/player_movement.h"
 #include "track/chunk_spawn_test.h"
+#include "track/chunk_spawner.h"
 
 namespace qv {
 
@@ -44,10 +45,13 @@ void AddRunFields(World& world, JsonFields& fields) {
     const PlayerMovement* runner = PlayerMovement::instance.get();
 
     fields.Add("score", score ? static_cast<double>(score->score) : 0.0);
-    fields.Add("chunks_laid", track ? track->chunksLaid : 0);
-    fields.Add("chunks_removed", track ? track->chunksRemoved : 0);
+    // A scene runs one of the two generators; the pooled one counts deactivations as removals.
+    const ChunkSpawner* pooled = track ? nullptr : ChunkSpawner::instance.get();
+    fields.Add("chunks_laid", track ? track->chunksLaid : pooled ? pooled->chunksLaid : 0);
+    fields.Add("chunks_removed", track ? track->chunksRemoved : pooled ? pooled->chunksDeleted : 0);
     fields.Add("max_chunks_in_play", track ? track->maxChunksInPlay : 0);
-    fields.Add("turns", track ? track->turnsSeen : 0);
+    fields.Add("turns", track ? track->turnsSeen : pooled ? pooled->turnsTaken : 0);
+    fields.Add("world_shifts", pooled ? pooled->worldShifts : 0);
     fields.Add("level", track ? track->level : 0);
     fields.Add("stat_distance_run", static_cast<int>(world.store().GetInt(key::kStatDistanceRun)));
     fields.Add("result", Result(track, runner));

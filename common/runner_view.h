@@ -1,9 +1,11 @@
 #pragma once
 // The runner as the folders below it see it: the road's enemies and the power-ups
-// ask whether it runs and on which lane, and pose its animator. PlayerMovement
+// ask whether it runs and on which lane, and pose its animator; the pooled
+// spawner places its lane centre line. PlayerMovement
 // (runner/) implements it and registers here at creation, so these folders need
 // no runner header.
 
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -22,6 +24,10 @@ public:
     virtual bool headingForLeftLane() const = 0;
     // The runner's animator, found at its start-up; nullptr before then or without one.
     virtual Animator* animator() const = 0;
+    // The lane centre line the runner keeps its offset from (PlayerMovement.laneCenter): the
+    // pooled spawner sets it at the road's start and moves it with the world.
+    virtual Vec3 LaneCenter() const = 0;
+    virtual void SetLaneCenter(const Vec3& center) = 0;
 };
 
 }  // namespace qv

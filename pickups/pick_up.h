@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "common/pooled_object.h"
 #include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {
 
-class PickUp : public Behaviour {
+class PickUp : public Behaviour, public IPooledObject {
 public:
     struct Item {
         // "Shield", "Hover" or "Magnet" for the power-ups; any other text is a coin.
@@ -45,8 +46,8 @@ public:
     void OnFrame() override;
 
     // Decides coin or power-up from the shared chance counter and shows that item.
-    // Called after the pickup was placed and activated.
-    void OnObjectSpawn();
+    // Called after the pickup was placed and activated (by its row, or by the object pool).
+    void OnObjectSpawn() override;
     // Collects the pickup: score, sound, coin count or power-up; then deactivates it.
     void OnPickUp();
 

@@ -26,6 +26,9 @@ public:
     // The body this collider moves with: on its object or an ancestor. Found
     // again only after the tree changed (World::treeVersion).
     Rigidbody* attachedBody() const;
+    // The next trigger check takes the collider where it is, without sweeping
+    // from its last place: for moves that are jumps, not motion (a world shift).
+    void Teleported() { hasLastCheck_ = false; }
     ~Collider() override;
 
 private:

@@ -110,10 +110,9 @@ void PlayerMovement::OnFrame() {
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
-    if (ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)")) {
-        laneCenter = track->zeroPoint;
-        laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
-    }
+    // The pooled run has no creating generator: its spawner hears of turns through onTurned.
+    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) laneCenter = track->zeroPoint;
+    laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     UpdateLaneOffset(dt);
     UpdateJumpSlideState();
     UpdateCapsule();
@@ -276,7 +275,8 @@ bool PlayerMovement::Turn(bool left) {
         world().log().Line("Turn Chunk had no exit point", chunk->gameObject().name());
         return false;
     }
-    ChunkSpawnTest* track = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)");
+    // The pooled run lays its road without the creating generator.
+    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
     if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
@@ -289,7 +289,9 @@ bool PlayerMovement::Turn(bool left) {
         chunk->chunkEnd = exit;
         if (track) track->Turned(*chunk);
     }
-    if (track) track->zeroPoint = exit->transform().position();
+    laneCenter = exit->transform().position();
+    if (track) track->zeroPoint = laneCenter;
+    if (onTurned) onTurned(*exit, left);
     MoveTutorialOnAt(kTurnStep);
     return true;
 }

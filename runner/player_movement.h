@@ -4,6 +4,7 @@
 // steering, jump and slide through the animator, 90-degree turns, hover
 // height and field of view; then collisions, lives and revival.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     bool isLeft = true;          // the lane the runner heads for is the left one
     float laneSize = 1.7f;       // distance of each lane from the centre line
     float laneSwapSpeed = 0.25f; // sideways units per second
-    Vec3 laneCenter;             // copy of the track's zeroPoint, each frame
+    Vec3 laneCenter;             // copy of the track's zeroPoint, each frame; the exit taken at a turn
     float laneCenterOri = 0;     // centre line on the sideways axis
     bool canLeftTurn = false;
     bool canRightTurn = false;
@@ -53,6 +54,10 @@ public:
     bool triggerredLoseUI = false;
 
     bool gamePaused = false;
+    // Raised after every turn with the exit marker taken; a scene whose track
+    // must hear of turns (the pooled spawner) connects it. The runner calls
+    // ChunkSpawnTest itself.
+    std::function<void(GameObject& exit, bool turnedLeft)> onTurned;
     Ref<InputManager> inputManager;  // enabled only while move; the own object's when not set
     Ref<PlayScore> pScore;           // PlayScore::instance when not set
     Ref<PlayerSounds> sounds;        // found on the own object at start-up
@@ -122,6 +127,8 @@ public:
     bool running() const override { return move; }
     bool headingForLeftLane() const override { return isLeft; }
     Animator* animator() const override;
+    Vec3 LaneCenter() const override { return laneCenter; }
+    void SetLaneCenter(const Vec3& center) override { laneCenter = center; }
     // Heading in degrees, a multiple of 90 in (-360, 360) from the next frame of a turn on.
     int heading() const { return rotToFace; }
     bool isRunningOnZ() const { return runningOnZ; }

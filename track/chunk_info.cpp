@@ -19,15 +19,29 @@ bool ScoreAllowsPickups() { return PlayScore::instance && PlayScore::instance->s
 
 void ChunkInfo::OnCreate() { obstacles = gameObject().GetComponent<ChunkObstacles>(); }
 
+void ChunkInfo::DrawPickupRow() {
+    // Both conditions are evaluated so the random sequence does not depend on the score.
+    const bool scoreAllows = ScoreAllowsPickups();
+    spawnPickups = world().random().Value01() <= kPickupRowChance && scoreAllows;
+}
+
+void ChunkInfo::ShowPickupRow() {
+    ChunkObstacles* placer = obstacles.get();
+    if (!placer) return;
+    if (spawnPickups)
+        placer->SpawnPickUps();
+    else
+        placer->DontSpawnPickUps();
+    if (PowerUpsHandler::instance && PowerUpsHandler::instance->hoverActive) placer->SpawnHoverPickups();
+}
+
 void ChunkInfo::OnStart() {
     // The chunk's own sequence: what was drawn between its laying and now (a
     // second chunk laid in the same frame, an enemy starting up) varies with
     // the frame rate and must not change this chunk.
     if (pieceNumber >= 0)
         world().random().Seed(Random::StreamSeed(world().seed(), Random::kTrackPieceStartStreams + pieceNumber));
-    // Both conditions are evaluated so the random sequence does not depend on the score.
-    const bool scoreAllows = ScoreAllowsPickups();
-    spawnPickups = world().random().Value01() <= kPickupRowChance && scoreAllows;
+    DrawPickupRow();
 
     ChunkObstacles* placer = obstacles.get();
     if (placer && placer->currentObstacle) {
@@ -50,12 +64,7 @@ void ChunkInfo::OnStart() {
             pacing->ResetCounter();
         }
     }
-    if (!placer) return;
-    if (spawnPickups)
-        placer->SpawnPickUps();
-    else
-        placer->DontSpawnPickUps();
-    if (PowerUpsHandler::instance && PowerUpsHandler::instance->hoverActive) placer->SpawnHoverPickups();
+    ShowPickupRow();
 }
 
 }  // namespace qv

@@ -35,6 +35,11 @@ public:
     // Start-up: decides the pickups row, clears a template obstacle and lets the
     // obstacle pacing place an obstacle or the boss; a turning chunk only hides its row.
     void OnStart() override;
+
+    // The pickup row's two steps of the start-up, for a pooled chunk that comes round again:
+    // decides spawnPickups, then shows or hides the row (and adds air coins under hover).
+    void DrawPickupRow();
+    void ShowPickupRow();
 };
 
 }  // namespace qv

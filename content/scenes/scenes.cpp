@@ -1,12 +1,13 @@
 #include "content/scenes/scenes.h"
 
 #include "common/scene_names.h"
-#include "content/economy_home.h"
+#include "content/progress/economy_home.h"
 #include "content/scenes/placeholder_scenes.h"
 #include "platform/world.h"
 #include "services/google_play_login.h"
 #include "services/install_services.h"
 
+#include "content/pooled/pooled_run_scene.h"
 #include "content/scenes/gameplay_scene.h"
 #include "content/sounds/sound_synth.h"
 
@@ -27,6 +28,12 @@ void BuildGamePlay(World& world) {
     AddEconomyRun(world);
 }
 
+void BuildPooledRun(World& world) {
+    EnsureServices(world);
+    BuildPooledRunScene(world);
+    AddEconomyRun(world);
+}
+
 void BuildStartUp(World& world) {
     EnsureServices(world);
     world.CreateObject("GooglePlayLogin").AddComponent<GooglePlayLogin>();
@@ -36,10 +43,11 @@ void BuildStartUp(World& world) {
 }  // namespace
 
 std::vector<SceneEntry> GameBuildList() {
-    std::vector<SceneEntry> list(3);
+    std::vector<SceneEntry> list(4);
     list[kHomeScene] = {std::string(scene_name::kHome), BuildHome};
     list[kGamePlayScene] = {std::string(scene_name::kGamePlay), BuildGamePlay};
     list[kStartUpScene] = {std::string(scene_name::kStartUp), BuildStartUp};
+    list[kPooledRunScene] = {std::string(scene_name::kPooledRun), BuildPooledRun};
     return list;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game's build list: 0 "Home", 1 "GamePlay", 2 the start-up loader.
+// The game's build list: 0 "Home", 1 "GamePlay", 2 the start-up loader, 3 "PooledRun"
+// (the run on the pooled chunk spawner).
 
 #include <vector>
 
@@ -12,6 +13,7 @@ class World;
 inline constexpr int kHomeScene = 0;
 inline constexpr int kGamePlayScene = 1;
 inline constexpr int kStartUpScene = 2;
+inline constexpr int kPooledRunScene = 3;
 
 std::vector<SceneEntry> GameBuildList();
 // Everything a world needs before its first scene: the build list, the

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "common/saved_keys.h"
-#include "content/economy_home.h"
+#include "content/progress/economy_home.h"
 #include "content/scenes/scenes.h"
 #include "platform/store.h"
 #include "platform/widgets.h"

@@ -59,17 +59,21 @@ Report Parse(const std::string& json) {
     return fields;
 }
 
-// An autopilot run (two minutes of seed 1 unless asked otherwise) at a frame rate, in a fresh save folder.
-Report RunGame(int fps, int seed = 1, int seconds = 120) {
+// An autopilot run of a scene, seed and frame rate, in a fresh save folder.
+Report RunScene(const std::string& scene, int seconds, int fps, int seed = 1) {
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-run-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path saves = pattern;
     const std::string json =
-        RunBinary({QV_BINARY, "--headless", "--autoplay", "--seed", std::to_string(seed), "--seconds",
+        RunBinary({QV_BINARY, "--headless", "--autoplay", "--scene", scene, "--seed", std::to_string(seed), "--seconds",
                    std::to_string(seconds), "--fps", std::to_string(fps), "--save-dir", saves.string()});
     std::filesystem::remove_all(saves);
     return Parse(json);
 }
+
+// An autopilot run of the run scene (two minutes of seed 1 unless asked otherwise) at a frame rate.
+Report RunGame(int fps, int seed = 1, int seconds = 120) { return RunScene("GamePlay", seconds, fps, seed); }
+
 
 double Number(const Report& report, const std::string& name) {
     auto it = report.find(name);
@@ -163,6 +167,20 @@ TEST(SeedRuns, SeedsThatOnceWentWrongStayOnTheRoadWithoutAHit) {
         EXPECT_GE(inPlay, 2) << "seed " << seed;
         EXPECT_LE(inPlay, 15) << "seed " << seed;
     }
+}
+
+// The pooled spawner's run: it lays and deactivates chunks, turns, shifts the
+// world, and the runner never gets more than 100 units from the origin.
+TEST(HeadlessPooledRun, TurnsAndStaysNearTheOrigin) {
+    const Report run = RunScene("PooledRun", 150, 60);
+    ASSERT_FALSE(run.empty()) << "the binary wrote no report";
+    EXPECT_EQ(run.at("scene"), "PooledRun");
+    EXPECT_GE(Number(run, "turns"), 3);
+    EXPECT_GE(Number(run, "world_shifts"), 3);
+    EXPECT_GT(Number(run, "chunks_removed"), 50);
+    EXPECT_GT(Number(run, "max_distance_from_origin"), 50);
+    EXPECT_LE(Number(run, "max_distance_from_origin"), 100.0);
+    EXPECT_GE(Number(run, "lives_left"), 1);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Missions: first-run values, progress from the baseline ("18/30"), collecting, a new draw in
 // one slot ("173"), garbage in "CurrentMissions", and no service screen opened by itself.
 
-#include "content/mission_catalogue.h"
+#include "content/progress/mission_catalogue.h"
 #include "progress/mission_controller.h"
 #include "progress/missions_list.h"
 #include "tests/game/economy_fixture.h"

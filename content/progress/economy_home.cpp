@@ -1,10 +1,10 @@
-#include "content/economy_home.h"
+#include "content/progress/economy_home.h"
 
 #include <string>
 #include <vector>
 
-#include "content/economy_widgets.h"
-#include "content/mission_catalogue.h"
+#include "content/progress/economy_widgets.h"
+#include "content/progress/mission_catalogue.h"
 #include "platform/world.h"
 #include "progress/cooldown_timer.h"
 #include "progress/game_manager.h"

@@ -1,4 +1,4 @@
-#include "content/economy_widgets.h"
+#include "content/progress/economy_widgets.h"
 
 #include "platform/world.h"
 

@@ -1,4 +1,4 @@
-#include "content/product_list_file.h"
+#include "content/progress/product_list_file.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "content/mission_catalogue.h"
+#include "content/progress/mission_catalogue.h"
 
 #include "common/saved_keys.h"
 
