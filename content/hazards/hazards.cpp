@@ -107,14 +107,16 @@ std::vector<std::string> HazardCityNames() {
             "Frostgate"};
 }
 
-void AddHazardContent(World& world, GameObject* hud) {
+void AddHazardContent(World& world, GameObject* hud, bool withCities) {
     AddHazardTemplates(world);
     world.CreateObject("ObstacleHandler").AddComponent<ObstacleHandler>().bossRobot = template_name::kBossRobot;
     world.CreateObject("PickupHandler").AddComponent<PickupHandler>();
     world.CreateObject("HazardTally").AddComponent<HazardTally>();
-    auto& cities = world.CreateObject("CityMarkers").AddComponent<CityMarkers>();
-    cities.cityNames.messages = HazardCityNames();
-    cities.messageColour = kCityColour;
+    if (withCities) {
+        auto& cities = world.CreateObject("CityMarkers").AddComponent<CityMarkers>();
+        cities.cityNames.messages = HazardCityNames();
+        cities.messageColour = kCityColour;
+    }
     AddAlertBanner(world, HudRoot(world, hud));
 }
 

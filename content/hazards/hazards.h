@@ -26,7 +26,9 @@ void AddHazardTemplates(World& world);
 // obstacle pacer, the pickup chance counter, the city markers and the alert
 // banner. hud: the HUD canvas to put the banner and power-up meters under,
 // or nullptr for a canvas of their own.
-void AddHazardContent(World& world, GameObject* hud = nullptr);
+// Without cities the run stays in its first city (the pooled run: cities count the creating
+// generator's chunks).
+void AddHazardContent(World& world, GameObject* hud = nullptr, bool withCities = true);
 // Puts the obstacle placer with its groups, coin groups and pickup row on a
 // non-turning chunk template's root (call inside the chunk's build function).
 void AddChunkHazardSlots(GameObject& chunk);

@@ -73,7 +73,7 @@ void BuildPooledRunScene(World& world) {
     };
     BuildPooledTrack(world);
 
-    AddHazardContent(world, &hud);
+    AddHazardContent(world, &hud, /*withCities=*/false);
     AddRunnerPowerUps(world, runner, &hud);
 }
 
