@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "content/run_screens.h"
 #include "platform/physics.h"
+#include "platform/widgets.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -90,14 +92,77 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     random_.Seed(seed);
 }
 
+void Autopilot::StartRun(const GameObject& runner) {
+    World* world = world_;
+    Random random = random_;
+    const Loop loop = loop_;
+    *this = Autopilot();
+    world_ = world;
+    random_ = random;
+    loop_ = loop;
+    runner_ = const_cast<GameObject&>(runner);
+    runStartedAt_ = world_->time().time();
+}
+
+bool Autopilot::ClickIfShown(const char* path) {
+    GameObject* object = world_->FindByPath(path);
+    if (!object || !object->activeInHierarchy()) return false;
+    Button* button = object->GetComponent<Button>();
+    if (!button || !button->interactable) return false;
+    button->Click();
+    return true;
+}
+
+bool Autopilot::AnswerRunScreens() {
+    const double now = world_->time().time();
+    // A player reads a panel for a moment before pressing.
+    constexpr double kReadingTime = 0.5;
+    // An answer that brings no revive (no video to show) is given up after this long.
+    constexpr double kAnswerPatience = 1.0;
+    const GameObject* offer = world_->FindByPath(kRevivePanelPath);
+    if (offer && offer->activeInHierarchy()) {
+        if (offerAnsweredAt_ < 0) {
+            offerAnsweredAt_ = now;
+            if (loop_.revive == ReviveChoice::Stored) ClickIfShown(kUseReviveButtonPath);
+            else if (loop_.revive == ReviveChoice::Video) ClickIfShown(kWatchVideoButtonPath);
+            else ClickIfShown(kNoThanksButtonPath);
+        } else if (now - offerAnsweredAt_ > kAnswerPatience) {
+            ClickIfShown(kNoThanksButtonPath);
+        }
+        return true;
+    }
+    const GameObject* store = world_->FindByPath(kReviveStorePath);
+    if (store && store->activeInHierarchy()) {
+        // No revive stored: the autopilot buys none.
+        ClickIfShown((std::string(kReviveStorePath) + "/Box/NoThanks").c_str());
+        return true;
+    }
+    if (offerAnsweredAt_ >= 0) {
+        // The offer closed with a revive: the run goes on, and so does the time to the next loss.
+        offerAnsweredAt_ = -1;
+        runStartedAt_ = now;
+    }
+    const GameObject* gameOver = world_->FindByPath(kGameOverPanelPath);
+    if (gameOver && gameOver->activeInHierarchy()) {
+        if (gameOverSeenAt_ < 0) gameOverSeenAt_ = now;
+        if (now - gameOverSeenAt_ >= kReadingTime) ClickIfShown(kPlayAgainButtonPath);
+        return true;
+    }
+    return false;
+}
+
 void Autopilot::Think() {
     if (!world_) return;
     const GameObject* runner = world_->FindWithTag("Player");
     if (!runner) return;
+    if (runner_.get() != runner) StartRun(*runner);
+    if (AnswerRunScreens()) return;
+    const bool careless = loop_.loseAfter >= 0 && world_->time().time() - runStartedAt_ >= loop_.loseAfter;
     std::erase_if(zonesTaken_, [](const Ref<GameObject>& zone) { return !zone; });
     std::erase_if(chunkDraws_, [](const ChunkDraw& draw) { return !draw.chunk; });
 
     Observe(*runner);
+    if (careless) return;
     TakeTurns();
     DodgeHazards();
     ChangeLaneNowAndThen();

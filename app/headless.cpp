@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "app/json_fields.h"
 #include "app/options.h"
@@ -13,8 +15,46 @@
 #include "app/autopilot.h"
 #include "app/report_hazards.h"
 #include "app/run_report.h"
+#include "runner/play_score.h"
+#include "screens/game_over_ui.h"
 
 namespace qv {
+
+namespace {
+
+// One finished run: what the game-over panel showed and whether the run was revived.
+struct FinishedRun {
+    double score = 0;
+    int coins = 0;
+    bool revived = false;
+};
+
+// A run whose game-over panel appeared since the last look, or none.
+class GameOverWatch {
+public:
+    bool Take(FinishedRun& run) {
+        GameOverUI* panel = GameOverUI::instance.get();
+        if (!panel || !panel->gameOverShown() || seen_ == panel) return false;
+        seen_ = panel;
+        const PlayScore* score = PlayScore::instance.get();
+        run.score = score ? static_cast<double>(score->score) : 0.0;
+        run.coins = score ? score->coinsCollected : 0;
+        run.revived = !panel->firstDeath;
+        return true;
+    }
+
+private:
+    Ref<GameOverUI> seen_;
+};
+
+std::string RunsJson(const std::vector<FinishedRun>& runs) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const FinishedRun& run : runs)
+        list.push_back({{"score", run.score}, {"coins", run.coins}, {"revived", run.revived}});
+    return list.dump();
+}
+
+}  // namespace
 
 int RunHeadless(World& world, const Options& options) {
     InputScript script;
@@ -26,14 +66,27 @@ int RunHeadless(World& world, const Options& options) {
         }
     }
     Autopilot autopilot;
-    if (options.autoplay) autopilot.Attach(world, options.seed);
+    if (options.autoplay) {
+        autopilot.Attach(world, options.seed);
+        autopilot.SetLoop({options.loseAfter, options.revive});
+    }
 
+    // Whole game loops end at their last game over; --seconds, when given, still ends them sooner.
+    constexpr double kLongestLoopSeconds = 7 * 24 * 3600.0;
+    const double seconds = options.runs > 0 && !options.secondsGiven ? kLongestLoopSeconds : options.seconds;
     const double frameSeconds = 1.0 / options.fps;
     // A paused game stops game time; the frame cap keeps such a run finite.
-    const long long maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
+    const long long maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
     long long frames = 0;
+    GameOverWatch watch;
+    std::vector<FinishedRun> runs;
     auto start = std::chrono::steady_clock::now();
-    while (world.time().time() + 1e-9 < options.seconds && frames < maxFrames) {
+    while (world.time().time() + 1e-9 < seconds && frames < maxFrames) {
+        FinishedRun finished;
+        if (watch.Take(finished)) {
+            runs.push_back(finished);
+            if (options.runs > 0 && static_cast<int>(runs.size()) >= options.runs) break;
+        }
         script.FeedDue(world.time().time(), world.input());
         if (options.autoplay) autopilot.Think();
         world.Frame(frameSeconds);
@@ -50,6 +103,7 @@ int RunHeadless(World& world, const Options& options) {
     report.Add("fps", options.fps);
     AddRunFields(world, report);
     AddHazardFields(world, report);
+    report.AddRaw("runs", RunsJson(runs));
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     qv::Autopilot autopilot;
     if (options.autoplay) {
         autopilot.Attach(world, options.seed);
+        autopilot.SetLoop({options.loseAfter, options.revive});
         window.autoplay = true;
         window.beforeFrame = [&autopilot] { autopilot.Think(); };
     }

@@ -39,6 +39,9 @@ const char* UsageText() {
            "  --input FILE          replay scripted touches and buttons\n"
            "  --character N         play character N (0 to 3)\n"
            "  --save-dir DIR        where the saved progress lives\n"
+           "  --runs N              end after the Nth game over (play again in between)\n"
+           "  --lose-after S        the autopilot stops avoiding hazards S seconds into each run\n"
+           "  --revive stored|video|none     how the autopilot answers the revive offer (default none)\n"
            "  --ads complete|skip|none       headless: rewarded videos are watched, closed early, or absent\n"
            "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
@@ -96,6 +99,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a directory");
             options.saveDir = v;
+        } else if (arg == "--runs") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 1, 1000000, n)) return bad(v, "a number of runs from 1");
+            options.runs = static_cast<int>(n);
+        } else if (arg == "--lose-after") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 0, 7 * 24 * 3600.0, options.loseAfter)) return bad(v, "seconds from 0");
+        } else if (arg == "--revive") {
+            if (!value(v)) return false;
+            if (v == "stored") options.revive = ReviveChoice::Stored;
+            else if (v == "video") options.revive = ReviveChoice::Video;
+            else if (v == "none") options.revive = ReviveChoice::None;
+            else return bad(v, "stored, video or none");
         } else if (arg == "--ads") {
             if (!value(v)) return false;
             if (v == "complete") options.ads = AdScript::Complete;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot.h"
 #include "services/scripted_advertising.h"
 #include "services/scripted_purchasing.h"
 
@@ -21,6 +22,11 @@ struct Options {
     std::string saveDir;
     std::string inputFile;
     std::optional<int> character;
+    // Whole game loops: end after this many game overs (0: no limit); the autopilot stops
+    // avoiding hazards loseAfter seconds into each run (< 0: never) and answers the revive offer.
+    int runs = 0;
+    double loseAfter = -1;
+    ReviveChoice revive = ReviveChoice::None;
     // Headless answers of the advertising and purchase services.
     AdScript ads = AdScript::Complete;
     PurchaseScript purchases = PurchaseScript::Ok;

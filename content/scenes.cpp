@@ -2,6 +2,7 @@
 
 #include "content/economy_home.h"
 #include "content/placeholder_scenes.h"
+#include "content/run_screens.h"
 #include "platform/world.h"
 #include "services/google_play_login.h"
 #include "services/install_services.h"
@@ -24,6 +25,7 @@ void BuildGamePlay(World& world) {
     EnsureServices(world);
     BuildGamePlayScene(world);
     AddEconomyRun(world);
+    AddRunScreens(world);
 }
 
 void BuildStartUp(World& world) {

@@ -184,6 +184,9 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, PointerTarget& ui) {
                 // Released far off screen: a held button springs back without a click.
                 for (int pointer : claimedByUi_) ui.PointerUp(pointer, {-1e9f, -1e9f});
                 claimedByUi_.clear();
+                // The game pauses itself on this key; a tap of it, like any key press.
+                input.PressKey("focus_lost");
+                input.ReleaseKey("focus_lost");
             }
             break;
         default: break;

@@ -27,12 +27,6 @@ bool IsRoadPiece(const GameObject& object) {
     return object.GetComponent<MeshRenderer>() && object.name() == "Road_";
 }
 
-// The HUD's lose entry arrives with the HUD; until then the run simply ends standing.
-template <class Hud>
-void CallLose(Hud& hud) {
-    if constexpr (requires { hud.Lose(); }) hud.Lose();
-}
-
 }  // namespace
 
 void PlayerMovement::OnTriggerEnter(Collider& other) {
@@ -164,7 +158,10 @@ void PlayerMovement::RevivePlayer() {
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get()) CallLose(*hud);
+    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get())
+        hud->Lose();
+    else
+        world().log().Error("No HUD to show that the run is lost");
     if (TutorialUI* tutorial = TutorialUI::instance.get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();

@@ -1,22 +1,51 @@
 #pragma once
-// The in-run HUD's controller. For now it carries the start countdown's text
-// object, which the runner shows "3", "2", "1" on.
+// The in-run HUD's controller: the start countdown's text object (shown "3",
+// "2", "1" by the runner), the three inventory buttons that spend stored
+// power-ups, the message that the run is lost and the hand-over to the revive
+// offer and the game-over panel.
 
 #include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {
 
+class UIManager;
+
 class BasicGameplayUI : public Behaviour {
 public:
     // Registered at start-up, so creation handlers must not rely on it.
     static inline Ref<BasicGameplayUI> instance;
 
+    // The message that the run is lost; hidden at start-up, shown by Lose.
+    Ref<GameObject> loseText;
     // Object carrying the countdown's text widget; hidden outside the countdown.
     Ref<GameObject> countDownText;
+    // Inventory buttons: each has an image and a child text for its count.
+    Ref<GameObject> invButton_JetPack;
+    Ref<GameObject> invButton_Magnet;
+    Ref<GameObject> invButton_Shield;
+    // The wallet; the UIManager on the same object when the scene leaves it empty.
+    Ref<UIManager> uiManager;
 
-    // Start-up: registers the class-wide instance and hides the countdown.
+    // Start-up: registers the instance, hides the countdown and the lose message, finds the wallet.
     void OnStart() override;
+    // Per frame: colours the inventory buttons from the wallet (black at 0, red from 1) and
+    // writes the hover-pack and shield counts.
+    void OnFrame() override;
+
+    // Inventory: spend one stored power-up and start it. Ignored unless the runner is running.
+    void ActivateShield();
+    void ActivateMagnet();
+    void ActivateJectpack();
+
+    // The run is lost (the runner calls this 1.5 s after the last life went): shows the lose
+    // message and hands over to GameOverUI.TurnOn.
+    void Lose();
+    // Loads the scene with that build index at the end of the frame.
+    void LoadScene(int level);
+
+private:
+    UIManager* wallet() const;
 };
 
 }  // namespace qv
