@@ -96,10 +96,12 @@ void Autopilot::StartRun(const GameObject& runner) {
     World* world = world_;
     Random random = random_;
     const Loop loop = loop_;
+    const int runsSeen = runsSeen_;
     *this = Autopilot();
     world_ = world;
     random_ = random;
     loop_ = loop;
+    runsSeen_ = runsSeen + 1;
     runner_ = const_cast<GameObject&>(runner);
     runStartedAt_ = world_->time().time();
 }
@@ -162,6 +164,10 @@ void Autopilot::Think() {
     std::erase_if(chunkDraws_, [](const ChunkDraw& draw) { return !draw.chunk; });
 
     Observe(*runner);
+    if (!runningSeen_ && speed_ > 0) {
+        runningSeen_ = true;
+        world_->log().Line("autopilot: run " + std::to_string(runsSeen_) + " is running");
+    }
     if (careless) return;
     TakeTurns();
     DodgeHazards();

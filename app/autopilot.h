@@ -152,6 +152,9 @@ private:
     // When the revive offer was answered and the game-over panel first seen (game seconds).
     double offerAnsweredAt_ = -1;
     double gameOverSeenAt_ = -1;
+    // Runs met so far, and whether this one was seen running.
+    int runsSeen_ = 0;
+    bool runningSeen_ = false;
     View view_;
     std::vector<Ref<GameObject>> zonesTaken_;
     // The heading of the turn swiped last, until the runner faces it.

@@ -83,8 +83,14 @@ int main(int argc, char** argv) {
     window.width = options.width;
     window.height = options.height;
     window.vsync = options.vsync;
+    window.maxFps = options.maxFps;
     window.screenshotPath = options.screenshot;
     window.screenshotAt = options.screenshotAt;
+    if (!options.screenshotWhen.empty())
+        window.screenshotWhen = [&world, path = options.screenshotWhen] {
+            const qv::GameObject* object = world.FindByPath(path);
+            return object && object->activeInHierarchy();
+        };
     window.inputScript = options.inputFile;
     window.frameTimesFile = options.frameTimesFile;
     window.quitAfterSeconds = options.secondsGiven ? options.seconds : -1;

@@ -46,8 +46,11 @@ const char* UsageText() {
            "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
            "  --at SECONDS          game time of the screenshot\n"
+           "  --when PATH           the screenshot waits for the object at PATH to show;\n"
+           "                        with --seconds the game runs on until then\n"
            "  --width W --height H  window size (default 1280x720)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --max-fps F           window mode: at most F frames a second (default 60)\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n";
 }
 
@@ -130,6 +133,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             options.screenshot = v;
+        } else if (arg == "--max-fps") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 1, 1000, options.maxFps)) return bad(v, "frames a second from 1 to 1000");
+        } else if (arg == "--when") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "an object path");
+            options.screenshotWhen = v;
         } else if (arg == "--at") {
             if (!value(v)) return false;
             if (!ReadDouble(v, 0, 3600, options.screenshotAt)) return bad(v, "seconds from 0 to 3600");

@@ -33,9 +33,11 @@ struct Options {
     // Window mode
     std::string screenshot;
     double screenshotAt = -1;
+    std::string screenshotWhen;  // object path: the screenshot waits for it to show
     int width = 1280;
     int height = 720;
     bool vsync = true;
+    double maxFps = 60;
     std::string frameTimesFile;
     bool showHelp = false;
 };

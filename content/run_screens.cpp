@@ -60,16 +60,15 @@ std::function<void()> OnGameOver(GameOverUI& ui, Operation operation) {
 void AddRevivePanel(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& panel = Screen(root, "RevivePanel", {900, 820}, &box);
-    Label(*box, "Title", "Keep running?", {0.5f, 0.88f}, {860, 110}, 72).color = kGold;
-    Label(*box, "StoredCaption", "Revives stored", {0.5f, 0.72f}, {860, 60}, 40);
-    ui.amountOfRevives = Label(*box, "AmountOfRevives", "0x", {0.5f, 0.62f}, {400, 90}, 64);
-    ui.countdownText = Label(*box, "Countdown", "[10]", {0.5f, 0.48f}, {400, 100}, 80);
-    // Buttons as children of the panel itself, so their paths stay short.
-    ButtonWithLabel(panel, "UseRevive", "Use a revive", {0.5f, 0.5f - 0.06f}, {640, 110}, kGreen,
+    Label(*box, "Title", "Keep running?", {0.5f, 0.89f}, {860, 110}, 72).color = kGold;
+    Label(*box, "StoredCaption", "Revives stored", {0.3f, 0.73f}, {400, 60}, 40);
+    ui.amountOfRevives = Label(*box, "AmountOfRevives", "0x", {0.3f, 0.64f}, {300, 90}, 64);
+    ui.countdownText = Label(*box, "Countdown", "[10]", {0.72f, 0.67f}, {300, 120}, 84);
+    ButtonWithLabel(*box, "UseRevive", "Use a revive", {0.5f, 0.46f}, {640, 100}, kGreen,
                     OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayer(); }));
-    ButtonWithLabel(panel, "WatchVideo", "Watch a video", {0.5f, 0.5f - 0.13f}, {640, 110}, kPurple,
+    ButtonWithLabel(*box, "WatchVideo", "Watch a video", {0.5f, 0.31f}, {640, 100}, kPurple,
                     OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayerWithAd(); }));
-    ButtonWithLabel(panel, "NoThanks", "No thanks", {0.5f, 0.5f - 0.2f}, {640, 100}, kGrey,
+    ButtonWithLabel(*box, "NoThanks", "No thanks", {0.5f, 0.12f}, {640, 100}, kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); }));
     panel.SetActive(false);
     ui.revivePanel = panel;
@@ -111,11 +110,11 @@ void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
     Label(*box, "CoinsCaption", "Bytes", {0.3f, 0.58f}, {400, 70}, 48, TextAlign::Left);
     ui.coinsText = Label(*box, "Coins", "0", {0.7f, 0.58f}, {400, 90}, 64, TextAlign::Right);
     ui.coinsText->color = kGold;
-    ButtonWithLabel(panel, "PlayAgain", "Play again", {0.5f, 0.5f - 0.04f}, {640, 110}, kGreen,
+    ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, kGreen,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); }));
-    ButtonWithLabel(panel, "Home", "Home", {0.5f, 0.5f - 0.11f}, {640, 100}, kBlue,
+    ButtonWithLabel(*box, "Home", "Home", {0.5f, 0.26f}, {640, 100}, kBlue,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); }));
-    ButtonWithLabel(panel, "Rate", "Rate", {0.5f, 0.5f - 0.18f}, {640, 100}, kGrey,
+    ButtonWithLabel(*box, "Rate", "Rate", {0.5f, 0.12f}, {640, 100}, kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); }));
     panel.SetActive(false);
     ui.gameOverPanel = panel;
@@ -156,9 +155,9 @@ void AddPauseCanvas(World& world, UIManager& wallet) {
 // Captions on the HUD: the score and coins carry labels, the best score stands under them,
 // and the pause button sits between the lives and the score.
 void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
-    Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.985f}, {360, 40}, 30, TextAlign::Right).color = kGold;
+    Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right).color = kGold;
     GameObject& coin = hud.world().CreateObject("CoinIcon", &hud);
-    coin.AddComponent<UIRect>().SetCentered({0.8f, 0.9f}, {56, 56}, {-210, 0});
+    coin.AddComponent<UIRect>().SetCentered({0.8f, 0.9f}, {56, 56}, {150, 0});
     auto& coinImage = coin.AddComponent<Image>();
     coinImage.sprite = "coin";
     coinImage.color = kGold;

@@ -10,13 +10,13 @@ class GameObject;
 
 inline constexpr const char* kRunScreensName = "RunScreens";
 inline constexpr const char* kRevivePanelPath = "RunScreens/RevivePanel";
-inline constexpr const char* kUseReviveButtonPath = "RunScreens/RevivePanel/UseRevive";
-inline constexpr const char* kWatchVideoButtonPath = "RunScreens/RevivePanel/WatchVideo";
-inline constexpr const char* kNoThanksButtonPath = "RunScreens/RevivePanel/NoThanks";
+inline constexpr const char* kUseReviveButtonPath = "RunScreens/RevivePanel/Box/UseRevive";
+inline constexpr const char* kWatchVideoButtonPath = "RunScreens/RevivePanel/Box/WatchVideo";
+inline constexpr const char* kNoThanksButtonPath = "RunScreens/RevivePanel/Box/NoThanks";
 inline constexpr const char* kReviveStorePath = "RunScreens/ReviveStore";
 inline constexpr const char* kGameOverPanelPath = "RunScreens/GameOverPanel";
-inline constexpr const char* kPlayAgainButtonPath = "RunScreens/GameOverPanel/PlayAgain";
-inline constexpr const char* kHomeButtonPath = "RunScreens/GameOverPanel/Home";
+inline constexpr const char* kPlayAgainButtonPath = "RunScreens/GameOverPanel/Box/PlayAgain";
+inline constexpr const char* kHomeButtonPath = "RunScreens/GameOverPanel/Box/Home";
 inline constexpr const char* kPauseCanvasName = "PauseCanvas";
 inline constexpr const char* kResumeButtonPath = "PauseCanvas/Box/Resume";
 inline constexpr const char* kQuitToMenuButtonPath = "PauseCanvas/Box/QuitToMenu";

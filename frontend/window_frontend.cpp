@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -28,6 +29,8 @@ namespace {
 // How long past the asked time a screenshot may wait for game time that a
 // pause holds still, in real seconds, before the frame is taken anyway.
 constexpr double kScreenshotGrace = 30;
+// A paused game shows a still picture with a few widgets: this many frames a second serve it.
+constexpr double kPausedFps = 15;
 
 bool HasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -163,6 +166,7 @@ int RunWindow(World& world, const WindowOptions& options) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     bool firstFrame = true;
+    bool screenshotTaken = false;
     while (running) {
         Uint64 now = SDL_GetPerformanceCounter();
         double frameSeconds = firstFrame ? 1.0 / 60 : static_cast<double>(now - previous) / ticksPerSecond;
@@ -193,7 +197,17 @@ int RunWindow(World& world, const WindowOptions& options) {
         world.Frame(frameSeconds);
 
         double gameTime = world.time().time();
-        if (options.screenshotAt >= 0) {
+        if (options.screenshotWhen && !screenshotTaken) {
+            if (options.screenshotWhen()) {
+                std::vector<unsigned char> pixels = ReadBackBuffer(drawing->gl, drawableWidth, drawableHeight);
+                if (!WritePng(options.screenshotPath, pixels, drawableWidth, drawableHeight, error))
+                    exitCode = fail(error);
+                else
+                    world.log().Line("screenshot saved: " + options.screenshotPath);
+                screenshotTaken = true;
+                if (exitCode != 0 || options.quitAfterSeconds < 0) running = false;
+            }
+        } else if (options.screenshotAt >= 0 && !options.screenshotWhen) {
             bool due = gameTime >= options.screenshotAt;
             if (!due && world.time().unscaledTime() >= options.screenshotAt + kScreenshotGrace) {
                 world.log().Warning("screenshot: game time stood still; taking the frame anyway");
@@ -211,6 +225,12 @@ int RunWindow(World& world, const WindowOptions& options) {
         }
         if (options.quitAfterSeconds >= 0 && gameTime >= options.quitAfterSeconds) running = false;
         SDL_GL_SwapWindow(window.window());
+
+        // Sleep off what is left of the frame's share of a second.
+        const double fps = world.time().timeScale() == 0 ? std::min(kPausedFps, options.maxFps) : options.maxFps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double rest = 1.0 / fps - spent;
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
 
     world.SetRenderHook(nullptr);

@@ -15,9 +15,15 @@ struct WindowOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool vsync = true;                // false: present as fast as frames are made (for measuring)
+    // Frames a second at most: vsync is missing on some drivers and on virtual displays, and an
+    // uncapped loop would take every core. A paused game draws at kPausedFps.
+    double maxFps = 60;
     std::string inputScript;          // path of a scripted input file ("" for none)
     std::string screenshotPath;       // PNG written after the frame whose game time reaches screenshotAt
     double screenshotAt = -1;         // game seconds; < 0 for no screenshot
+    // When set, the screenshot waits for this to hold (checked after each frame) instead of
+    // for screenshotAt, and the game keeps running afterwards when quitAfterSeconds is set.
+    std::function<bool()> screenshotWhen;
     std::string frameTimesFile;       // per-frame milliseconds, one a line, written at the end ("" for none)
     double quitAfterSeconds = -1;     // quit once game time reaches this; < 0 runs until closed
     bool showFps = false;             // frame-rate overlay at start (F3 toggles it)

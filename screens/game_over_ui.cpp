@@ -81,6 +81,7 @@ void GameOverUI::ShowGameOverPanel() {
     if (Text* text = coinsText.get()) text->text = std::to_string(runCoins);
     if (score) score->SubmitScore();
     RunRewards::EnterScore(world(), static_cast<float>(shown));
+    world().log().Line("Game over: score " + std::to_string(shown) + ", " + std::to_string(runCoins) + " Bytes");
 }
 
 void GameOverUI::OpenRevivesStore() {
