@@ -261,6 +261,31 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
     EXPECT_LT(Share(picture, 0.0, 0.0, 0.2, 0.2, kRunnerShirt), 0.01);
 }
 
+TEST_F(WindowModeTest, WholeLoopLosesRefusesTheReviveShowsTheGameOverPanelAndPlaysAgain) {
+    // The autopilot stops dodging at once, answers the revive offer with "No thanks" and
+    // presses "Play again" on the game-over panel, whose first frame is saved.
+    std::string png = dir_ + "/game-over.png";
+    int code = RunGame({"--scene", "GamePlay", "--character", "1", "--autoplay", "--lose-after", "0", "--revive",
+                        "none", "--seconds", "45", "--screenshot", png, "--when", "RunScreens/GameOverPanel"});
+    const std::string log = ReadFile(dir_ + "/game.log");
+    ASSERT_EQ(code, 0) << log;
+    const size_t over = log.find("Game over: score ");
+    ASSERT_NE(over, std::string::npos) << log;
+    EXPECT_NE(log.find("autopilot: run 2 is running", over), std::string::npos) << "played again: " << log;
+
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    ASSERT_NE(data, nullptr) << "not a readable PNG";
+    picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    // The panel's box fills the middle; its green "Play again" button sits in its lower half.
+    constexpr Rgb kPanel{0x1B, 0x2A, 0x41}, kPlayAgain{0x2E, 0x9E, 0x5B};
+    EXPECT_GT(Share(picture, 0.3, 0.35, 0.7, 0.45, kPanel), 0.3);
+    EXPECT_GT(Share(picture, 0.36, 0.54, 0.64, 0.62, kPlayAgain), 0.6);
+    EXPECT_LT(Share(picture, 0.0, 0.3, 0.2, 0.7, kPlayAgain), 0.05);
+}
+
 // Needs no X server, so it runs even where Xvfb is missing.
 TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
     char pattern[] = "/tmp/quorvane-nodisplay-XXXXXX";
