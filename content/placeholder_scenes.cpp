@@ -1,19 +1,13 @@
 #include "content/placeholder_scenes.h"
 
 #include "platform/widgets.h"
+#include "content/loading_canvas.h"
 #include "platform/world.h"
+#include "progress/ui_manager.h"
 
 namespace qv {
 
 namespace {
-
-// Opens the menu scene a second after start-up.
-class StartUpDelay : public Behaviour {
-public:
-    void OnStart() override {
-        Invoke([this] { world().LoadScene("Home"); }, 1.0f);
-    }
-};
 
 GameObject& MakeCanvas(World& world) {
     GameObject& canvas = world.CreateObject("Canvas");
@@ -48,7 +42,7 @@ void BuildStartUpScene(World& world) {
     GameObject& canvas = MakeCanvas(world);
     MakeText(world, canvas, "Title", "Quorvane", {0.5f, 0.55f}, {900, 200}, 120);
     MakeText(world, canvas, "Loading", "Loading...", {0.5f, 0.4f}, {900, 100}, 56);
-    world.CreateObject("StartUp").AddComponent<StartUpDelay>();
+    AddStartUpLoader(world, canvas);
 }
 
 void BuildPlaceholderHomeScene(World& world) {
@@ -60,7 +54,13 @@ void BuildPlaceholderHomeScene(World& world) {
     play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
     auto& button = play.AddComponent<Button>();
     MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
-    button.AddListener([&world] { world.LoadScene("GamePlay"); });
+    // The run loads behind the menu's loading canvas, which waits for a tap once it is ready.
+    button.AddListener([&world] {
+        if (UIManager* ui = UIManager::UIInstance.get())
+            ui->LoadLevel();
+        else
+            world.LoadScene("GamePlay");
+    });
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/economy_home.h"
+#include "content/loading_canvas.h"
 #include "content/placeholder_scenes.h"
 #include "content/run_screens.h"
 #include "platform/world.h"
@@ -19,6 +20,7 @@ void BuildHome(World& world) {
     EnsureServices(world);
     BuildPlaceholderHomeScene(world);
     AddEconomyHome(world);
+    AddLoadingCanvas(world);
 }
 
 void BuildGamePlay(World& world) {
