@@ -53,11 +53,11 @@ void LoadingStory::OnFrame() {
         rect->SetCentered({0.5f, 0.35f}, {40 * pop + 1, 40 * pop + 1}, {coinX, kCoinRise * pop});
     }
     for (size_t i = 0; i < captions.size(); ++i) {
-        Text* caption = captions[i].get();
+        CanvasGroup* caption = captions[i].get();
         if (!caption) continue;
         const float local = t - kSceneSeconds * static_cast<float>(i);
         const float fade = local < 0 || local > kSceneSeconds ? 0 : std::min({1.0f, local * 3, (kSceneSeconds - local) * 3});
-        caption->color.a = fade;
+        caption->alpha = fade;
     }
 }
 
@@ -86,9 +86,9 @@ GameObject& BuildLoadingStory(GameObject& parent) {
         auto& text = line.AddComponent<Text>();
         text.text = kCaptions[i];
         text.fontSize = 64;
-        text.color.a = 0;
         line.AddComponent<TextShadow>();
-        play.captions.emplace_back(text);
+        line.AddComponent<CanvasGroup>().alpha = 0;
+        play.captions.emplace_back(*line.GetComponent<CanvasGroup>());
     }
     return story;
 }

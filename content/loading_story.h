@@ -17,7 +17,7 @@ public:
     Ref<UIRect> runner;
     Ref<UIRect> barrier;
     std::vector<Ref<UIRect>> coins;
-    std::vector<Ref<Text>> captions;
+    std::vector<Ref<CanvasGroup>> captions;  // faded in and out in turn
 
     void OnEnable() override { elapsed_ = 0; }
     // Per frame: places the runner, the barrier and the coins and fades the captions.
