@@ -100,6 +100,9 @@ void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
     switch (key) {
         case SDLK_b: name = "b"; break;
         case SDLK_m: name = "m"; break;
+        case SDLK_1: name = "1"; break;
+        case SDLK_2: name = "2"; break;
+        case SDLK_3: name = "3"; break;
         case SDLK_ESCAPE:
             name = "escape";
             down ? input.PressButton("Pause") : input.ReleaseButton("Pause");

@@ -1,7 +1,7 @@
 #pragma once
 // SDL events to the engine's input: mouse drags and fingers become touches
 // (unless the UI claims the press), arrows and WASD the named buttons, Space
-// "Tap", B and M their keys, Escape "escape" and "Pause", Q/E and a gamepad's
+// "Tap", B, M, 1, 2 and 3 their keys, Escape "escape" and "Pause", Q/E and a gamepad's
 // left stick the accelerometer's x, the d-pad the named buttons.
 
 #include <SDL2/SDL.h>

@@ -99,13 +99,17 @@ struct Drawing {
 };
 
 void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer::Stats& scene, bool autoplay,
-                    int height) {
+                    int width, int height) {
     char line[160];
     std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  %d meshes  %d calls%s", stats.fps(), stats.frameMs(),
                   scene.meshes, scene.drawCalls, autoplay ? "  autoplay" : "");
-    float top = static_cast<float>(height) - 8;
-    ui.DrawShape({8, top - 30, 420, 30}, {0, 0, 0, 0.55f}, SpriteShape::Rounded);
-    ui.DrawLabel(line, {16, top - 4}, 18, {1, 1, 0.6f, 1});
+    // Top left under the hearts, clear of them, the meters and the score; sized with the
+    // window's shorter side (720: 18 px text).
+    const float scale = std::max(0.5f, static_cast<float>(std::min(width, height)) / 720.0f);
+    const float rowHeight = 30 * scale, margin = 8 * scale;
+    const float top = static_cast<float>(height) - 78 * scale;
+    ui.DrawShape({margin, top - rowHeight, 420 * scale, rowHeight}, {0, 0, 0, 0.55f}, SpriteShape::Rounded);
+    ui.DrawLabel(line, {margin + 8 * scale, top - 4 * scale}, static_cast<int>(18 * scale), {1, 1, 0.6f, 1});
 }
 
 }  // namespace
@@ -119,7 +123,16 @@ bool DisplayAvailable(std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    // With a display named that answers not, SDL falls back to drawing nowhere: the game would
+    // run unseen at full speed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        const char* x11 = std::getenv("DISPLAY");
+        error = "the display " + std::string(x11 && *x11 ? x11 : "set") + " cannot be reached";
+        return false;
+    }
     return true;
 }
 
@@ -156,7 +169,8 @@ int RunWindow(World& world, const WindowOptions& options) {
                       drawing->layout);
         drawing->ui.Begin(drawableWidth, drawableHeight);
         drawing->ui.DrawTree(drawing->layout);
-        if (showFps) DrawFpsOverlay(drawing->ui, stats, drawing->scene.stats(), options.autoplay, drawableHeight);
+        if (showFps) DrawFpsOverlay(drawing->ui, stats, drawing->scene.stats(), options.autoplay, drawableWidth,
+                                    drawableHeight);
         drawing->ui.End();
         drawing->text.EndFrame();
     });

@@ -7,6 +7,9 @@ namespace qv {
 
 void CameraControl::OnStart() {
     if (PlayerMovement* runner = PlayerMovement::instance.get()) playerCharacter = &runner->gameObject();
+    // The first frame already looks down the road: no glide in from where the rig was built.
+    if (target) transform().SetPosition(target->transform().position());
+    if (playerCharacter) transform().SetEulerAngles({kPitch, playerCharacter->transform().eulerAngles().y, 0});
 }
 
 void CameraControl::OnFrame() {

@@ -48,6 +48,10 @@ UIManager* BasicGameplayUI::wallet() const {
 }
 
 void BasicGameplayUI::OnFrame() {
+    const Input& input = world().input();
+    if (input.GetKeyDown(kShieldKey)) ActivateShield();
+    if (input.GetKeyDown(kJetPackKey)) ActivateJectpack();
+    if (input.GetKeyDown(kMagnetKey)) ActivateMagnet();
     const UIManager* stock = wallet();
     if (!stock) return;
     ColourFor(invButton_JetPack, stock->intJetPack);

@@ -29,8 +29,13 @@ public:
 
     // Start-up: registers the instance, hides the countdown and the lose message, finds the wallet.
     void OnStart() override;
-    // Per frame: colours the inventory buttons from the wallet (black at 0, red from 1) and
-    // writes the hover-pack and shield counts.
+    // Keys that spend a stored power-up, as the buttons do: shield, hover pack, magnet.
+    static constexpr const char* kShieldKey = "1";
+    static constexpr const char* kJetPackKey = "2";
+    static constexpr const char* kMagnetKey = "3";
+
+    // Per frame: the inventory keys; colours the inventory buttons from the wallet (black at 0,
+    // red from 1) and writes the hover-pack and shield counts.
     void OnFrame() override;
 
     // Inventory: spend one stored power-up and start it. Ignored unless the runner is running.

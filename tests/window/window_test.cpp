@@ -306,4 +306,21 @@ TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
     fs::remove_all(dir);
 }
 
+// A display that is named but answers not: SDL would fall back to drawing nowhere.
+TEST(WindowModeWithoutDisplay, UnreachableDisplayIsNoDisplay) {
+    int unused = 60;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    char pattern[] = "/tmp/quorvane-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    pid_t pid = Spawn({QV_BINARY, "--save-dir", dir + "/save"},
+                      {"DISPLAY=:" + std::to_string(unused), "WAYLAND_DISPLAY="}, dir + "/log");
+    ASSERT_GT(pid, 0);
+    int code = WaitFor(pid, std::chrono::seconds(30));
+    EXPECT_EQ(code, 1) << "-1 means it ran on unseen";
+    std::string output = ReadFile(dir + "/log");
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+    fs::remove_all(dir);
+}
+
 }  // namespace
