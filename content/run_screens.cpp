@@ -28,6 +28,8 @@ const Color kGrey = Color::Hex(0x5A6270);
 const Color kPurple = Color::Hex(0x6A3FD0);
 const Color kGold = Color::Hex(0xFFC729);
 const Color kLoseRed = Color::Hex(0xFF5A5A);
+// The game's store page, named when a score is shared.
+constexpr const char* kStorePage = "https://quorvane.example/store";
 
 // Screens sit above the HUD and the alert banner, the pause canvas above them.
 constexpr int kRunScreensOrder = 20;
@@ -114,8 +116,11 @@ void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); }));
     ButtonWithLabel(*box, "Home", "Home", {0.5f, 0.26f}, {640, 100}, kBlue,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); }));
-    ButtonWithLabel(*box, "Rate", "Rate", {0.5f, 0.12f}, {640, 100}, kGrey,
+    ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); }));
+    ButtonWithLabel(*box, "Share", "Share", {0.69f, 0.12f}, {300, 100}, kGrey,
+                    OnGameOver(ui, [](GameOverUI& g) { g.OnShareButtonClicked(); }));
+    ui.storePage = kStorePage;
     panel.SetActive(false);
     ui.gameOverPanel = panel;
 }

@@ -20,6 +20,7 @@
 #include "frontend/ui_layout.h"
 #include "frontend/ui_renderer.h"
 #include "platform/input_script.h"
+#include "platform/screen_capture.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -112,6 +113,20 @@ void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer
     ui.DrawLabel(line, {margin + 8 * scale, top - 4 * scale}, static_cast<int>(18 * scale), {1, 1, 0.6f, 1});
 }
 
+// The finished frame as the game asks for it at the end of a frame: the back buffer, before the swap.
+class BackBufferCapture : public ScreenCapture {
+public:
+    BackBufferCapture(GlApi& gl, const int& width, const int& height) : gl_(gl), width_(width), height_(height) {}
+    bool CapturePng(std::vector<unsigned char>& png, std::string& error) override {
+        return EncodePng(ReadBackBuffer(gl_, width_, height_), width_, height_, png, error);
+    }
+
+private:
+    GlApi& gl_;
+    const int& width_;
+    const int& height_;
+};
+
 }  // namespace
 
 bool DisplayAvailable(std::string& error) {
@@ -174,6 +189,9 @@ int RunWindow(World& world, const WindowOptions& options) {
         drawing->ui.End();
         drawing->text.EndFrame();
     });
+
+    BackBufferCapture capture(drawing->gl, drawableWidth, drawableHeight);
+    ScreenCapture::instance = &capture;
 
     int exitCode = 0;
     bool running = true;

@@ -11,6 +11,7 @@
 #include "runner/play_score.h"
 #include "runner/player_movement.h"
 #include "screens/basic_gameplay_ui.h"
+#include "screens/screen_share.h"
 #include "services/advertising.h"
 #include "services/rate_prompt.h"
 
@@ -148,5 +149,7 @@ void GameOverUI::LoadScene(int scenenumber) {
 void GameOverUI::OnRateButtonClicked() {
     if (RatePrompt* prompt = RatePrompt::instance.get()) prompt->ShowNow();
 }
+
+void GameOverUI::OnShareButtonClicked() { StartRoutine(TakeScreenShotAndShare(world(), storePage)); }
 
 }  // namespace qv

@@ -4,6 +4,8 @@
 // game-over panel that banks the run's coins, shows the score and coins and offers play again,
 // home, rate and share.
 
+#include <string>
+
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
@@ -25,6 +27,8 @@ public:
     Ref<Text> amountOfRevives;
     Ref<Text> scoreText;
     Ref<Text> coinsText;
+    // The game's store page, named in the second share text.
+    std::string storePage;
 
     // Creation: registers the instance; firstDeath true.
     void OnCreate() override;
@@ -45,6 +49,8 @@ public:
     // The game-over panel's scene buttons (0 menu, 1 run scene), with an interstitial.
     void LoadScene(int scenenumber);
     void OnRateButtonClicked();
+    // Saves the finished frame at its end and shares it (see screen_share.h).
+    void OnShareButtonClicked();
 
     // Seconds left on the revive offer.
     float countdownLeft() const { return countdown; }

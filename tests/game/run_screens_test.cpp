@@ -22,6 +22,13 @@
 #include "screens/pause_control.h"
 #include "services/desktop_advertising.h"
 #include "services/install_services.h"
+#include "services/share_sheet.h"
+#include "platform/screen_capture.h"
+
+#include <sys/stat.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace qv {
 namespace {
@@ -290,6 +297,82 @@ TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
     EXPECT_EQ(run.world.time().timeScale(), 1);
     run.Frames(1);
     EXPECT_EQ(run.world.activeScene().name(), "Home");
+}
+
+// A screen that always shows the same few bytes.
+class FixedScreen : public ScreenCapture {
+public:
+    bool CapturePng(std::vector<unsigned char>& png, std::string&) override {
+        png = {0x89, 'P', 'N', 'G'};
+        ++captures;
+        return true;
+    }
+    int captures = 0;
+};
+
+class ShareFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvane-share-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        cache = pattern;
+        const char* old = std::getenv("XDG_CACHE_HOME");
+        saved = old ? old : "";
+        hadOld = old != nullptr;
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        ScreenCapture::instance = &screen;
+    }
+    void TearDown() override {
+        if (hadOld) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
+        else unsetenv("XDG_CACHE_HOME");
+        std::filesystem::remove_all(cache);
+    }
+    // A lost run's game-over panel with its share button pressed, one frame on.
+    std::vector<ShareRequest> ShareFromGameOver(RunScene& run) {
+        run.Start(0);
+        run.LoseLastLife(5, 50);
+        run.Click(kNoThanksButtonPath);
+        run.Click("RunScreens/GameOverPanel/Box/Share");
+        run.Frames(1);
+        return dynamic_cast<ScriptedShareSheet&>(*ShareSheet::instance).requests;
+    }
+    std::filesystem::path cache;
+    std::string saved;
+    bool hadOld = false;
+    FixedScreen screen;
+};
+
+TEST_F(ShareFolder, ShareSavesTheFrameInAPrivateFolderThenSendsBothRequests) {
+    RunScene run;
+    const auto requests = ShareFromGameOver(run);
+    EXPECT_EQ(screen.captures, 1);
+    ASSERT_EQ(requests.size(), 2u);
+    const std::filesystem::path file = cache / "quorvane" / "share" / "sharedImage.png";
+    EXPECT_EQ(requests[0].file, file.string());
+    EXPECT_EQ(requests[0].subject, "This is my score");
+    EXPECT_EQ(requests[0].text, "Share your scores with your friends");
+    EXPECT_EQ(requests[1].file, file.string());
+    EXPECT_EQ(requests[1].subject, "Quorvane");
+    EXPECT_EQ(requests[1].text.rfind("Quorvane:https://", 0), 0u) << requests[1].text;
+    EXPECT_EQ(std::filesystem::file_size(file), 4u);
+    struct stat info {};
+    ASSERT_EQ(stat(file.parent_path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "only this user may look in";
+}
+
+TEST_F(ShareFolder, PlantedLinkIsRefusedAndItsTargetLeftAlone) {
+    const std::filesystem::path victim = cache / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    std::filesystem::create_directories(cache / "quorvane");
+    std::filesystem::create_directory_symlink(cache, cache / "quorvane" / "share");
+    std::filesystem::create_symlink(victim, cache / "sharedImage.png");
+    RunScene run;
+    const auto requests = ShareFromGameOver(run);
+    EXPECT_TRUE(requests.empty()) << "nothing shared from a folder that is not ours";
+    EXPECT_TRUE(run.world.log().Contains("Share failed"));
+    std::ifstream in(victim);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "keep me");
 }
 
 }  // namespace
