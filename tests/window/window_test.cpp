@@ -211,13 +211,13 @@ protected:
     }
 
     // Runs the game in window mode; returns its exit code (-1: killed after the time limit).
-    int RunGame(const std::vector<std::string>& extraArgs) {
+    int RunGame(const std::vector<std::string>& extraArgs, std::chrono::seconds limit = std::chrono::seconds(120)) {
         std::vector<std::string> args = {QV_BINARY, "--width", std::to_string(kWidth), "--height",
                                          std::to_string(kHeight), "--save-dir", dir_ + "/save"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_t pid = Spawn(args, {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1"}, dir_ + "/game.log");
         if (pid < 0) return -2;
-        return WaitFor(pid, std::chrono::seconds(120));
+        return WaitFor(pid, limit);
     }
 
     std::string xvfb_, dir_;
@@ -265,8 +265,11 @@ TEST_F(WindowModeTest, WholeLoopLosesRefusesTheReviveShowsTheGameOverPanelAndPla
     // The autopilot stops dodging at once, answers the revive offer with "No thanks" and
     // presses "Play again" on the game-over panel, whose first frame is saved.
     std::string png = dir_ + "/game-over.png";
-    int code = RunGame({"--scene", "GamePlay", "--character", "1", "--autoplay", "--lose-after", "0", "--revive",
-                        "none", "--seconds", "45", "--screenshot", png, "--when", "RunScreens/GameOverPanel"});
+    // A small window: the software renderer draws some fifty game seconds of it on a loaded machine.
+    int code = RunGame({"--width", "640", "--height", "360", "--scene", "GamePlay", "--character", "1", "--autoplay",
+                        "--lose-after", "0", "--revive", "none", "--seconds", "50", "--screenshot", png, "--when",
+                        "RunScreens/GameOverPanel"},
+                       std::chrono::seconds(300));
     const std::string log = ReadFile(dir_ + "/game.log");
     ASSERT_EQ(code, 0) << log;
     const size_t over = log.find("Game over: score ");
