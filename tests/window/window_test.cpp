@@ -121,6 +121,14 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The server process that holds a display number, from its lock file; -1 when unknown.
+pid_t LockOwner(int display) {
+    std::ifstream lock("/tmp/.X" + std::to_string(display) + "-lock");
+    long pid = -1;
+    if (!(lock >> pid)) return -1;
+    return static_cast<pid_t>(pid);
+}
+
 // A virtual display for the test's lifetime, on the first free number from 97.
 class VirtualDisplay {
 public:
@@ -134,10 +142,13 @@ public:
             if (pid_ < 0) break;
             auto deadline = Clock::now() + std::chrono::seconds(15);
             while (Clock::now() < deadline) {
-                if (AcceptsConnections(n)) {
+                // Another test may have started a server on the same number a moment earlier:
+                // the display is ours only when the lock names our server.
+                if (AcceptsConnections(n) && LockOwner(n) == pid_) {
                     number_ = n;
                     return true;
                 }
+                if (AcceptsConnections(n) && LockOwner(n) > 0 && LockOwner(n) != pid_) break;
                 if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
                     pid_ = -1;  // lost a race for this number; try the next
                     break;
