@@ -71,9 +71,11 @@ int RunHeadless(World& world, const Options& options) {
         autopilot.SetLoop({options.loseAfter, options.revive});
     }
 
-    // Whole game loops end at their last game over; --seconds, when given, still ends them sooner.
-    constexpr double kLongestLoopSeconds = 7 * 24 * 3600.0;
-    const double seconds = options.runs > 0 && !options.secondsGiven ? kLongestLoopSeconds : options.seconds;
+    // Whole game loops end at their last game over; --seconds, when given, still ends them sooner,
+    // and without it a run that is never lost ends after an hour of game time each.
+    constexpr double kLongestRunSeconds = 3600;
+    const double seconds =
+        options.runs > 0 && !options.secondsGiven ? kLongestRunSeconds * options.runs : options.seconds;
     const double frameSeconds = 1.0 / options.fps;
     // A paused game stops game time; the frame cap keeps such a run finite.
     const long long maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
