@@ -7,9 +7,11 @@
 
 #include "common/object_names.h"
 #include "common/tags.h"
+#include "content/screens/run_screens.h"
 #include "content/tuning.h"
 #include "platform/input.h"
 #include "platform/physics.h"
+#include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
 
@@ -124,10 +126,74 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     bandScratch_.reserve(kRoom), otherLaneScratch_.reserve(kRoom), aheadScratch_.reserve(kRoom), allScratch_.reserve(kRoom);
 }
 
+void Autopilot::StartRun(const GameObject& runner) {
+    World* world = world_;
+    Random random = random_;
+    const Loop loop = loop_;
+    const int runsSeen = runsSeen_;
+    Attach(*world, 0);
+    random_ = random;
+    loop_ = loop;
+    runsSeen_ = runsSeen + 1;
+    runner_ = const_cast<GameObject&>(runner);
+    runStartedAt_ = world_->time().time();
+}
+
+bool Autopilot::ClickIfShown(std::string_view path) {
+    GameObject* object = world_->FindByPath(path);
+    if (!object || !object->activeInHierarchy()) return false;
+    Button* button = object->GetComponent<Button>();
+    if (!button || !button->interactable) return false;
+    // Like a finger: the click runs at the frame's input phase.
+    world_->widgetActions().Click(*button);
+    return true;
+}
+
+bool Autopilot::AnswerRunScreens() {
+    const double now = world_->time().time();
+    // A player reads a panel for a moment before pressing.
+    constexpr double kReadingTime = 0.5;
+    // An answer that brings no revive (no video to show) is given up after this long.
+    constexpr double kAnswerPatience = 1.0;
+    const GameObject* offer = world_->FindByPath(kRevivePanelPath);
+    if (offer && offer->activeInHierarchy()) {
+        if (offerAnsweredAt_ < 0) {
+            offerAnsweredAt_ = now;
+            if (loop_.revive == ReviveChoice::Stored) ClickIfShown(kUseReviveButtonPath);
+            else if (loop_.revive == ReviveChoice::Video) ClickIfShown(kWatchVideoButtonPath);
+            else ClickIfShown(kNoThanksButtonPath);
+        } else if (now - offerAnsweredAt_ > kAnswerPatience) {
+            ClickIfShown(kNoThanksButtonPath);
+        }
+        return true;
+    }
+    const GameObject* store = world_->FindByPath(kReviveStorePath);
+    if (store && store->activeInHierarchy()) {
+        // No revive stored: the autopilot buys none.
+        ClickIfShown(std::string(kReviveStorePath) + "/Box/NoThanks");
+        return true;
+    }
+    if (offerAnsweredAt_ >= 0) {
+        // The offer closed with a revive: the run goes on, and so does the time to the next loss.
+        offerAnsweredAt_ = -1;
+        runStartedAt_ = now;
+    }
+    const GameObject* gameOver = world_->FindByPath(kGameOverPanelPath);
+    if (gameOver && gameOver->activeInHierarchy()) {
+        if (gameOverSeenAt_ < 0) gameOverSeenAt_ = now;
+        if (now - gameOverSeenAt_ >= kReadingTime) ClickIfShown(kPlayAgainButtonPath);
+        return true;
+    }
+    return false;
+}
+
 void Autopilot::Think() {
     if (!world_) return;
     const GameObject* runner = world_->FindWithTag(tag::kPlayer);
     if (!runner) return;
+    if (runner_.get() != runner) StartRun(*runner);
+    if (AnswerRunScreens()) return;
+    const bool careless = loop_.loseAfter >= 0 && world_->time().time() - runStartedAt_ >= loop_.loseAfter;
     // Pooled chunks come round again: one far from the runner is forgotten, so it counts afresh when it returns.
     const Vec3 at = runner->transform().position();
     const auto gone = [&](const Ref<GameObject>& object) {
@@ -139,6 +205,11 @@ void Autopilot::Think() {
     std::erase_if(chunkDraws_, [&](const ChunkDraw& draw) { return gone(draw.chunk); });
 
     Observe(*runner);
+    if (!runningSeen_ && speed_ > 0) {
+        runningSeen_ = true;
+        world_->log().Line("autopilot: run " + std::to_string(runsSeen_) + " is running");
+    }
+    if (careless) return;
     TakeTurns();
     DodgeHazards();
     ChangeLaneNowAndThen();

@@ -25,8 +25,20 @@ namespace qv {
 class World;
 class Collider;
 
+// How the autopilot answers the revive offer: a stored revive, a rewarded video, or no thanks.
+enum class ReviveChoice { Stored, Video, None };
+
 class Autopilot {
 public:
+    // How the autopilot plays whole game loops: stops avoiding hazards this many seconds into
+    // each run and after each revive (< 0: never), answers the revive offer as told, and on the
+    // game-over panel plays again.
+    struct Loop {
+        double loseAfter = -1;
+        ReviveChoice revive = ReviveChoice::None;
+    };
+    void SetLoop(const Loop& loop) { loop_ = loop; }
+
     // Starts playing the world's current run; call once before the first frame.
     // The autopilot draws its choices from a generator of its own, so playing
     // never shifts the game's random sequence.
@@ -125,9 +137,26 @@ private:
     void PressLane(int side);
     // Taps a named button of the input model.
     void Press(std::string_view name);
+    // The end-of-run screens as a player meets them: answers the revive offer, plays again.
+    // True while one of them is showing (the run is not played then).
+    bool AnswerRunScreens();
+    // Clicks the button at an object path when it is showing; false when it is not.
+    bool ClickIfShown(std::string_view path);
+    // Starts over for a new run scene: the loop, the world and the random draws stay.
+    void StartRun(const GameObject& runner);
 
     World* world_ = nullptr;
     Random random_;
+    Loop loop_;
+    // The runner of the run being played, and when the run (or its last revive) began.
+    Ref<GameObject> runner_;
+    double runStartedAt_ = 0;
+    // When the revive offer was answered and the game-over panel first seen (game seconds).
+    double offerAnsweredAt_ = -1;
+    double gameOverSeenAt_ = -1;
+    // Runs met so far, and whether this one was seen running.
+    int runsSeen_ = 0;
+    bool runningSeen_ = false;
     View view_;
     // Turn zones swiped in, with where each stood then: a pooled chunk that comes round again moves.
     struct TakenZone {

@@ -37,7 +37,7 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
 
         world.Frame(realSeconds);
         ++frames;
-        if (settings.afterFrame) settings.afterFrame();
+        if (settings.afterFrame && settings.afterFrame()) break;
         if (!frontEnd.EndFrame()) break;
     }
     return frames;

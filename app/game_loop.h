@@ -20,8 +20,8 @@ struct LoopSettings {
     // Called at the start of each frame, before any input: the app's chores
     // (songs that finished rendering join the audio system).
     std::function<void()> chores;
-    // Called after each frame: the report's running figures.
-    std::function<void()> afterFrame;
+    // Called after each frame (the report's running figures); true ends the loop.
+    std::function<bool()> afterFrame;
     // Stop once game time reaches this many seconds; < 0 runs until the front end stops.
     double stopAtGameSeconds = -1;
     // Stop after this many frames (a paused game stops game time); < 0 for no cap.

@@ -1,25 +1,49 @@
 #include "app/headless.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "app/json_fields.h"
 #include "app/options.h"
 #include "app/report_hazards.h"
 #include "app/run_report.h"
+#include "common/play_score.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
+#include "screens/game_over_ui.h"
 
 namespace qv {
+
+namespace {
+
+std::string RunsJson(const std::vector<FinishedRun>& runs) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const FinishedRun& run : runs)
+        list.push_back({{"score", run.score}, {"coins", run.coins}, {"revived", run.revived}});
+    return list.dump();
+}
+
+}  // namespace
 
 void WatchFrame(const World&, RunFigures& figures) {
     if (const PlayerMovement* runner = PlayerMovement::instance.get())
         figures.maxDistanceFromOrigin =
             std::max(figures.maxDistanceFromOrigin, Length(runner->transform().position()));
+    // A game-over panel not seen before ends a run: what it showed, and whether the run was revived.
+    GameOverUI* panel = GameOverUI::instance.get();
+    if (!panel || !panel->gameOverShown() || figures.gameOverSeen == panel) return;
+    figures.gameOverSeen = panel;
+    FinishedRun run;
+    if (const PlayScore* score = PlayScore::instance.get()) {
+        run.score = static_cast<double>(score->score);
+        run.coins = score->coinsCollected;
+    }
+    run.revived = !panel->firstDeath;
+    figures.runs.push_back(run);
 }
 
 void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
@@ -37,6 +61,7 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     AddRunFields(world, report);
     report.Add("max_distance_from_origin", static_cast<double>(figures.maxDistanceFromOrigin));
     AddHazardFields(world, report);
+    report.AddRaw("runs", RunsJson(figures.runs));
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));

@@ -45,6 +45,14 @@ std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& 
     window.vsync = options.vsync;
     window.screenshotPath = options.screenshot;
     window.screenshotAt = options.screenshotAt;
+    if (!options.screenshotWhen.empty()) {
+        window.screenshotWhen = [&world, path = options.screenshotWhen] {
+            const qv::GameObject* object = world.FindByPath(path);
+            return object && object->activeInHierarchy();
+        };
+        window.runOnAfterScreenshot = options.secondsGiven;
+    }
+    window.maxFps = options.maxFps;
     window.frameTimesFile = options.frameTimesFile;
     window.autoplay = options.autoplay;
     // What went wrong with the saved progress is shown to the player, not only logged.
@@ -142,7 +150,10 @@ int main(int argc, char** argv) {
     world.LoadSceneNow(scene);
 
     qv::Autopilot autopilot;
-    if (options.autoplay) autopilot.Attach(world, options.seed);
+    if (options.autoplay) {
+        autopilot.Attach(world, options.seed);
+        autopilot.SetLoop({options.loseAfter, options.revive});
+    }
 
     std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, error);
     if (!frontEnd) {
@@ -161,12 +172,20 @@ int main(int argc, char** argv) {
             if (!songsIn) songsIn = songs->AddFinished(world.audio());
         };
     }
-    if (options.headless || options.secondsGiven) loop.stopAtGameSeconds = options.seconds;
+    // Whole game loops end at their last game over; --seconds, when given, still ends them sooner,
+    // and without it a run that is never lost ends after an hour of game time each.
+    constexpr double kLongestRunSeconds = 3600;
+    const double seconds =
+        options.runs > 0 && !options.secondsGiven ? kLongestRunSeconds * options.runs : options.seconds;
+    if (options.headless || options.secondsGiven) loop.stopAtGameSeconds = seconds;
     // A paused game stops game time; the frame cap keeps a headless run finite.
-    if (options.headless) loop.maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
+    if (options.headless) loop.maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
 
     qv::RunFigures figures;
-    loop.afterFrame = [&] { qv::WatchFrame(world, figures); };
+    loop.afterFrame = [&] {
+        qv::WatchFrame(world, figures);
+        return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
+    };
 
     auto start = std::chrono::steady_clock::now();
     long long frames = qv::RunGameLoop(world, *frontEnd, loop);

@@ -58,13 +58,20 @@ const char* UsageText() {
            "  --input FILE          replay scripted touches and buttons\n"
            "  --character N         play character N (0 to 3)\n"
            "  --save-dir DIR        where the saved progress lives\n"
+           "  --runs N              end after the Nth game over (play again in between; without\n"
+           "                        --seconds at most an hour of game time a run)\n"
+           "  --lose-after S        the autopilot stops avoiding hazards S seconds into each run\n"
+           "  --revive stored|video|none     how the autopilot answers the revive offer (default none)\n"
            "  --ads complete|skip|none       headless: rewarded videos are watched, closed early, or absent\n"
            "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
            "  --at SECONDS          game time of the screenshot\n"
+           "  --when PATH           the screenshot waits for the object at PATH to show;\n"
+           "                        with --seconds the game runs on until then\n"
            "  --width W --height H  window size (default 1280x720); headless: the screen's\n"
            "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
+           "  --max-fps F           window mode: at most F frames a second (default 60)\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n";
 }
 
@@ -116,6 +123,19 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a directory");
             options.saveDir = v;
+        } else if (arg == "--runs") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 1, 1000000, n)) return bad(v, "a number of runs from 1");
+            options.runs = static_cast<int>(n);
+        } else if (arg == "--lose-after") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 0, 7 * 24 * 3600.0, options.loseAfter)) return bad(v, "seconds from 0");
+        } else if (arg == "--revive") {
+            if (!value(v)) return false;
+            if (v == "stored") options.revive = ReviveChoice::Stored;
+            else if (v == "video") options.revive = ReviveChoice::Video;
+            else if (v == "none") options.revive = ReviveChoice::None;
+            else return bad(v, "stored, video or none");
         } else if (arg == "--ads") {
             if (!value(v)) return false;
             if (v == "complete") options.ads = AdScript::Complete;
@@ -135,6 +155,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             options.screenshot = v;
+        } else if (arg == "--max-fps") {
+            if (!value(v)) return false;
+            if (!ReadDouble(v, 1, 1000, options.maxFps)) return bad(v, "frames a second from 1 to 1000");
+        } else if (arg == "--when") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "an object path");
+            options.screenshotWhen = v;
         } else if (arg == "--at") {
             if (!value(v)) return false;
             if (!ReadDouble(v, 0, 3600, options.screenshotAt)) return bad(v, "seconds from 0 to 3600");

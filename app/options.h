@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/autopilot.h"
 #include "services/scripted_advertising.h"
 #include "services/scripted_purchasing.h"
 
@@ -21,16 +22,23 @@ struct Options {
     std::string saveDir;
     std::string inputFile;
     std::optional<int> character;
+    // Whole game loops: end after this many game overs (0: no limit); the autopilot stops
+    // avoiding hazards loseAfter seconds into each run (< 0: never) and answers the revive offer.
+    int runs = 0;
+    double loseAfter = -1;
+    ReviveChoice revive = ReviveChoice::None;
     // Headless answers of the advertising and purchase services.
     AdScript ads = AdScript::Complete;
     PurchaseScript purchases = PurchaseScript::Ok;
     // Window mode (and the screen of a headless run)
     std::string screenshot;
     double screenshotAt = -1;
+    std::string screenshotWhen;  // object path: the screenshot waits for it to show
     int width = 1280;
     int height = 720;
     bool sizeGiven = false;  // headless runs take --width/--height as their screen only when given
     bool vsync = true;
+    double maxFps = 60;
     std::string frameTimesFile;
     bool showHelp = false;
 };

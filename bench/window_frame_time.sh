@@ -40,7 +40,7 @@ ncores=$(echo "$cores" | tr ',' '\n' | wc -l)
 autoplay=()
 "$binary" --help 2>&1 | grep -q -- "--autoplay" && autoplay=(--autoplay)
 DISPLAY="$display" LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS="$ncores" taskset -c "$cores" \
-    "$binary" --width 1280 --height 720 --scene GamePlay "${autoplay[@]}" --no-vsync \
+    "$binary" --width 1280 --height 720 --scene GamePlay "${autoplay[@]}" --no-vsync --max-fps 1000 \
     --save-dir "$work/save" --frame-times "$work/frames.txt" \
     --screenshot "$work/last.png" --at "$seconds" >"$work/game.log" 2>&1 \
     || { echo "window_frame_time: the game failed" >&2; cat "$work/game.log" >&2; exit 1; }

@@ -18,7 +18,10 @@ inline constexpr float kLaneSwapSpeed = 25;
 inline constexpr float kMinSpeed = 14;
 inline constexpr float kMaxSpeed = 30;
 inline constexpr float kSpeedUpRate = 0.08f;
-inline constexpr bool kSwipeLanes = true;     // start in swipe mode; tilt is a development toggle
+inline constexpr bool kSwipeLanes = true;
+// Longest gesture that still swipes (seconds): a mouse drag at a normal pace takes up to 0.6 s,
+// a finger's flick less than 0.3 s.
+inline constexpr float kSwipeTimeThreshold = 0.6f;     // start in swipe mode; tilt is a development toggle
 
 // Character clips, seconds at playback speed 1. The runner plays them at 0.8
 // at the start speed and at up to 1.4 later, so a jump lasts 0.875 s (12.3

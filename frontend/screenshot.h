@@ -14,5 +14,8 @@ std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height);
 // Writes RGBA pixels (top row first) as an RGB PNG; false with a reason in error.
 bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
               std::string& error);
+// Encodes RGBA pixels (top row first) as an RGB PNG in memory; false with a reason in error.
+bool EncodePng(const std::vector<unsigned char>& rgba, int width, int height, std::vector<unsigned char>& png,
+               std::string& error);
 
 }  // namespace qv

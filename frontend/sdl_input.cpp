@@ -67,6 +67,9 @@ void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
         case SDLK_b: name = "b"; break;
         case SDLK_m: name = "m"; break;
         case SDLK_t: name = "t"; break;
+        case SDLK_1: name = "1"; break;
+        case SDLK_2: name = "2"; break;
+        case SDLK_3: name = "3"; break;
         case SDLK_ESCAPE:
             name = "escape";
             down ? input.PressButton("Pause") : input.ReleaseButton("Pause");
@@ -145,7 +148,12 @@ void SdlInput::Handle(const SDL_Event& event, Input& input, PointerRouter& point
             break;
         case SDL_WINDOWEVENT:
             // A press held while the window loses focus never sees its release.
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers.CancelAll();
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                pointers.CancelAll();
+                // The game pauses itself on this key; a tap of it, like any key press.
+                input.PressKey("focus_lost");
+                input.ReleaseKey("focus_lost");
+            }
             break;
         default: break;
     }

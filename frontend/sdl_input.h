@@ -1,7 +1,7 @@
 #pragma once
 // SDL events to the engine's input: mouse drags and fingers go to the pointer
 // router (a touch, unless a widget claims the press), arrows and WASD become
-// the named buttons, Space "Tap", B, M and T their keys, Escape "escape" and
+// the named buttons, Space "Tap", B, M, T, 1, 2 and 3 their keys, Escape "escape" and
 // "Pause", Q/E and a gamepad's left stick the accelerometer's x, the d-pad
 // the named buttons.
 

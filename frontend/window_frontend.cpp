@@ -16,6 +16,7 @@
 #include "frontend/sdl_input.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_renderer.h"
+#include "platform/screen_capture.h"
 #include "platform/ui_layout.h"
 #include "platform/world.h"
 
@@ -26,6 +27,8 @@ namespace {
 // How long past the asked time a screenshot may wait for game time that a
 // pause holds still, in real seconds, before the frame is taken anyway.
 constexpr double kScreenshotGrace = 30;
+// A paused game shows a still picture with a few widgets: this many frames a second serve it.
+constexpr double kPausedFps = 15;
 
 bool HasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -94,14 +97,32 @@ struct Drawing {
 };
 
 void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer::Stats& scene, bool autoplay,
-                    int height) {
+                    int width, int height) {
     char line[160];
     std::snprintf(line, sizeof line, "%.0f fps  %.1f ms  %d meshes  %d calls%s", stats.fps(), stats.frameMs(),
                   scene.meshes, scene.drawCalls, autoplay ? "  autoplay" : "");
-    float top = static_cast<float>(height) - 8;
-    ui.DrawShape({8, top - 30, 420, 30}, {0, 0, 0, 0.55f}, SpriteShape::Rounded);
-    ui.DrawLabel(line, {16, top - 4}, 18, {1, 1, 0.6f, 1});
+    // Top left under the hearts, clear of them, the meters and the score; sized with the
+    // window's shorter side (720: 18 px text).
+    const float scale = std::max(0.5f, static_cast<float>(std::min(width, height)) / 720.0f);
+    const float rowHeight = 30 * scale, margin = 8 * scale;
+    const float top = static_cast<float>(height) - 78 * scale;
+    ui.DrawShape({margin, top - rowHeight, 420 * scale, rowHeight}, {0, 0, 0, 0.55f}, SpriteShape::Rounded);
+    ui.DrawLabel(line, {margin + 8 * scale, top - 4 * scale}, static_cast<int>(18 * scale), {1, 1, 0.6f, 1});
 }
+
+// The finished frame as the game asks for it at the end of a frame: the back buffer, before the swap.
+class BackBufferCapture : public ScreenCapture {
+public:
+    BackBufferCapture(GlApi& gl, const int& width, const int& height) : gl_(gl), width_(width), height_(height) {}
+    bool CapturePng(std::vector<unsigned char>& png, std::string& error) override {
+        return EncodePng(ReadBackBuffer(gl_, width_, height_), width_, height_, png, error);
+    }
+
+private:
+    GlApi& gl_;
+    const int& width_;
+    const int& height_;
+};
 
 void DrawNotice(UiRenderer& ui, const std::string& notice, int width, int height) {
     constexpr int kPixels = 18;
@@ -132,6 +153,8 @@ public:
         if (!drawing_->Init(error)) return false;
         if (options_.audio) audio_.emplace(world_.log());
         world_.SetRenderHook([this] { Draw(); });
+        capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
+        ScreenCapture::instance = capture_.get();
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         previous_ = SDL_GetPerformanceCounter();
         return true;
@@ -142,6 +165,7 @@ public:
         Uint64 now = SDL_GetPerformanceCounter();
         realSeconds = firstFrame_ ? 1.0 / 60 : static_cast<double>(now - previous_) / ticksPerSecond_;
         previous_ = now;
+        frameStart_ = now;
         if (!firstFrame_) stats_.Add(realSeconds);
         firstFrame_ = false;
         return true;
@@ -169,8 +193,9 @@ public:
     }
 
     bool EndFrame() override {
-        if (options_.screenshotAt >= 0) TakeScreenshotWhenDue();
+        if (options_.screenshotAt >= 0 || options_.screenshotWhen) TakeScreenshotWhenDue();
         SDL_GL_SwapWindow(window_.window());
+        SleepOffTheFrame();
         return running_;
     }
 
@@ -188,18 +213,33 @@ private:
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);
         drawing_->ui.DrawTree(drawing_->layout);
         if (showFps_)
-            DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableHeight_);
+            DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableWidth_,
+                           drawableHeight_);
         if (!options_.notice.empty() && world_.time().unscaledTime() < options_.noticeSeconds)
             DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
         drawing_->ui.End();
         drawing_->text.EndFrame();
     }
 
+    // Sleeps off what is left of the frame's share of a second.
+    void SleepOffTheFrame() {
+        const double fps = world_.time().timeScale() == 0 ? std::min(kPausedFps, options_.maxFps) : options_.maxFps;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticksPerSecond_;
+        const double rest = 1.0 / fps - spent;
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+
     void TakeScreenshotWhenDue() {
-        bool due = world_.time().time() >= options_.screenshotAt;
-        if (!due && world_.time().unscaledTime() >= options_.screenshotAt + kScreenshotGrace) {
-            world_.log().Warning("screenshot: game time stood still; taking the frame anyway");
-            due = true;
+        if (screenshotTaken_) return;
+        bool due = false;
+        if (options_.screenshotWhen) {
+            due = options_.screenshotWhen();
+        } else {
+            due = world_.time().time() >= options_.screenshotAt;
+            if (!due && world_.time().unscaledTime() >= options_.screenshotAt + kScreenshotGrace) {
+                world_.log().Warning("screenshot: game time stood still; taking the frame anyway");
+                due = true;
+            }
         }
         if (!due) return;
         std::string error;
@@ -208,7 +248,8 @@ private:
             Fail(error);
         else
             world_.log().Line("screenshot saved: " + options_.screenshotPath);
-        running_ = false;
+        screenshotTaken_ = true;
+        if (exitCode_ != 0 || !options_.runOnAfterScreenshot) running_ = false;
     }
 
     void Fail(const std::string& what) {
@@ -221,6 +262,7 @@ private:
     WindowOptions options_;
     GlWindow window_;
     std::unique_ptr<Drawing> drawing_;
+    std::unique_ptr<BackBufferCapture> capture_;  // after drawing_: it reads drawing_'s GL
     std::optional<AudioOutput> audio_;
     SdlInput sdlInput_;
     FrameStats stats_;
@@ -231,6 +273,8 @@ private:
     int drawableWidth_ = 1, drawableHeight_ = 1;
     double ticksPerSecond_ = 1;
     Uint64 previous_ = 0;
+    Uint64 frameStart_ = 0;
+    bool screenshotTaken_ = false;
 };
 
 }  // namespace
@@ -244,7 +288,16 @@ bool DisplayAvailable(std::string& error) {
         error = std::string("SDL video: ") + SDL_GetError();
         return false;
     }
+    // With a display named that answers not, SDL falls back to drawing nowhere: the game would
+    // run unseen at full speed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        const char* x11 = std::getenv("DISPLAY");
+        error = "the display " + std::string(x11 && *x11 ? x11 : "set") + " cannot be reached";
+        return false;
+    }
     return true;
 }
 

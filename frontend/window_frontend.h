@@ -17,8 +17,15 @@ struct WindowOptions {
     int width = 1280;                 // window size in screen points
     int height = 720;
     bool vsync = true;                // false: present as fast as frames are made (for measuring)
+    // Frames a second at most: vsync is missing on some drivers and on virtual displays, and an
+    // uncapped loop would take every core. A paused game draws at kPausedFps.
+    double maxFps = 60;
     std::string screenshotPath;       // PNG written after the frame whose game time reaches screenshotAt
     double screenshotAt = -1;         // game seconds; < 0 for no screenshot
+    // When set, the screenshot waits for this to hold (checked after each frame) instead of
+    // for screenshotAt.
+    std::function<bool()> screenshotWhen;
+    bool runOnAfterScreenshot = false;  // with screenshotWhen: the loop's own end stops the game
     std::string frameTimesFile;       // per-frame milliseconds, one a line, written at the end ("" for none)
     bool showFps = false;             // frame-rate overlay at start (F3 toggles it)
     bool audio = true;                // false: no sound device

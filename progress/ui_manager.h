@@ -84,6 +84,29 @@ public:
     // Deletes every saved entry; values in memory stay and are written back by the next refresh.
     void OnResetButtonClicked();
 
+    // --- Run screens: pause, settings and scene changes (ui_manager_run_screens.cpp) ---
+    Ref<GameObject> cnvPause;
+    Ref<GameObject> cnvSettings;
+    Ref<GameObject> cnvLoading;
+    // A load of the run scene was asked for; the loading canvas shows while it is set.
+    bool loadScene = false;
+    // Per frame: the loading canvas is active exactly while loadScene is set.
+    void OnFrame() override;
+    // Shows or hides the pause canvas; time scale 0 while paused, 1 after; the runner's
+    // gamePaused follows.
+    void PauseGame(bool paused);
+    // Flips the settings canvas and sets its music and effects toggles from the saved levels.
+    void MenuSettings();
+    // Time scale 1; shows the loading canvas from the next frame, which loads the run scene.
+    void LoadLevel();
+    // Loads the run scene at once; time scale 1.
+    void OnSceneLoad();
+    // Time scale 1; loads the menu scene.
+    void QuitToMenu();
+    // Whether the run is paused by PauseGame.
+    bool paused() const { return cnvPause && cnvPause->activeSelf(); }
+    // --- end of run screens ---
+
 private:
     bool BuyShopItem(std::int32_t& count, std::string_view item);
     void BuyProduct(std::string_view productName);

@@ -9,6 +9,9 @@ namespace qv {
 void CameraControl::OnStart() {
     if (PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)"))
         playerCharacter = &runner->gameObject();
+    // The first frame already looks down the road: no glide in from where the rig was built.
+    if (target) transform().SetPosition(target->transform().position());
+    if (playerCharacter) transform().SetEulerAngles({kPitch, playerCharacter->transform().eulerAngles().y, 0});
 }
 
 void CameraControl::OnFrame() {

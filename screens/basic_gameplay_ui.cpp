@@ -1,6 +1,38 @@
 #include "screens/basic_gameplay_ui.h"
 
+#include <string>
+
+#include "pickups/power_ups_handler.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "progress/ui_manager.h"
+#include "runner/player_movement.h"
+#include "screens/game_over_ui.h"
+
 namespace qv {
+
+namespace {
+
+constexpr Color kNoneInStock{0, 0, 0, 1};
+constexpr Color kInStock{1, 0, 0, 1};
+
+void ColourFor(const Ref<GameObject>& button, int count) {
+    if (!button) return;
+    if (Image* image = button->GetComponent<Image>()) image->color = count <= 0 ? kNoneInStock : kInStock;
+}
+
+// A count of 0 leaves the last written count in place.
+void WriteCount(const Ref<GameObject>& button, int count) {
+    if (!button || count < 1) return;
+    if (Text* text = button->GetComponentInChildren<Text>(true)) text->text = std::to_string(count);
+}
+
+bool RunnerRunning() {
+    const PlayerMovement* runner = PlayerMovement::instance.get();
+    return runner && runner->move;
+}
+
+}  // namespace
 
 void BasicGameplayUI::OnStart() {
     instance = this;
@@ -8,11 +40,78 @@ void BasicGameplayUI::OnStart() {
     // The runner's countdown starts 0.2 s after creation, after every start-up.
     if (countDownText) countDownText->SetActive(false);
     if (loseText) loseText->SetActive(false);
+    if (!uiManager) uiManager = GetComponent<UIManager>();
+}
+
+UIManager* BasicGameplayUI::wallet() const {
+    if (UIManager* own = uiManager.get()) return own;
+    return UIManager::UIInstance.get();
+}
+
+void BasicGameplayUI::OnFrame() {
+    const Input& input = world().input();
+    if (input.GetKeyDown(kShieldKey)) ActivateShield();
+    if (input.GetKeyDown(kJetPackKey)) ActivateJectpack();
+    if (input.GetKeyDown(kMagnetKey)) ActivateMagnet();
+    const UIManager* stock = wallet();
+    if (!stock) return;
+    ColourFor(invButton_JetPack, stock->intJetPack);
+    ColourFor(invButton_Shield, stock->intShield);
+    ColourFor(invButton_Magnet, stock->intMagnet);
+    WriteCount(invButton_JetPack, stock->intJetPack);
+    WriteCount(invButton_Shield, stock->intShield);
+}
+
+void BasicGameplayUI::ActivateShield() {
+    UIManager* stock = wallet();
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    if (!RunnerRunning() || !stock || !powerUps) return;
+    if (stock->intShield <= 0) {
+        world().log().Line("No shields remaining.");
+        return;
+    }
+    world().log().Line("Sheild active");
+    powerUps->GetShield();
+    stock->ModifyShield(-1);
+}
+
+void BasicGameplayUI::ActivateMagnet() {
+    UIManager* stock = wallet();
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    if (!RunnerRunning() || !stock || !powerUps) return;
+    if (stock->intMagnet <= 0) {
+        world().log().Line("No Magnets remaining.");
+        return;
+    }
+    world().log().Line("Magnet active");
+    stock->ModifyMagnet(-1);
+    powerUps->GetMagnet();
+}
+
+void BasicGameplayUI::ActivateJectpack() {
+    UIManager* stock = wallet();
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    if (!RunnerRunning() || !stock || !powerUps) return;
+    if (stock->intJetPack <= 0) {
+        world().log().Line("No Jetpacks remaining.");
+        return;
+    }
+    world().log().Line("Jetpack active");
+    stock->ModifyJetPack(-1);
+    powerUps->GetHover();
 }
 
 void BasicGameplayUI::Lose() {
     if (loseText) loseText->SetActive(true);
-    if (turnOnGameOver) turnOnGameOver();
+    GameOverUI* gameOver = GameOverUI::instance.get();
+    if (!gameOver) {
+        // Without the panels the player would be stuck on a lost run: say so loudly.
+        world().log().Error("The run scene has no GameOverUI: the lost run cannot end");
+        return;
+    }
+    gameOver->TurnOn();
 }
+
+void BasicGameplayUI::LoadScene(int level) { world().LoadScene(level); }
 
 }  // namespace qv

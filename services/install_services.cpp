@@ -5,8 +5,10 @@
 #include "services/desktop_game_service.h"
 #include "services/desktop_purchasing.h"
 #include "services/desktop_rate_prompt.h"
+#include "services/desktop_share_sheet.h"
 #include "services/scripted_game_service.h"
 #include "services/service_host.h"
+#include "services/share_sheet.h"
 
 namespace qv {
 
@@ -20,6 +22,7 @@ GameObject& InstallServices(World& world, const ServiceSetup& setup) {
                                                 purchasing = &root.AddComponent<DesktopPurchasing>();
                                                 root.AddComponent<DesktopGameService>();
                                                 root.AddComponent<DesktopRatePrompt>();
+                                                root.AddComponent<DesktopShareSheet>();
                                             } else {
                                                 root.AddComponent<ScriptedAdvertising>().script = setup.ads;
                                                 auto& scripted = root.AddComponent<ScriptedPurchasing>();
@@ -28,6 +31,7 @@ GameObject& InstallServices(World& world, const ServiceSetup& setup) {
                                                 root.AddComponent<ScriptedGameService>().signInSucceeds =
                                                     setup.signInSucceeds;
                                                 root.AddComponent<ScriptedRatePrompt>();
+                                                root.AddComponent<ScriptedShareSheet>();
                                             }
                                             purchasing->products = setup.products;
                                             purchasing->productListError = setup.productListError;

@@ -92,21 +92,22 @@ GameObject& BuildHud(World& world) {
     hud.AddComponent<UIRect>().SetStretched();
 
     auto& gameplayUi = hud.AddComponent<BasicGameplayUI>();
-    GameObject& countDown = AddText(world, hud, "CountDown", {0.5f, 0.55f}, {400, 300}, 220);
+    // Above the runner and the tutorial's hint, below the pause button: after a hit the three
+    // show at once and none may cover another.
+    GameObject& countDown = AddText(world, hud, "CountDown", {0.5f, 0.79f}, {400, 240}, 170);
     countDown.GetComponent<Text>()->color = Color::Hex(0xFFC729);
     gameplayUi.countDownText = countDown;
 
     auto& score = hud.AddComponent<PlayScore>();
     score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.95f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
-    score.coinsText = *AddText(world, hud, "Coins", {0.8f, 0.9f}, {360, 80}, 52, TextAlign::Right).GetComponent<Text>();
+    // The coins end left of their coin icon, which closes the score column on the right.
+    GameObject& coins = AddText(world, hud, "Coins", {0.8f, 0.9f}, {300, 80}, 52, TextAlign::Right);
+    coins.GetComponent<UIRect>()->SetCentered({0.8f, 0.9f}, {300, 80}, {-30, 0});
+    score.coinsText = *coins.GetComponent<Text>();
 
     AddLifeIcons(world, hud);
     AddTutorial(world, hud);
-
-    GameObject& lose = AddText(world, hud, "LoseText", {0.5f, 0.6f}, {900, 200}, 120);
-    lose.GetComponent<Text>()->text = "Out of lives!";
-    lose.GetComponent<Text>()->color = Color::Hex(0xFF3B5C);
-    gameplayUi.loseText = lose;
+    // The lose message comes with the run's end screens (content/screens/run_screens.cpp).
     return hud;
 }
 

@@ -66,7 +66,7 @@ GameObject& BuildRunner(World& world) {
     runner.AddComponent<PlayerSounds>().sounds = VoiceGroups(world);
     runner.AddComponent<PlayerModel>().models = AddCharacterModels(world, runner);
     SetUpMovement(world, runner.AddComponent<PlayerMovement>());
-    runner.AddComponent<InputManager>();
+    runner.AddComponent<InputManager>().timeThreshold = tuning::kSwipeTimeThreshold;
 
     AddMarker(world, runner, std::string(object_name::kCameraTarget), {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);
 

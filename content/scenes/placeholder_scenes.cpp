@@ -3,19 +3,13 @@
 #include "common/scene_names.h"
 #include "common/tags.h"
 #include "platform/widgets.h"
+#include "content/screens/loading_canvas.h"
 #include "platform/world.h"
+#include "progress/ui_manager.h"
 
 namespace qv {
 
 namespace {
-
-// Opens the menu scene a second after start-up.
-class StartUpDelay : public Behaviour {
-public:
-    void OnStart() override {
-        Invoke([this] { world().LoadScene(scene_name::kHome); }, 1.0f);
-    }
-};
 
 GameObject& MakeCanvas(World& world) {
     GameObject& canvas = world.CreateObject("Canvas");
@@ -50,7 +44,7 @@ void BuildStartUpScene(World& world) {
     GameObject& canvas = MakeCanvas(world);
     MakeText(world, canvas, "Title", "Quorvane", {0.5f, 0.55f}, {900, 200}, 120);
     MakeText(world, canvas, "Loading", "Loading...", {0.5f, 0.4f}, {900, 100}, 56);
-    world.CreateObject("StartUp").AddComponent<StartUpDelay>();
+    AddStartUpLoader(world, canvas);
 }
 
 void BuildPlaceholderHomeScene(World& world) {
@@ -62,7 +56,13 @@ void BuildPlaceholderHomeScene(World& world) {
     play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
     auto& button = play.AddComponent<Button>();
     MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
-    button.AddListener([&world] { world.LoadScene(scene_name::kGamePlay); });
+    // The run loads behind the menu's loading canvas, which waits for a tap once it is ready.
+    button.AddListener([&world] {
+        if (UIManager* ui = UIManager::UIInstance.get())
+            ui->LoadLevel();
+        else
+            world.LoadScene(scene_name::kGamePlay);
+    });
 }
 
 }  // namespace qv

@@ -1,7 +1,9 @@
 #include "content/scenes/scenes.h"
 
 #include "common/scene_names.h"
+#include "content/screens/loading_canvas.h"
 #include "content/progress/economy_home.h"
+#include "content/screens/run_screens.h"
 #include "content/scenes/placeholder_scenes.h"
 #include "platform/world.h"
 #include "services/google_play_login.h"
@@ -20,12 +22,14 @@ void BuildHome(World& world) {
     EnsureServices(world);
     BuildPlaceholderHomeScene(world);
     AddEconomyHome(world);
+    AddLoadingCanvas(world);
 }
 
 void BuildGamePlay(World& world) {
     EnsureServices(world);
     BuildGamePlayScene(world);
     AddEconomyRun(world);
+    AddRunScreens(world);
 }
 
 void BuildPooledRun(World& world) {

@@ -125,6 +125,44 @@ TEST_F(WholeRun, RunWithScriptedServicesEndsAndReportsTheProgress) {
 TEST_F(WholeRun, RejectsUnknownServiceScripts) {
     EXPECT_TRUE(Run({"--ads", "maybe"}).is_null());
     EXPECT_TRUE(Run({"--purchases", "free"}).is_null());
+    EXPECT_TRUE(Run({"--revive", "twice"}).is_null());
+    EXPECT_TRUE(Run({"--runs", "0"}).is_null());
+    EXPECT_TRUE(Run({"--lose-after", "-1"}).is_null());
+}
+
+TEST_F(WholeRun, ThreeLostRunsBankTheirCoinsAndEnterTheirScores) {
+    const auto report = Run({"--autoplay", "--runs", "3", "--lose-after", "60", "--revive", "none", "--seed", "1"});
+    ASSERT_TRUE(report.is_object());
+    ASSERT_EQ(report["runs"].size(), 3u) << "the simulation ends at the third game over";
+    int coins = 0;
+    for (const auto& run : report["runs"]) {
+        EXPECT_FALSE(run["revived"].get<bool>());
+        EXPECT_GT(run["score"].get<double>(), 60 * 10) << "each run lasted past its careful minute";
+        coins += run["coins"].get<int>();
+    }
+    EXPECT_GT(coins, 0);
+    EXPECT_EQ(report["bytes"], coins) << "every run's coins banked, once";
+    const auto& table = report["top_scores"];
+    ASSERT_EQ(table.size(), 3u);
+    for (size_t i = 1; i < table.size(); ++i) EXPECT_GE(table[i - 1]["score"], table[i]["score"]);
+}
+
+TEST_F(WholeRun, ReviveChoicesReachTheReport) {
+    struct Case {
+        const char* revive;
+        const char* ads;
+        bool revived;
+    };
+    int banked = 0;  // the cases share one save
+    for (const Case c : {Case{"video", "complete", true}, Case{"video", "none", false}, Case{"stored", "complete", false}}) {
+        SCOPED_TRACE(std::string(c.revive) + " " + c.ads);
+        const auto report = Run({"--autoplay", "--runs", "1", "--lose-after", "5", "--revive", c.revive, "--ads", c.ads});
+        ASSERT_TRUE(report.is_object());
+        ASSERT_EQ(report["runs"].size(), 1u);
+        EXPECT_EQ(report["runs"][0]["revived"], c.revived) << "a fresh save stores no revive";
+        banked += report["runs"][0]["coins"].get<int>();
+        EXPECT_EQ(report["bytes"], banked);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The camera rig: damped glide toward its target and the runner's heading.
+// The camera rig: in place on the first frame, then a damped glide toward its target, and the runner's heading.
 #include <gtest/gtest.h>
 
 #include "platform/world.h"
@@ -25,6 +25,12 @@ TEST(CameraFollow, SettlesOnAStillTargetWithoutPassingIt) {
                  }},
                  {0, 0, 0}, Quat::Identity());
 
+    // The first frame already stands at the target: no glide in from where the rig was built.
+    world.Frame(kFrame);
+    EXPECT_NEAR(Distance(rig->transform().position(), target.transform().position()), 0.0f, 1e-4f);
+
+    // From then on it glides after a target that moves.
+    target.transform().SetPosition({3, 4, 90});
     const Vec3 goal = target.transform().position();
     const Vec3 start = rig->transform().position();
     float lastDistance = Distance(start, goal);

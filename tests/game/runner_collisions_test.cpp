@@ -257,14 +257,19 @@ INSTANTIATE_TEST_SUITE_P(Characters, LivesPerCharacter,
                                            LivesCase{7, 4}, LivesCase{-1, 4}));
 
 // At its last life the runner hands the run to the HUD, 1.5 s after the hit and once.
+// This scene has no game-over screens, so the HUD says it cannot end the run.
 TEST(RunnerLose, TheLastLifeLostCallsTheHudsLoseWhichShowsTheMessage) {
     RunnerScene scene;
     scene.Build({.hud = true, .powerUps = true});
     BasicGameplayUI& hud = *scene.world.FindComponent<BasicGameplayUI>();
     GameObject& message = scene.world.CreateObject("LoseText");
     hud.loseText = message;
-    int handedOver = 0;
-    hud.turnOnGameOver = [&] { ++handedOver; };
+    const auto handedOver = [&] {
+        int count = 0;
+        for (const LogEntry& entry : scene.world.log().Entries())
+            if (entry.text.find("no GameOverUI") != std::string::npos) ++count;
+        return count;
+    };
     scene.StartRunning();
     EXPECT_FALSE(message.activeSelf()) << "hidden from the start";
 
@@ -273,12 +278,12 @@ TEST(RunnerLose, TheLastLifeLostCallsTheHudsLoseWhichShowsTheMessage) {
     scene.runner->HitEnemy();
     scene.Seconds(1.4);
     EXPECT_FALSE(message.activeSelf());
-    EXPECT_EQ(handedOver, 0);
+    EXPECT_EQ(handedOver(), 0);
     scene.Seconds(0.2);
     EXPECT_TRUE(message.activeSelf());
-    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(handedOver(), 1);
     scene.Seconds(5);
-    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(handedOver(), 1);
     EXPECT_FALSE(scene.runner->move) << "no revival without the game-over screens";
 }
 

@@ -121,6 +121,14 @@ std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The server process that holds a display number, from its lock file; -1 when unknown.
+pid_t LockOwner(int display) {
+    std::ifstream lock("/tmp/.X" + std::to_string(display) + "-lock");
+    long pid = -1;
+    if (!(lock >> pid)) return -1;
+    return static_cast<pid_t>(pid);
+}
+
 // A virtual display for the test's lifetime, on the first free number from 97.
 class VirtualDisplay {
 public:
@@ -134,10 +142,13 @@ public:
             if (pid_ < 0) break;
             auto deadline = Clock::now() + std::chrono::seconds(15);
             while (Clock::now() < deadline) {
-                if (AcceptsConnections(n)) {
+                // Another test may have started a server on the same number a moment earlier:
+                // the display is ours only when the lock names our server.
+                if (AcceptsConnections(n) && LockOwner(n) == pid_) {
                     number_ = n;
                     return true;
                 }
+                if (AcceptsConnections(n) && LockOwner(n) > 0 && LockOwner(n) != pid_) break;
                 if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
                     pid_ = -1;  // lost a race for this number; try the next
                     break;
@@ -220,13 +231,13 @@ protected:
     }
 
     // Runs the game in window mode; returns its exit code (-1: killed after the time limit).
-    int RunGame(const std::vector<std::string>& extraArgs) {
+    int RunGame(const std::vector<std::string>& extraArgs, std::chrono::seconds limit = std::chrono::seconds(120)) {
         std::vector<std::string> args = {QV_BINARY, "--width", std::to_string(kWidth), "--height",
                                          std::to_string(kHeight), "--save-dir", dir_ + "/save"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         pid_t pid = Spawn(args, {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1"}, dir_ + "/game.log");
         if (pid < 0) return -2;
-        return WaitFor(pid, std::chrono::seconds(120));
+        return WaitFor(pid, limit);
     }
 
     std::string xvfb_, dir_;
@@ -268,20 +279,21 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
 
 // The script of tests/game/scripted_click_test.cpp, in a window of the same
 // size: the tap on Play goes through the same hit tests and loads the run
-// (its road fills the picture); the tap beside it leaves the menu.
+// (its road fills the picture once the tap at 3 s starts it); the tap beside it
+// leaves the menu.
 TEST_F(WindowModeTest, AScriptedTapOnPlayLoadsTheRunAsHeadlessAndATapBesideItDoesNot) {
     struct Case {
         const char* name;
         const char* script;
         bool runLoaded;
     } cases[] = {
-        {"on", "0.5 touch 0 began 640 288\n0.55 touch 0 ended 642 290\n", true},
-        {"beside", "0.5 touch 0 began 640 400\n0.55 touch 0 ended 642 402\n", false},
+        {"on", "0.5 touch 0 began 640 288\n0.55 touch 0 ended 642 290\n3 touch 1 began 640 400\n3.05 touch 1 ended 640 400\n", true},
+        {"beside", "0.5 touch 0 began 640 400\n0.55 touch 0 ended 642 402\n3 touch 1 began 640 400\n3.05 touch 1 ended 640 400\n", false},
     };
     for (const Case& c : cases) {
         const std::string script = dir_ + "/" + c.name + ".txt", png = dir_ + "/" + c.name + ".png";
         std::ofstream(script) << c.script;
-        int code = RunGame({"--scene", "Home", "--input", script, "--screenshot", png, "--at", "2"});
+        int code = RunGame({"--scene", "Home", "--input", script, "--screenshot", png, "--at", "5"});
         ASSERT_EQ(code, 0) << ReadFile(dir_ + "/game.log");
         Picture picture;
         ASSERT_TRUE(Load(png, picture)) << c.name;
@@ -291,6 +303,34 @@ TEST_F(WindowModeTest, AScriptedTapOnPlayLoadsTheRunAsHeadlessAndATapBesideItDoe
         else
             EXPECT_LT(road, 0.05) << c.name;
     }
+}
+
+TEST_F(WindowModeTest, WholeLoopLosesRefusesTheReviveShowsTheGameOverPanelAndPlaysAgain) {
+    // The autopilot stops dodging at once, answers the revive offer with "No thanks" and
+    // presses "Play again" on the game-over panel, whose first frame is saved.
+    std::string png = dir_ + "/game-over.png";
+    // A small window: the software renderer draws some fifty game seconds of it on a loaded machine.
+    int code = RunGame({"--width", "640", "--height", "360", "--scene", "GamePlay", "--character", "1", "--autoplay",
+                        "--lose-after", "0", "--revive", "none", "--seconds", "50", "--screenshot", png, "--when",
+                        "RunScreens/GameOverPanel"},
+                       std::chrono::seconds(300));
+    const std::string log = ReadFile(dir_ + "/game.log");
+    ASSERT_EQ(code, 0) << log;
+    const size_t over = log.find("Game over: score ");
+    ASSERT_NE(over, std::string::npos) << log;
+    EXPECT_NE(log.find("autopilot: run 2 is running", over), std::string::npos) << "played again: " << log;
+
+    Picture picture;
+    int channels = 0;
+    unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+    ASSERT_NE(data, nullptr) << "not a readable PNG";
+    picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
+    stbi_image_free(data);
+    // The panel's box fills the middle; its green "Play again" button sits in its lower half.
+    constexpr Rgb kPanel{0x1B, 0x2A, 0x41}, kPlayAgain{0x2E, 0x9E, 0x5B};
+    EXPECT_GT(Share(picture, 0.3, 0.35, 0.7, 0.45, kPanel), 0.3);
+    EXPECT_GT(Share(picture, 0.36, 0.54, 0.64, 0.62, kPlayAgain), 0.6);
+    EXPECT_LT(Share(picture, 0.0, 0.3, 0.2, 0.7, kPlayAgain), 0.05);
 }
 
 // Needs no X server, so it runs even where Xvfb is missing.
@@ -310,6 +350,23 @@ TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
     EXPECT_NE(output.find("--headless"), std::string::npos) << output;
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    fs::remove_all(dir);
+}
+
+// A display that is named but answers not: SDL would fall back to drawing nowhere.
+TEST(WindowModeWithoutDisplay, UnreachableDisplayIsNoDisplay) {
+    int unused = 60;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    char pattern[] = "/tmp/quorvane-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    pid_t pid = Spawn({QV_BINARY, "--save-dir", dir + "/save"},
+                      {"DISPLAY=:" + std::to_string(unused), "WAYLAND_DISPLAY="}, dir + "/log");
+    ASSERT_GT(pid, 0);
+    int code = WaitFor(pid, std::chrono::seconds(30));
+    EXPECT_EQ(code, 1) << "-1 means it ran on unseen";
+    std::string output = ReadFile(dir + "/log");
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
     fs::remove_all(dir);
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The share sheet the game calls: one request shares a file with a subject and a text. The
+// scripted form only records the requests.
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class ShareSheet : public Behaviour {
+public:
+    static inline Ref<ShareSheet> instance;
+
+    void OnCreate() override { instance = this; }
+    // Opens the sheet for a file (no content type), a subject and a text.
+    virtual void Share(const std::string& file, const std::string& subject, const std::string& text) = 0;
+};
+
+struct ShareRequest {
+    std::string file, subject, text;
+};
+
+class ScriptedShareSheet : public ShareSheet {
+public:
+    std::vector<ShareRequest> requests;
+    void Share(const std::string& file, const std::string& subject, const std::string& text) override {
+        requests.push_back({file, subject, text});
+    }
+};
+
+}  // namespace qv
