@@ -8,7 +8,9 @@
 #include "services/install_services.h"
 
 #include "content/gameplay_scene.h"
+#include "content/sound_library.h"
 #include "content/sound_synth.h"
+#include "content/text_table_content.h"
 
 namespace qv {
 
@@ -17,12 +19,15 @@ namespace {
 // Every scene finds the services in place; a world that installed none gets the scripted ones.
 void BuildHome(World& world) {
     EnsureServices(world);
+    AddTextTable(world);
+    AddSoundLibrary(world);
     BuildPlaceholderHomeScene(world);
     AddEconomyHome(world);
 }
 
 void BuildGamePlay(World& world) {
     EnsureServices(world);
+    AddTextTable(world);
     BuildGamePlayScene(world);
     AddEconomyRun(world);
 }
