@@ -4,6 +4,7 @@
 #include "common/tags.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -61,7 +62,7 @@ void BuildPlaceholderHomeScene(World& world) {
     play.AddComponent<UIRect>().SetCentered({0.5f, 0.4f}, {520, 180});
     play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
     auto& button = play.AddComponent<Button>();
-    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
+    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80).AddComponent<LocalizedText>().wordId = "PlayID";
     button.AddListener([&world] { world.LoadScene(scene_name::kGamePlay); });
 }
 
