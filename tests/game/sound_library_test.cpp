@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "audio/menu_songs.h"
 #include "audio/music_box.h"
 #include "audio/sound_names.h"
 #include "common/saved_keys.h"
@@ -234,6 +235,24 @@ TEST(SoundLibrary, ASongAskedForBeforeItsClipIsMadeStartsOnceTheClipIsIn) {
     scene.world.audio().AddClip(Silence("AwayAndRun"));
     scene.Frame();
     EXPECT_FALSE(scene.source("AwayAndRun").isPlaying());
+}
+
+TEST(MenuSongs, ChoosingASongStopsTheOthersAndANumberOutsideTheListChangesNothing) {
+    SoundScene scene;
+    scene.Launch();
+    ASSERT_TRUE(PlayMenuSong(scene.library(), 0));
+    ASSERT_TRUE(PlayMenuSong(scene.library(), 1));  // "Rock And Roll" while "Assassins" plays
+    EXPECT_FALSE(scene.source("Default").isPlaying());
+    EXPECT_TRUE(scene.source("RockAndRoll").isPlaying());
+    EXPECT_EQ(MenuSongTitle(1), "Rock And Roll");
+    EXPECT_EQ(MenuSongSound(3), "DarkGateways");
+    // A saved number from a damaged save: no song starts, none stops, no title to write.
+    for (int number : {-1, 5, 9, 2147483647}) {
+        EXPECT_FALSE(PlayMenuSong(scene.library(), number)) << number;
+        EXPECT_FALSE(MenuSongTitle(number).has_value()) << number;
+        EXPECT_FALSE(MenuSongSound(number).has_value()) << number;
+    }
+    EXPECT_TRUE(scene.source("RockAndRoll").isPlaying());
 }
 
 // ---- music box ----
