@@ -11,6 +11,7 @@
 #include "audio/music_box.h"
 #include "audio/sound_names.h"
 #include "common/saved_keys.h"
+#include "content/scenes.h"
 #include "content/sound_library.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -103,6 +104,25 @@ TEST(SoundLibrary, OneLibraryWithOneSourcePerRecordSurvivesEveryLoadAndTheSongPl
     EXPECT_EQ(AudioManager::audioManagerInstance.get(), first);
     EXPECT_TRUE(scene.source("Default").isPlaying());
     EXPECT_TRUE(scene.source("Default").loop);
+}
+
+// The game's own scenes: the home scene brings the library, the run scene's copy goes away.
+TEST(SoundLibrary, TheMenuSongPlaysOnIntoTheGameScenesRun) {
+    World world{1};
+    world.audio().AddClip(Silence("click", 0.1f));
+    for (const char* song : kSongs) world.audio().AddClip(Silence(song));
+    world.SetBuildList(GameBuildList());
+    world.LoadSceneNow(kHomeScene);
+    world.Frame(kFrame);
+    AudioManager* library = AudioManager::audioManagerInstance.get();
+    ASSERT_NE(library, nullptr);
+    library->Play("TheInvisible");
+    world.LoadScene(kGamePlayScene);
+    for (int i = 0; i < 5; ++i) world.Frame(kFrame);
+    EXPECT_EQ(world.activeScene().buildIndex(), kGamePlayScene);
+    EXPECT_EQ(AudioManager::audioManagerInstance.get(), library);
+    EXPECT_EQ(LibraryObjects(world), 1);
+    EXPECT_TRUE(library->SourceOf("TheInvisible")->isPlaying());
 }
 
 TEST(SoundLibrary, TheFirstRecordOfANameAnswersAndAnUnknownNameIsIgnored) {
