@@ -196,12 +196,21 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
             for (const ScriptRun& run : SplitByScript(piece.text)) {
                 TTF_Font* font = fonts.For(run.script);
                 int runWidth = RunWidth(fonts, run);
-                SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), ToSdl(piece.color));
+                // A left-to-right word inside a right-to-left line keeps its trailing space on
+                // its left, between it and the next word the reader meets.
+                ScriptRun drawn = run;
+                if (line.rightToLeft && !IsRightToLeft(run.script))
+                    while (!drawn.text.empty() && drawn.text.back() == ' ') drawn.text.pop_back();
+                const int gap = drawn.text.size() == run.text.size() ? 0 : runWidth - RunWidth(fonts, drawn);
+                ShapeFor(font, drawn.script);
+                SDL_Surface* glyphs = drawn.text.empty()
+                                          ? nullptr
+                                          : TTF_RenderUTF8_Blended(font, drawn.text.c_str(), ToSdl(piece.color));
                 if (line.rightToLeft) cursor -= runWidth;
                 if (glyphs) {
                     // Runs do not overlap: copying keeps the glyphs' own alpha.
                     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-                    SDL_Rect at{cursor, static_cast<int>(i) * lineSkip + ascent - TTF_FontAscent(font), glyphs->w,
+                    SDL_Rect at{cursor + gap, static_cast<int>(i) * lineSkip + ascent - TTF_FontAscent(font), glyphs->w,
                                 glyphs->h};
                     SDL_BlitSurface(glyphs, nullptr, canvas, &at);
                     SDL_FreeSurface(glyphs);

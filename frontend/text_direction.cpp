@@ -29,6 +29,16 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
 
 // The script of a letter, or nothing for spaces, digits and punctuation.
 bool StrongScript(char32_t cp, TextScript& script) {
+    // The invisible direction marks: a text that starts with a Latin word can still be an
+    // Arabic label ("<RLM>Bytes مجانية" reads right to left with "Bytes" on the right).
+    if (cp == 0x200F) {
+        script = TextScript::Arabic;
+        return true;
+    }
+    if (cp == 0x200E) {
+        script = TextScript::Latin;
+        return true;
+    }
     if ((cp >= 0x0590 && cp <= 0x05FF) || (cp >= 0xFB1D && cp <= 0xFB4F)) {
         script = TextScript::Hebrew;
         return true;

@@ -28,6 +28,19 @@ TEST(FontChoice, ChineseJapaneseAndKoreanRunsAreCjkAndReadLeftToRight) {
     EXPECT_EQ(runs[1].script, TextScript::Latin);
 }
 
+// An Arabic label that begins with the Latin word "Bytes" is marked right-to-left, so the word
+// stands at the right, where an Arabic reader starts.
+TEST(FontChoice, ARightToLeftMarkMakesALineThatStartsInLatinReadRightToLeft) {
+    const std::string label = "\u200fBytes مجانية";
+    EXPECT_EQ(DetectScript(label), TextScript::Arabic);
+    auto runs = SplitByScript(label);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].text, "Bytes ");
+    EXPECT_EQ(runs[1].script, TextScript::Latin);
+    EXPECT_EQ(runs[2].script, TextScript::Arabic);
+    EXPECT_EQ(DetectScript("\u200eمجانية"), TextScript::Latin);
+}
+
 TEST(FontChoice, CjkTakesTheFirstInstalledCandidateAndEverythingElseDejaVu) {
     const std::string noto = CjkFontCandidates()[1];
     auto onlyNoto = [&](const std::string& file) { return file == noto; };
@@ -63,7 +76,8 @@ TEST(FontChoice, TheInstalledFontsDrawEveryLetterOfTheMenuTexts) {
                         uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
                         for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
                         i += static_cast<size_t>(extra) + 1;
-                        if (cp != ' ' && !TTF_GlyphIsProvided32(font, cp))
+                        const bool invisible = cp == ' ' || cp == 0x200E || cp == 0x200F;  // direction marks
+                        if (!invisible && !TTF_GlyphIsProvided32(font, cp))
                             missing.insert(language + " " + word + " U+" + std::to_string(cp) + " in " + file);
                     }
                     TTF_CloseFont(font);
