@@ -29,6 +29,16 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
 
 // The script of a letter, or nothing for spaces, digits and punctuation.
 bool StrongScript(char32_t cp, TextScript& script) {
+    // The invisible direction marks: a text that starts with a Latin word can still be an
+    // Arabic label ("<RLM>Bytes مجانية" reads right to left with "Bytes" on the right).
+    if (cp == 0x200F) {
+        script = TextScript::Arabic;
+        return true;
+    }
+    if (cp == 0x200E) {
+        script = TextScript::Latin;
+        return true;
+    }
     if ((cp >= 0x0590 && cp <= 0x05FF) || (cp >= 0xFB1D && cp <= 0xFB4F)) {
         script = TextScript::Hebrew;
         return true;
@@ -40,8 +50,15 @@ bool StrongScript(char32_t cp, TextScript& script) {
         script = TextScript::Arabic;
         return true;
     }
+    // Hangul jamo, CJK punctuation, kana, Hangul compatibility jamo, Han, Hangul syllables,
+    // compatibility ideographs, full-width forms.
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF)) {
+        script = TextScript::Cjk;
+        return true;
+    }
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x00C0 && cp <= 0x024F) ||
-        (cp >= 0x0370 && cp <= 0x04FF) || (cp >= 0x3040 && cp <= 0x9FFF)) {
+        (cp >= 0x0370 && cp <= 0x04FF)) {
         script = TextScript::Latin;
         return true;
     }
@@ -80,6 +97,7 @@ const char* ScriptTag(TextScript script) {
     switch (script) {
         case TextScript::Hebrew: return "Hebr";
         case TextScript::Arabic: return "Arab";
+        case TextScript::Cjk: return "Hani";
         default: return "Latn";
     }
 }

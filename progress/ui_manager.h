@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
@@ -41,6 +42,10 @@ public:
     // The pack buttons by product number (0 coins1000 ... 7 revive10); the purchase service's
     // active flag decides whether each can be pressed.
     std::array<Ref<Button>, 8> packButtons;
+    // Sound switches: the mixer groups they set and the effects state shown ("On" / "Off").
+    MixerGroup musicGroup = MixerGroup::Music;
+    MixerGroup sfxGroup = MixerGroup::Effects;
+    Ref<Text> sfxStateText;
 
     // Creation: hides the low-coins warning, starts the advertising service, registers the
     // instance, shows the splash, and names the purchases for timed calls.
@@ -80,6 +85,12 @@ public:
     void Buy10Revive(bool buy);
     // The purchase service's answer: credits a successful consumable of the eight once.
     void BuyComplete(bool success, const std::string& message, const StoreProduct& product);
+
+    // Sound switches (ui_manager_sound.cpp); a toggle that is on means the sound is off.
+    // Music: -80 dB and the five switch songs muted, or -14 dB and unmuted; then SaveUI.
+    void ToggleMusic(bool isOff);
+    // Effects: -80 dB, "ButtonSound" muted and "Off", or 0 dB, unmuted and "On"; then SaveUI.
+    void ToggleSfx(bool isOff);
 
     // Deletes every saved entry; values in memory stay and are written back by the next refresh.
     void OnResetButtonClicked();

@@ -6,6 +6,7 @@
 #include "content/screens/loading_canvas.h"
 #include "platform/world.h"
 #include "progress/ui_manager.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -55,7 +56,7 @@ void BuildPlaceholderHomeScene(World& world) {
     play.AddComponent<UIRect>().SetCentered({0.5f, 0.4f}, {520, 180});
     play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
     auto& button = play.AddComponent<Button>();
-    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80);
+    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80).AddComponent<LocalizedText>().wordId = "PlayID";
     // The run loads behind the menu's loading canvas, which waits for a tap once it is ready.
     button.AddListener([&world] {
         if (UIManager* ui = UIManager::UIInstance.get())

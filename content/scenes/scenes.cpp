@@ -11,7 +11,9 @@
 
 #include "content/pooled/pooled_run_scene.h"
 #include "content/scenes/gameplay_scene.h"
+#include "content/sounds/sound_library.h"
 #include "content/sounds/sound_synth.h"
+#include "content/texts/text_table_content.h"
 
 namespace qv {
 
@@ -20,6 +22,8 @@ namespace {
 // Every scene finds the services in place; a world that installed none gets the scripted ones.
 void BuildHome(World& world) {
     EnsureServices(world);
+    AddTextTable(world);
+    AddSoundLibrary(world);
     BuildPlaceholderHomeScene(world);
     AddEconomyHome(world);
     AddLoadingCanvas(world);
@@ -27,6 +31,10 @@ void BuildHome(World& world) {
 
 void BuildGamePlay(World& world) {
     EnsureServices(world);
+    AddTextTable(world);
+    // Normally the menu's library carries over and this copy goes; a run started on its own
+    // (--scene GamePlay) keeps it, so its switches and clicks work the same.
+    AddSoundLibrary(world);
     BuildGamePlayScene(world);
     AddEconomyRun(world);
     AddRunScreens(world);
@@ -34,6 +42,8 @@ void BuildGamePlay(World& world) {
 
 void BuildPooledRun(World& world) {
     EnsureServices(world);
+    AddTextTable(world);
+    AddSoundLibrary(world);
     BuildPooledRunScene(world);
     AddEconomyRun(world);
 }

@@ -1,0 +1,33 @@
+#pragma once
+// A simple music player: at its scene's start-up it plays the song saved under "Song" from its
+// own list, on the audio source of its own object.
+
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace qv {
+
+class MusicBox : public Behaviour {
+public:
+    // Entries may be empty.
+    std::vector<ClipRef> songs;
+
+    // Creation: takes the audio source of its own object.
+    void OnCreate() override;
+    // Start-up: plays songs[saved "Song"]. An empty entry, a number outside the list or a song
+    // saved as text that reads as neither falls back to a random song that has a clip; with no
+    // clip at all nothing plays.
+    void OnStart() override;
+
+    // The index that start-up chose, -1 when nothing played.
+    int playingIndex() const { return playingIndex_; }
+
+private:
+    Ref<AudioSource> audioSource;
+    int playingIndex_ = -1;
+};
+
+}  // namespace qv
