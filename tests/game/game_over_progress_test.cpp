@@ -18,6 +18,8 @@
 #include "progress/ui_manager.h"
 #include "common/play_score.h"
 
+#include "tests/game/game_process.h"
+
 namespace qv {
 namespace {
 
@@ -59,27 +61,8 @@ TEST(GameOverProgress, ShownScoreRoundsHalvesAwayFromZero) {
 
 // Runs the game binary with these arguments and returns its report, or null.
 nlohmann::json RunReport(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return nullptr;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return nullptr;
+    const std::string text = test::RunForOutput(args);
+    if (text.empty()) return nullptr;
     return nlohmann::json::parse(text, nullptr, false);
 }
 
@@ -92,7 +75,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(saves); }
     nlohmann::json Run(std::vector<std::string> extra) {
-        std::vector<std::string> args{QV_BINARY, "--headless", "--save-dir", saves.string()};
+        std::vector<std::string> args{"--headless", "--save-dir", saves.string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunReport(args);
     }

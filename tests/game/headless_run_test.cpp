@@ -15,34 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/game/game_process.h"
+
 namespace {
 
 using Report = std::map<std::string, std::string>;
-
-// Runs the binary with these arguments (no shell) and returns what it wrote to stdout.
-std::string RunBinary(const std::vector<std::string>& args) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        close(out[1]);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
-}
 
 // The report's fields by name, values as their JSON text (strings without
 // quotes); the fields of a nested object (powerups) read as if they were flat too.
@@ -65,7 +42,7 @@ Report RunScene(const std::string& scene, int seconds, int fps, int seed = 1) {
     if (!mkdtemp(pattern.data())) return {};
     const std::filesystem::path saves = pattern;
     const std::string json =
-        RunBinary({QV_BINARY, "--headless", "--autoplay", "--scene", scene, "--seed", std::to_string(seed), "--seconds",
+        qv::test::RunForOutput({"--headless", "--autoplay", "--scene", scene, "--seed", std::to_string(seed), "--seconds",
                    std::to_string(seconds), "--fps", std::to_string(fps), "--save-dir", saves.string()});
     std::filesystem::remove_all(saves);
     return Parse(json);
