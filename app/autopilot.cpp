@@ -250,6 +250,7 @@ void Autopilot::Observe(const GameObject& runner) {
         }
     }
     view_.onAlignedRoad = false;
+    view_.chunkAlong = -1;
     if (chunk) {
         EnterChunk(*chunk);
         const Transform& t = chunk->transform();
@@ -257,6 +258,7 @@ void Autopilot::Observe(const GameObject& runner) {
         if (!view_.turning && along > 0.99f) {
             view_.offset = Dot(view_.position - t.TransformPoint({0, 0, local.z}), view_.right);
             view_.onAlignedRoad = true;
+            if (Dot(Flat(t.forward()), view_.forward) > 0) view_.chunkAlong = local.z;
         } else if (!view_.turning && along < 0.01f && chunk->Find(object_name::kJunction)) {
             // Turned in a junction: the road out runs across it through its middle.
             view_.offset = Dot(view_.position - t.TransformPoint({local.x, 0, kJunctionMiddle}), view_.right);
@@ -540,15 +542,22 @@ void Autopilot::DodgeByLaneChange(const Hazard& hazard, float contactTime, float
 
 // Now and then, where the track asked for it, the runner changes lane, but
 // only on a clear stretch: nothing ahead in either lane, no turn coming, and
-// no pickup to be caught or missed halfway across.
+// no pickup to be caught or missed halfway across. The stretch is judged at
+// fixed steps along the chunk, as from the step itself, in the frame nearest
+// it: judged from wherever a frame happens to stand, a short clear stretch
+// would be taken at one frame rate and missed at another.
 void Autopilot::ChangeLaneNowAndThen() {
-    if (!laneChangeWanted_ || !view_.onAlignedRoad) return;
+    if (!laneChangeWanted_ || !view_.onAlignedRoad || view_.chunkAlong < 0) return;
+    const float point = std::round(view_.chunkAlong / kLaneChangeGrid) * kLaneChangeGrid;
+    if (point <= 0 || point >= tuning::kChunkLength) return;
+    const float shift = point - view_.chunkAlong;
+    if (std::abs(shift) > speed_ * view_.dt / 2) return;  // a nearer frame judges this step
     if (std::abs(view_.offset - static_cast<float>(lane_) * kLaneOffset) > 0.05f) return;
-    if (TurnZoneNear(kQuietBeforeTurn)) return;
+    if (TurnZoneNear(view_.position + view_.forward * shift, kQuietBeforeTurn)) return;
     for (const Hazard& hazard : hazards_)
-        if (hazard.near < kClearAhead) return;
+        if (hazard.near - shift < kClearAhead && hazard.far - shift > -kBodyRadius) return;
     const float crossing = speed_ * (kLaneLatencyFrames * kLongestFrame + kLaneChangeTime + kLongestFrame);
-    if (PickupsBetween(-kPickupReach, crossing + kPickupReach) > 0) return;
+    if (PickupsBetween(shift - kPickupReach, shift + crossing + kPickupReach) > 0) return;
     laneChangeWanted_ = false;
     PressLane(-lane_);
 }
@@ -567,11 +576,11 @@ int Autopilot::PickupsBetween(float nearAlong, float farAlong) const {
     return count;
 }
 
-bool Autopilot::TurnZoneNear(float distance) const {
+bool Autopilot::TurnZoneNear(const Vec3& from, float distance) const {
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         if (IsTurnZone(object) && object.activeInHierarchy() &&
-            Distance(object.transform().position(), view_.position) < distance)
+            Distance(object.transform().position(), from) < distance)
             return true;
     }
     return false;

@@ -53,6 +53,8 @@ public:
     static constexpr float kQuietBeforeTurn = 30.0f;
     // Chance that a straight chunk asks for a lane change "now and then".
     static constexpr float kLaneChangeChance = 0.15f;
+    // Those lane changes start at these steps along a chunk (units), never at its ends.
+    static constexpr float kLaneChangeGrid = 2.0f;
     // A lane change of its own waits until both lanes are free of hazards this far ahead (units).
     static constexpr float kClearAhead = 45.0f;
     // A dodging lane change starts at most this long before contact (seconds):
@@ -70,6 +72,7 @@ private:
         bool onAlignedRoad = false;  // offset is measured on a road running along the heading
         float offset = 0;            // sideways from the road's centre line, + to the right
         float dt = 0;                // length of the last frame (seconds)
+        float chunkAlong = -1;       // how far into the chunk under it along the heading; -1: not on one along it
     };
     // A hazard as seen from the runner: along its heading, across the road
     // (from the centre line), above its feet; closing speed in units per
@@ -123,8 +126,8 @@ private:
     void HazardsIn(float left, float right, std::vector<Hazard>& found) const;
     // Pickups across the road between these distances ahead.
     int PickupsBetween(float nearAlong, float farAlong) const;
-    // True when a turn zone's centre is within distance units.
-    bool TurnZoneNear(float distance) const;
+    // True when a turn zone's centre is within distance units of this point.
+    bool TurnZoneNear(const Vec3& from, float distance) const;
     // True while the runner is in (or a step before) a turn zone it has not turned in:
     // there a swipe turns instead of changing lane.
     bool InTurnZone() const;

@@ -141,8 +141,12 @@ void PlayerMovement::RunningHandler() {
         runSpeed = 0;
         if (playScore) playScore->alive = false;
     }
-    if (turnTimer > 1) {
-        Vec3 position = transform().position() + DirectionOf(rotToFace) * (runSpeed * speedMulti * dt);
+    // The runner stands for the first 0.2 s of a turn (turnTimer up to 1). The
+    // frame in which that pause ends runs only the part after it, so the pause
+    // lasts 0.2 s at every frame rate instead of a whole number of frames.
+    const float runTime = turnTimer > 1 ? dt : Clamp((turnTimer + kTurnRate * dt - 1) / kTurnRate, 0, dt);
+    if (runTime > 0) {
+        Vec3 position = transform().position() + DirectionOf(rotToFace) * (runSpeed * speedMulti * runTime);
         transform().SetPosition(position);
     }
 }

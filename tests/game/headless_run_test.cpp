@@ -66,7 +66,7 @@ protected:
             for (int fps : kFrameRates) bySeed[{seed, fps}] = RunGame(fps, seed);
     }
     static constexpr int kFrameRates[] = {30, 60, 144};
-    static constexpr int kSeeds[] = {2, 3, 5};
+    static constexpr int kSeeds[] = {1, 2, 3, 4, 5};
     static inline std::map<int, Report> reports;  // seed 1 by frame rate
     static inline Report again;
     static inline std::map<std::pair<int, int>, Report> bySeed;
@@ -98,12 +98,16 @@ TEST_F(HeadlessRun, DistanceDoesNotDependOnTheFrameRate) {
         removed.push_back(Number(report, "chunks_removed"));
     }
     const auto [low, high] = std::minmax_element(removed.begin(), removed.end());
-    EXPECT_LE(*high, *low * 1.02) << "chunks removed at 30/60/144 fps: " << removed[0] << " " << removed[1] << " "
+    // A turn's pause is the same at every rate; what is left is where the autopilot's presses land.
+    EXPECT_LE(*high - *low, 2) << "chunks removed at 30/60/144 fps: " << removed[0] << " " << removed[1] << " "
                                   << removed[2];
 }
 
 // What the track laid and the runner met does not depend on the frame rate:
-// each chunk draws from a sequence of its own and cosmetic draws from another.
+// each chunk draws from a sequence of its own and cosmetic draws from another,
+// a turn's pause is 0.2 s at every rate, and the autopilot judges its own
+// lane changes at fixed places. Seeds 1 and 4 once caught a power-up more at
+// one rate than at another.
 TEST_F(HeadlessRun, TurnsObstaclesAndPowerUpsAreTheSameAtEveryFrameRate) {
     for (int seed : kSeeds) {
         const Report& base = bySeed[{seed, 60}];
@@ -114,6 +118,9 @@ TEST_F(HeadlessRun, TurnsObstaclesAndPowerUpsAreTheSameAtEveryFrameRate) {
             EXPECT_EQ(run.at("result"), "running") << "seed " << seed << " at " << fps << " fps";
             for (const char* field : {"turns", "obstacles_placed", "bosses_placed", "shield", "hover", "magnet"})
                 EXPECT_EQ(run.at(field), base.at(field)) << field << ", seed " << seed << " at " << fps << " fps";
+            // A turn no longer stands a whole number of frames: the way run agrees to a chunk or two.
+            EXPECT_NEAR(Number(run, "chunks_removed"), Number(base, "chunks_removed"), 2)
+                << "seed " << seed << " at " << fps << " fps";
         }
     }
 }

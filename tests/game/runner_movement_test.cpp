@@ -175,6 +175,28 @@ TEST(RunnerTurns, ATurnFollowsTheChosenExitAndWaitsForTheRotation) {
     EXPECT_GT(scene.position().x, forwardAtTurn);
 }
 
+// The pause of a turn is 0.2 s of game time, not a whole number of frames: at
+// every frame rate the runner covers the same way in the half second after a
+// turn (30 fps once stood 7 frames, 0.233 s; 144 fps 29 frames, 0.201 s).
+TEST(RunnerTurns, ThePauseOfATurnIsTheSameAtEveryFrameRate) {
+    for (int fps : {30, 60, 144}) {
+        RunnerScene scene;
+        scene.Build();
+        scene.StartRunning();
+        PlayerMovement& runner = *scene.runner;
+        ASSERT_NE(scene.RunIntoTurnZone(), nullptr) << fps << " fps";
+        runner.rightInput();
+        ASSERT_EQ(runner.heading(), 90) << fps << " fps";
+        const float forwardAtTurn = scene.position().x;
+        constexpr double kAfterTurn = 0.5, kPause = 0.2;
+        const int frames = static_cast<int>(kAfterTurn * fps + 0.5);
+        for (int i = 0; i < frames; ++i) scene.world.Frame(1.0 / fps);
+        // The ramp adds under 0.001 units/s in half a second.
+        const double expected = runner.runSpeed * runner.speedMultiplier() * (kAfterTurn - kPause);
+        EXPECT_NEAR(scene.position().x - forwardAtTurn, expected, 0.01) << fps << " fps";
+    }
+}
+
 TEST(RunnerTurns, AnExitChosenBeforehandStaysWhateverTheSwipe) {
     RunnerScene scene;
     scene.Build();
