@@ -1,11 +1,13 @@
 #include "platform/detail/store_database.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <limits>
-#include <optional>
 #include <cstdio>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -376,7 +378,16 @@ void StoreDatabase::SetPatient(bool patient) { sqlite3_busy_timeout(db_, patient
 
 bool StoreDatabase::CheckpointFull() {
     lastError_.clear();
-    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) == SQLITE_OK;
+    // A checkpoint the background checkpointer is running holds the checkpoint lock, and SQLite
+    // answers busy at once rather than through the busy handler: wait for it to finish.
+    constexpr auto kRetryPause = std::chrono::milliseconds(2);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatientBusyMs);
+    for (;;) {
+        const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        if (rc == SQLITE_OK) return true;
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) return false;
+        std::this_thread::sleep_for(kRetryPause);
+    }
 }
 
 std::string StoreDatabase::LastError() const { return lastError_.empty() ? sqlite3_errmsg(db_) : lastError_; }

@@ -272,6 +272,19 @@ TEST_F(StoreFileTest, FlushPutsEveryWriteIntoTheMainFile) {
     EXPECT_EQ(copy.GetString("HighScore1name"), "Player");
 }
 
+// A flush that meets the background checkpointer mid-checkpoint waits for it: SQLite answers
+// a second checkpoint "busy" at once, which once failed the flush at quit.
+TEST_F(StoreFileTest, FlushWaitsForTheBackgroundCheckpointInsteadOfFailing) {
+    Store store(file_, log_);
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 200; ++i) store.SetInt("Stat_DistanceRun", round * 200 + i);
+        std::this_thread::sleep_for(std::chrono::milliseconds(round % 7));
+        store.Flush();
+    }
+    EXPECT_TRUE(store.warnings().empty()) << store.warnings().front();
+    EXPECT_EQ(store.GetInt("Stat_DistanceRun"), 40 * 200 - 1);
+}
+
 TEST_F(StoreFileTest, BackgroundCheckpointMovesWritesIntoTheMainFileWithoutFlush) {
     Store store(file_, log_);
     for (int i = 0; i < 600; ++i) store.SetInt("Stat_DistanceRun", i);
