@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/economy_home.h"
+#include "content/home_scene.h"
 #include "common/scene_names.h"
 #include "content/placeholder_scenes.h"
 #include "platform/world.h"
@@ -21,8 +22,7 @@ void BuildHome(World& world) {
     EnsureServices(world);
     AddTextTable(world);
     AddSoundLibrary(world);
-    BuildPlaceholderHomeScene(world);
-    AddEconomyHome(world);
+    BuildHomeScene(world);
 }
 
 void BuildGamePlay(World& world) {

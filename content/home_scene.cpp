@@ -1,0 +1,236 @@
+#include "content/home_scene.h"
+
+#include <functional>
+#include <string>
+
+#include "common/tags.h"
+#include "content/character_models.h"
+#include "content/economy_home.h"
+#include "content/economy_widgets.h"
+#include "content/home_scene_parts.h"
+#include "content/primitives.h"
+#include "platform/drawables.h"
+#include "platform/ui_focus.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "progress/store_confirmation.h"
+#include "progress/ui_manager.h"
+#include "screens/bottom_modified.h"
+#include "screens/canvas_splash_script.h"
+#include "screens/localization_manager.h"
+#include "screens/menu_escape.h"
+
+namespace qv {
+
+using namespace economy_ui;
+using namespace home_ui;
+
+namespace home_ui {
+
+GameObject& Layer(GameObject& parent, const std::string& name) {
+    GameObject& layer = parent.world().CreateObject(name, &parent);
+    layer.AddComponent<UIRect>().SetStretched();
+    return layer;
+}
+
+Toggle& CaptionedToggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                        Vec2 size) {
+    GameObject& object = parent.world().CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    auto& toggle = object.AddComponent<Toggle>();
+    Text& label = Label(object, "Label", caption, {0.5f, 0.5f}, {size.x - size.y * 1.2f, size.y}, 40, TextAlign::Left);
+    label.gameObject().GetComponent<UIRect>()->SetCentered({0.5f, 0.5f}, {size.x - size.y * 1.2f, size.y},
+                                                           {size.y * 0.6f, 0});
+    return toggle;
+}
+
+}  // namespace home_ui
+
+namespace {
+
+constexpr int kCharacterLayer = 9;
+
+// The bar hides the home panel at start-up; the splash's end brings it back.
+class HomeAfterSplash : public Behaviour {
+public:
+    void OnDisable() override {
+        if (gameObject().destroyed()) return;
+        if (BottomModified* bar = world().FindComponent<BottomModified>()) bar->ShowHomePanel();
+    }
+};
+// The stage stands far from the origin so no other camera of the scene looks at it by chance.
+const Vec3 kStagePosition{0, 0, 0};
+const Vec3 kCameraOffset{0, 1.25f, -4.6f};
+
+// The chosen character on a small stage, seen by its own camera, which draws only layer 9.
+GameObject& AddCharacterStage(World& world, UIManager& ui) {
+    world.renderSettings().sky = Color::Hex(0x233A66);
+    world.renderSettings().horizon = Color::Hex(0x6F8FC8);
+    world.renderSettings().fog = Color::Hex(0x3B5488);
+
+    GameObject& camera = world.CreateObject(home_path::kCharacterCamera);
+    camera.SetTag(tag::kMainCamera);
+    auto& lens = camera.AddComponent<Camera>();
+    lens.fieldOfView = 42;
+    lens.cullingMask = 1u << kCharacterLayer;
+    camera.transform().SetPosition(kStagePosition + kCameraOffset);
+    camera.transform().SetEulerAngles({6, 0, 0});
+    ui.characterCamera = camera;
+
+    GameObject& light = world.CreateObject("StageLight");
+    light.AddComponent<Light>().direction = {0.3f, -1.0f, 0.6f};
+
+    GameObject& stage = world.CreateObject("CharacterStage");
+    stage.transform().SetPosition(kStagePosition);
+    GameObject& floor = AddMesh(world, stage, "Pedestal", MeshShape::Cylinder, {0, -0.08f, 0}, {2.2f, 0.16f, 2.2f},
+                                Color::Hex(0x4A6FB0));
+    floor.SetLayer(kCharacterLayer);
+    GameObject& holder = world.CreateObject("Holder", &stage);
+    // Faces the camera.
+    holder.transform().SetLocalEulerAngles({0, 180, 0});
+    return holder;
+}
+
+GameObject& AddSplash(World& world, UIManager& ui) {
+    GameObject& splash = world.CreateObject(home_path::kSplash);
+    splash.AddComponent<Canvas>().sortOrder = 50;
+    splash.AddComponent<UIRect>().SetStretched();
+    splash.AddComponent<Image>().color = Color::Hex(0x10182B);
+    auto& tap = splash.AddComponent<Button>();
+    tap.AddListener([u = Ref<UIManager>(ui)] {
+        if (u) u->CloseStartCanvasThreeSeconds();
+    });
+    Text& title = Label(splash, "Title", "Quorvane", {0.5f, 0.56f}, {1000, 200}, 130);
+    title.color = kGold;
+    title.bold = true;
+    Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
+    splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
+    splash.AddComponent<HomeAfterSplash>();
+    ui.cnvSplash = splash;
+    return splash;
+}
+
+struct BarEntry {
+    const char* name;
+    const char* caption;
+    void (BottomModified::*handler)();
+};
+
+void AddBottomBar(GameObject& canvas, BottomModified& bar) {
+    GameObject& strip = canvas.world().CreateObject("BottomBar", &canvas);
+    auto& rect = strip.AddComponent<UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.offsetMin = {0, 0};
+    rect.offsetMax = {0, 160};
+    strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.85f};
+    auto& buttons = strip.AddComponent<BottomBarButtons>();
+    const BarEntry entries[] = {
+        {"Home", "Home", &BottomModified::OnHomePanelClicked},
+        {"Scores", "Top Scores", &BottomModified::OnTopScorePanelClicked},
+        {"Missions", "Missions", &BottomModified::OnMissionsPanelClicked},
+        {"Store", "Store", &BottomModified::OnInGameStoreButtonClicked},
+        {"Characters", "Characters", &BottomModified::OnCharacterSelectionButtonClicked},
+        {"Settings", "Settings", &BottomModified::OnSettingsPanelClicked},
+    };
+    const float count = static_cast<float>(std::size(entries));
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        Button& button = ButtonWithLabel(strip, entries[i].name, entries[i].caption,
+                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, kBlue,
+                                         [b = Ref<BottomModified>(bar), h = entries[i].handler] {
+                                             if (BottomModified* target = b.get()) (target->*h)();
+                                         });
+        button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 30;
+        buttons.buttons.emplace_back(button.gameObject());
+    }
+}
+
+void AddTopBar(GameObject& canvas, UIManager& ui) {
+    GameObject& strip = canvas.world().CreateObject("TopBar", &canvas);
+    auto& rect = strip.AddComponent<UIRect>();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.offsetMin = {0, -150};
+    rect.offsetMax = {0, 0};
+    strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.75f};
+    GameObject& coin = Panel(strip, "BytesIcon", {0.05f, 0.5f}, {64, 64}, kGold);
+    coin.GetComponent<Image>()->sprite = "coin";
+    ui.txtCCoins = Label(strip, "Bytes", "0", {0.17f, 0.62f}, {200, 70}, 48, TextAlign::Left);
+    ui.txtCCoins->color = kGold;
+    Label(strip, "BytesCaption", "Bytes", {0.17f, 0.24f}, {200, 50}, 30, TextAlign::Left);
+    GameObject& heart = Panel(strip, "RevivesIcon", {0.33f, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
+    heart.GetComponent<Image>()->sprite = "heart";
+    ui.txtRevives = Label(strip, "Revives", "0", {0.44f, 0.62f}, {180, 70}, 48, TextAlign::Left);
+    Label(strip, "RevivesCaption", "Revives", {0.44f, 0.24f}, {180, 50}, 30, TextAlign::Left);
+    AddChest(strip, {0.84f, 0.5f});
+}
+
+void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
+    const ShopPanel shop = AddShop(panels, ui);
+    bar.storePanel = shop.panel;
+    bar.inGameStorePanel = shop.itemPage;
+    bar.iapPanel = shop.coinPage;
+    bar.warningCoins = shop.warning;
+    shop.warningGoShop->AddListener([b = Ref<BottomModified>(bar)] {
+        if (b) b->OnGoShopButtonClicked();
+    });
+    shop.warningBack->AddListener([u = Ref<UIManager>(ui)] {
+        if (u) u->OnShopBackButton();
+    });
+}
+
+}  // namespace
+
+void BuildHomeScene(World& world) {
+    AddCharacterModelTemplates(world);
+    UIManager& ui = AddManagers(world);
+    GameObject& managers = ui.gameObject();
+    managers.AddComponent<UiFocus>();
+
+    GameObject& holder = AddCharacterStage(world, ui);
+
+    GameObject& canvas = world.CreateObject(home_path::kHome);
+    canvas.AddComponent<Canvas>().sortOrder = 10;
+    canvas.AddComponent<UIRect>().SetStretched();
+    ui.cnvHome = canvas;
+    auto& bar = canvas.AddComponent<BottomModified>();
+    bar.privacyPolicyUrl = kPrivacyPolicyUrl;
+    bar.supportUrl = kSupportUrl;
+
+    GameObject& panels = world.CreateObject("Panels", &canvas);
+    auto& area = panels.AddComponent<UIRect>();
+    area.SetStretched();
+    area.offsetMin = {0, 170};
+    area.offsetMax = {0, -160};
+
+    bar.homePanel = AddHomePanel(panels, bar, ui);
+    bar.characterSelectionPanel = AddCharacterSelection(panels, bar, holder);
+    bar.topScorePanel = AddTopScorePanel(panels, ui);
+    bar.missionsPanel = AddMissionsPanel(panels);
+    AddStore(panels, bar, ui);
+    bar.settingsPanel = AddSettingsPanel(panels, bar, ui);
+    for (const Ref<GameObject>& panel : bar.MainPanels())
+        if (panel && panel != bar.homePanel) panel->SetActive(false);
+
+    AddTopBar(canvas, ui);
+    AddBottomBar(canvas, bar);
+    ui.menus = {bar.homePanel, bar.characterSelectionPanel, bar.topScorePanel, bar.missionsPanel, bar.storePanel,
+                bar.settingsPanel};
+
+    // The bar's and the play button's labels follow the language with the settings' labels.
+    auto caption = [&world](const std::string& path) {
+        GameObject* object = world.FindByPath(path);
+        Text* text = object ? object->GetComponentInChildren<Text>(true) : nullptr;
+        return text ? Ref<Text>(*text) : Ref<Text>();
+    };
+    if (auto* labels = bar.settingsPanel->GetComponent<LocalizationManager>()) {
+        labels->topScoreText = caption(home_path::kBarButtons[1]);
+        labels->storeText = caption(home_path::kBarButtons[3]);
+        labels->charactersText = caption(home_path::kBarButtons[4]);
+        labels->playText = caption(home_path::kPlay);
+    }
+    AddSplash(world, ui);
+    managers.AddComponent<MenuEscape>();
+}
+
+}  // namespace qv
