@@ -33,7 +33,7 @@ int RunHeadless(World& world, const Options& options) {
     const long long maxFrames = static_cast<long long>(options.seconds * options.fps * 4) + 10;
     long long frames = 0;
     auto start = std::chrono::steady_clock::now();
-    while (world.time().time() + 1e-9 < options.seconds && frames < maxFrames) {
+    while (world.time().time() + 1e-9 < options.seconds && frames < maxFrames && !world.quitRequested()) {
         script.FeedDue(world.time().time(), world.input());
         if (options.autoplay) autopilot.Think();
         world.Frame(frameSeconds);

@@ -58,9 +58,8 @@ public:
         if (BottomModified* bar = world().FindComponent<BottomModified>()) bar->ShowHomePanel();
     }
 };
-// The stage stands far from the origin so no other camera of the scene looks at it by chance.
 const Vec3 kStagePosition{0, 0, 0};
-const Vec3 kCameraOffset{0, 1.25f, -4.6f};
+const Vec3 kCameraOffset{0, 1.3f, -10.0f};
 
 // The chosen character on a small stage, seen by its own camera, which draws only layer 9.
 GameObject& AddCharacterStage(World& world, UIManager& ui) {
@@ -71,10 +70,10 @@ GameObject& AddCharacterStage(World& world, UIManager& ui) {
     GameObject& camera = world.CreateObject(home_path::kCharacterCamera);
     camera.SetTag(tag::kMainCamera);
     auto& lens = camera.AddComponent<Camera>();
-    lens.fieldOfView = 42;
+    lens.fieldOfView = 34;
     lens.cullingMask = 1u << kCharacterLayer;
     camera.transform().SetPosition(kStagePosition + kCameraOffset);
-    camera.transform().SetEulerAngles({6, 0, 0});
+    camera.transform().SetEulerAngles({2, 0, 0});
     ui.characterCamera = camera;
 
     GameObject& light = world.CreateObject("StageLight");

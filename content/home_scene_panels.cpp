@@ -103,7 +103,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     auto& homeUi = home.AddComponent<HomeUI>();
     homeUi.characterDatas = CharacterRecords();
 
-    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.1f}, {440, 140}, kGreen, OnUi(ui, [](UIManager& u) {
+    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.09f}, {440, 130}, kGreen, OnUi(ui, [](UIManager& u) {
         // Through the loading canvas when the scene has one; otherwise straight into the run.
         if (u.cnvLoading) u.LoadLevel();
         else u.OnSceneLoad();
@@ -130,7 +130,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     shop.GetComponent<Image>()->sprite = "button";
     auto& toggle = shop.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(false);
-    Label(shop, "Label", "Shop", {0.5f, 0.5f}, {220, 100}, 44);
+    Label(shop, "Label", "Shop", {0.62f, 0.5f}, {150, 100}, 44);
     auto& menuToggle = shop.AddComponent<MenuOptionToggle>();
     toggle.AddListener([t = Ref<Toggle>(toggle), m = Ref<MenuOptionToggle>(menuToggle)](bool on) {
         if (!on || !m || !t) return;
@@ -160,8 +160,8 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
     arrow("Previous", "<", 0.13f, &CharacterSelectUI::OnPreviousSelected);
     arrow("Next", ">", 0.87f, &CharacterSelectUI::OnNextSelected);
 
-    GameObject& ability = Panel(content, "Ability", {0.5f, 0.27f}, {900, 120}, Color{0.1f, 0.14f, 0.26f, 0.85f});
-    select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 110}, 38);
+    GameObject& ability = Panel(content, "Ability", {0.5f, 0.235f}, {900, 90}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 84}, 34);
     ButtonWithLabel(content, "Done", "OK", {0.86f, 0.1f}, {240, 110}, kGreen,
                     On(bar, &BottomModified::OnHomePanelClicked));
     return panel;

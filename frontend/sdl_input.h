@@ -1,7 +1,8 @@
 #pragma once
 // SDL events to the engine's input: mouse drags and fingers become touches
 // (unless the UI claims the press), arrows and WASD the named buttons, Space
-// "Tap", B, M and T their keys, Escape "escape" and "Pause", Q/E and a gamepad's
+// "Tap", B, M and T their keys, Escape "escape" and "Pause", Tab, Shift and Enter the menu
+// focus keys "tab", "shift" and "return" (a gamepad's A and B: "return" and "escape"), Q/E and a gamepad's
 // left stick the accelerometer's x, the d-pad the named buttons.
 
 #include <SDL2/SDL.h>

@@ -10,6 +10,7 @@
 #include "frontend/audio_output.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_api.h"
+#include "frontend/open_url.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/script_replay.h"
 #include "frontend/screenshot.h"
@@ -147,6 +148,7 @@ int RunWindow(World& world, const WindowOptions& options) {
     bool showFps = options.showFps;
     int drawableWidth = options.width, drawableHeight = options.height;
 
+    world.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
     world.SetRenderHook([&] {
         drawing->scene.Draw(world, drawableWidth, drawableHeight);
         BuildUiLayout(world, {static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)},
@@ -210,10 +212,12 @@ int RunWindow(World& world, const WindowOptions& options) {
             }
         }
         if (options.quitAfterSeconds >= 0 && gameTime >= options.quitAfterSeconds) running = false;
+        if (world.quitRequested()) running = false;
         SDL_GL_SwapWindow(window.window());
     }
 
     world.SetRenderHook(nullptr);
+    world.SetUrlOpener(nullptr);
     if (!options.frameTimesFile.empty() && !stats.WriteAll(options.frameTimesFile))
         exitCode = fail("could not write " + options.frameTimesFile);
     return exitCode;
