@@ -19,6 +19,7 @@
 #include "screens/canvas_splash_script.h"
 #include "screens/localization_manager.h"
 #include "screens/menu_escape.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -139,7 +140,10 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
                                          [b = Ref<BottomModified>(bar), h = entries[i].handler] {
                                              if (BottomModified* target = b.get()) (target->*h)();
                                          });
-        button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 30;
+        Text* label = button.gameObject().GetComponentInChildren<Text>(true);
+        label->fontSize = 30;
+        // The bar's settings caption has a word of the text table; it follows the language.
+        if (std::string_view(entries[i].name) == "Settings") label->gameObject().AddComponent<LocalizedText>().wordId = "SettingsID";
         buttons.buttons.emplace_back(button.gameObject());
     }
 }
@@ -152,15 +156,25 @@ void AddTopBar(GameObject& canvas, UIManager& ui) {
     rect.offsetMin = {0, -150};
     rect.offsetMax = {0, 0};
     strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.75f};
-    GameObject& coin = Panel(strip, "BytesIcon", {0.05f, 0.5f}, {64, 64}, kGold);
+    // Packed from the left edge in reference pixels, so a narrow portrait screen keeps them apart.
+    auto at = [](GameObject& object, float x, float y) {
+        UIRect* placed = object.GetComponent<UIRect>();
+        const Vec2 size{placed->offsetMax.x - placed->offsetMin.x, placed->offsetMax.y - placed->offsetMin.y};
+        placed->SetCentered({0, y}, size, {x, 0});
+    };
+    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, kGold);
     coin.GetComponent<Image>()->sprite = "coin";
-    ui.txtCCoins = Label(strip, "Bytes", "0", {0.17f, 0.62f}, {200, 70}, 48, TextAlign::Left);
+    at(coin, 60, 0.5f);
+    ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
     ui.txtCCoins->color = kGold;
-    Label(strip, "BytesCaption", "Bytes", {0.17f, 0.24f}, {200, 50}, 30, TextAlign::Left);
-    GameObject& heart = Panel(strip, "RevivesIcon", {0.33f, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
+    at(ui.txtCCoins->gameObject(), 210, 0.62f);
+    at(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left).gameObject(), 210, 0.24f);
+    GameObject& heart = Panel(strip, "RevivesIcon", {0, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
     heart.GetComponent<Image>()->sprite = "heart";
-    ui.txtRevives = Label(strip, "Revives", "0", {0.44f, 0.62f}, {180, 70}, 48, TextAlign::Left);
-    Label(strip, "RevivesCaption", "Revives", {0.44f, 0.24f}, {180, 50}, 30, TextAlign::Left);
+    at(heart, 360, 0.5f);
+    ui.txtRevives = Label(strip, "Revives", "0", {0, 0.62f}, {180, 70}, 48, TextAlign::Left);
+    at(ui.txtRevives->gameObject(), 500, 0.62f);
+    at(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left).gameObject(), 500, 0.24f);
     AddChest(strip, {0.84f, 0.5f});
 }
 
