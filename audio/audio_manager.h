@@ -13,6 +13,8 @@
 
 namespace qv {
 
+class World;
+
 class AudioManager : public Behaviour {
 public:
     static inline Ref<AudioManager> audioManagerInstance;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "audio/menu_songs.h"
 #include "content/character_models.h"
 #include "content/economy_home.h"
 #include "content/economy_widgets.h"
@@ -79,9 +80,9 @@ GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& 
     void (BottomModified::*songs[])() = {&BottomModified::OnSong0Clicked, &BottomModified::OnSong1Clicked,
                                          &BottomModified::OnSong2Clicked, &BottomModified::OnSong3Clicked,
                                          &BottomModified::OnSong4Clicked};
-    for (size_t k = 0; k < kMenuSongs.size(); ++k) {
+    for (int k = 0; k < kMenuSongCount; ++k) {
         const float y = 0.8f - 0.115f * static_cast<float>(k);
-        ButtonWithLabel(popup, "Song" + std::to_string(k), std::string(kMenuSongs[k].displayName), {0.5f, y},
+        ButtonWithLabel(popup, "Song" + std::to_string(k), std::string(*MenuSongTitle(k)), {0.5f, y},
                         {560, 76}, kBlue, On(bar, songs[k]));
     }
     Label(popup, "RunCaption", "Run music", {0.16f, 0.2f}, {220, 60}, 32);
@@ -236,7 +237,7 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
     Button& song = ButtonWithLabel(box, "MusicSelection", "", {0.5f, 0.37f}, {640, 90}, kBlue,
                                    On(bar, &BottomModified::OnMusicSelectionClicked));
     bar.musicStateText = *song.gameObject().GetComponentInChildren<Text>(true);
-    bar.musicStateText->text = std::string(kMenuSongs[0].displayName);
+    bar.musicStateText->text = std::string(*MenuSongTitle(0));
 
     Button& support = ButtonWithLabel(box, "Support", "Support", {0.27f, 0.22f}, {440, 90}, kBlue,
                                       On(bar, &BottomModified::OnSupportButtonClicked));

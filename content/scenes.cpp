@@ -28,6 +28,9 @@ void BuildHome(World& world) {
 void BuildGamePlay(World& world) {
     EnsureServices(world);
     AddTextTable(world);
+    // Normally the menu's library carries over and this copy goes; a run started on its own
+    // (--scene GamePlay) keeps it, so its switches and clicks work the same.
+    AddSoundLibrary(world);
     BuildGamePlayScene(world);
     AddEconomyRun(world);
 }

@@ -38,7 +38,15 @@ void ShapeFor(TTF_Font* font, TextScript script) {
     TTF_SetFontScriptName(font, ScriptTag(script));
 }
 
-int RunWidth(TTF_Font* font, const ScriptRun& run) {
+// The faces of one size and weight: CJK runs are drawn with their own font.
+struct FontSet {
+    TTF_Font* main = nullptr;
+    TTF_Font* cjk = nullptr;
+    TTF_Font* For(TextScript script) const { return script == TextScript::Cjk && cjk ? cjk : main; }
+};
+
+int RunWidth(const FontSet& fonts, const ScriptRun& run) {
+    TTF_Font* font = fonts.For(run.script);
     ShapeFor(font, run.script);
     int w = 0, h = 0;
     TTF_SizeUTF8(font, run.text.c_str(), &w, &h);
@@ -46,14 +54,14 @@ int RunWidth(TTF_Font* font, const ScriptRun& run) {
 }
 
 // Width of text that may mix scripts, each run shaped on its own.
-int Measure(TTF_Font* font, const std::string& text) {
+int Measure(const FontSet& font, const std::string& text) {
     int width = 0;
     for (const ScriptRun& run : SplitByScript(text)) width += RunWidth(font, run);
     return width;
 }
 
 // Splits spans into words (each keeping its trailing spaces) and hard breaks.
-std::vector<Line> LayOut(TTF_Font* font, const std::vector<TextSpan>& spans, int wrapWidth) {
+std::vector<Line> LayOut(const FontSet& font, const std::vector<TextSpan>& spans, int wrapWidth) {
     std::vector<Line> lines(1);
     auto addWord = [&](const std::string& word, const Color& color) {
         Line* line = &lines.back();
@@ -126,12 +134,15 @@ bool TextCache::Init(GlApi& gl, std::string& error) {
     return true;
 }
 
-TTF_Font* TextCache::Font(int pixelSize, bool bold) {
-    auto key = std::make_pair(pixelSize, bold);
+TTF_Font* TextCache::Font(int pixelSize, bool bold, TextScript script) {
+    std::string file = FontFileFor(script, bold);
+    auto key = std::make_tuple(pixelSize, bold, std::move(file));
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFont(bold ? kBoldFontPath : kRegularFontPath, pixelSize);
-    if (font) fonts_[key] = font;
+    TTF_Font* font = TTF_OpenFont(std::get<2>(key).c_str(), pixelSize);
+    // A synthetic bold where the CJK font has no bold face of its own.
+    if (font && bold && script == TextScript::Cjk) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (font) fonts_.emplace(std::move(key), font);
     return font;
 }
 
@@ -149,10 +160,23 @@ const TextTexture& TextCache::Get(const std::string& text, int pixelSize, bool b
 TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold, const Color& baseColor,
                               int wrapWidth, TextAlign align) {
     TextTexture out;
-    TTF_Font* font = Font(pixelSize, bold);
-    if (!font || text.empty()) return out;
-    std::vector<Line> lines = LayOut(font, ParseColorTags(text, baseColor), wrapWidth);
-    int lineSkip = TTF_FontLineSkip(font);
+    FontSet fonts;
+    fonts.main = Font(pixelSize, bold);
+    if (!fonts.main || text.empty()) return out;
+    bool anyCjk = false;
+    for (const ScriptRun& run : SplitByScript(text)) anyCjk = anyCjk || run.script == TextScript::Cjk;
+    if (anyCjk) fonts.cjk = Font(pixelSize, bold, TextScript::Cjk);
+    std::vector<Line> lines = LayOut(fonts, ParseColorTags(text, baseColor), wrapWidth);
+    // Lines tall enough for every face used, all runs of a line on one baseline.
+    int ascent = TTF_FontAscent(fonts.main);
+    int descent = -TTF_FontDescent(fonts.main);
+    int lineSkip = TTF_FontLineSkip(fonts.main);
+    if (fonts.cjk) {
+        ascent = std::max(ascent, TTF_FontAscent(fonts.cjk));
+        descent = std::max(descent, -TTF_FontDescent(fonts.cjk));
+        lineSkip = std::max(lineSkip, TTF_FontLineSkip(fonts.cjk));
+    }
+    lineSkip = std::max(lineSkip, ascent + descent);
     int width = 0;
     for (const Line& line : lines) width = std::max(width, line.width);
     int height = lineSkip * static_cast<int>(lines.size());
@@ -170,13 +194,15 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
         // line lays its runs from the right, each run shaped in its own direction.
         for (const Piece& piece : line.pieces) {
             for (const ScriptRun& run : SplitByScript(piece.text)) {
-                int runWidth = RunWidth(font, run);
+                TTF_Font* font = fonts.For(run.script);
+                int runWidth = RunWidth(fonts, run);
                 SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), ToSdl(piece.color));
                 if (line.rightToLeft) cursor -= runWidth;
                 if (glyphs) {
                     // Runs do not overlap: copying keeps the glyphs' own alpha.
                     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-                    SDL_Rect at{cursor, static_cast<int>(i) * lineSkip, glyphs->w, glyphs->h};
+                    SDL_Rect at{cursor, static_cast<int>(i) * lineSkip + ascent - TTF_FontAscent(font), glyphs->w,
+                                glyphs->h};
                     SDL_BlitSurface(glyphs, nullptr, canvas, &at);
                     SDL_FreeSurface(glyphs);
                 }

@@ -1,6 +1,7 @@
 #pragma once
 // Text as GL textures: SDL2_ttf with HarfBuzz shaping (right-to-left runs of
-// Hebrew and Arabic are shaped as such), inline colour tags, word wrap.
+// Hebrew and Arabic are shaped as such; Chinese, Japanese and Korean runs are
+// drawn with a CJK font), inline colour tags, word wrap.
 // Each distinct (text, size, colour, wrap width, weight) is laid out once and
 // kept while it is drawn; unused ones are freed after a short while.
 
@@ -10,6 +11,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "frontend/font_choice.h"
 #include "frontend/gl_api.h"
 #include "platform/math.h"
 #include "platform/widgets.h"
@@ -45,19 +47,17 @@ private:
         TextTexture texture;
         long long lastUsed = 0;
     };
-    TTF_Font* Font(int pixelSize, bool bold);
+    // The font for runs of a script (nullptr when its file does not open).
+    TTF_Font* Font(int pixelSize, bool bold, TextScript script = TextScript::Latin);
     TextTexture Render(const std::string& text, int pixelSize, bool bold, const Color& baseColor, int wrapWidth,
                        TextAlign align);
 
     GlApi* gl_ = nullptr;
     bool ttfOpen_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    // By (pixel size, bold, font file).
+    std::map<std::tuple<int, bool, std::string>, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
     long long frame_ = 0;
 };
-
-// Where the fonts live (Debian's fonts-dejavu-core).
-inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 }  // namespace qv

@@ -40,8 +40,15 @@ bool StrongScript(char32_t cp, TextScript& script) {
         script = TextScript::Arabic;
         return true;
     }
+    // Hangul jamo, CJK punctuation, kana, Hangul compatibility jamo, Han, Hangul syllables,
+    // compatibility ideographs, full-width forms.
+    if ((cp >= 0x1100 && cp <= 0x11FF) || (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+        (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x3FFFF)) {
+        script = TextScript::Cjk;
+        return true;
+    }
     if ((cp >= 'A' && cp <= 'Z') || (cp >= 'a' && cp <= 'z') || (cp >= 0x00C0 && cp <= 0x024F) ||
-        (cp >= 0x0370 && cp <= 0x04FF) || (cp >= 0x3040 && cp <= 0x9FFF)) {
+        (cp >= 0x0370 && cp <= 0x04FF)) {
         script = TextScript::Latin;
         return true;
     }
@@ -80,6 +87,7 @@ const char* ScriptTag(TextScript script) {
     switch (script) {
         case TextScript::Hebrew: return "Hebr";
         case TextScript::Arabic: return "Arab";
+        case TextScript::Cjk: return "Hani";
         default: return "Latn";
     }
 }

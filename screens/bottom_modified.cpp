@@ -1,5 +1,6 @@
 #include "screens/bottom_modified.h"
 
+#include "audio/menu_songs.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -33,8 +34,8 @@ void BottomModified::OnStart() {
     SetActive(musicSelectionPanel, false);
     SetActive(homePanel, false);
     // Any other saved number starts no song and leaves the texts as the scene set them.
-    if (musicState >= 0 && musicState < static_cast<int>(kMenuSongs.size())) {
-        PlayNamedSound(world(), kMenuSongs[static_cast<size_t>(musicState)].soundName);
+    if (const auto sound = MenuSongSound(musicState)) {
+        PlayNamedSound(world(), *sound);
         ShowSongName(musicState);
     }
 }
@@ -159,17 +160,16 @@ void BottomModified::OnGoShopButtonClicked() {
 }
 
 void BottomModified::PlaySong(int song) {
-    for (int k = 0; k < static_cast<int>(kMenuSongs.size()); ++k) {
-        const std::string_view sound = kMenuSongs[static_cast<size_t>(k)].soundName;
-        if (k == song) PlayNamedSound(world(), sound);
-        else StopNamedSound(world(), sound);
-    }
+    if (!MenuSongSound(song)) return;
+    PlayNamedSound(world(), *MenuSongSound(song));
+    for (int other = 0; other < kMenuSongCount; ++other)
+        if (other != song) StopNamedSound(world(), *MenuSongSound(other));
     world().store().SetInt(key::kMusicNumber, song);
     ShowSongName(song);
 }
 
 void BottomModified::ShowSongName(int song) {
-    const std::string name(kMenuSongs[static_cast<size_t>(song)].displayName);
+    const std::string name(MenuSongTitle(song).value_or(""));
     if (musicStateText) musicStateText->text = name;
     if (musicTopStateText) musicTopStateText->text = name;
 }

@@ -4,7 +4,6 @@
 // store pages and the menu song. Panels are addressed by their object names, so the objects of
 // one group carry distinct names. One in the menu scene.
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,17 +12,6 @@
 #include "platform/widgets.h"
 
 namespace qv {
-
-// One menu song: the library's sound name and the name the player sees.
-struct MenuSong {
-    std::string_view soundName;
-    std::string_view displayName;
-};
-inline constexpr std::array<MenuSong, 5> kMenuSongs = {{{"Default", "Assassins"},
-                                                        {"RockAndRoll", "Rock And Roll"},
-                                                        {"AwayAndRun", "Away And Run"},
-                                                        {"DarkGateways", "Dark Gateways"},
-                                                        {"TheInvisible", "The Invisible"}}};
 
 class BottomModified : public Behaviour {
 public:

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libharfbuzz-dev
-                libstb-dev nlohmann-json3-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core)
+                libstb-dev nlohmann-json3-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core
+                fonts-wqy-microhei)
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
 
 wanted=("${build_packages[@]}")

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "audio/audio_manager.h"
+#include "audio/menu_songs.h"
 #include "audio/music_box.h"
 #include "audio/sound_names.h"
 #include "common/saved_keys.h"
+#include "content/scenes.h"
 #include "content/sound_library.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -102,6 +104,25 @@ TEST(SoundLibrary, OneLibraryWithOneSourcePerRecordSurvivesEveryLoadAndTheSongPl
     EXPECT_EQ(AudioManager::audioManagerInstance.get(), first);
     EXPECT_TRUE(scene.source("Default").isPlaying());
     EXPECT_TRUE(scene.source("Default").loop);
+}
+
+// The game's own scenes: the home scene brings the library, the run scene's copy goes away.
+TEST(SoundLibrary, TheMenuSongPlaysOnIntoTheGameScenesRun) {
+    World world{1};
+    world.audio().AddClip(Silence("click", 0.1f));
+    for (const char* song : kSongs) world.audio().AddClip(Silence(song));
+    world.SetBuildList(GameBuildList());
+    world.LoadSceneNow(kHomeScene);
+    world.Frame(kFrame);
+    AudioManager* library = AudioManager::audioManagerInstance.get();
+    ASSERT_NE(library, nullptr);
+    library->Play("TheInvisible");
+    world.LoadScene(kGamePlayScene);
+    for (int i = 0; i < 5; ++i) world.Frame(kFrame);
+    EXPECT_EQ(world.activeScene().buildIndex(), kGamePlayScene);
+    EXPECT_EQ(AudioManager::audioManagerInstance.get(), library);
+    EXPECT_EQ(LibraryObjects(world), 1);
+    EXPECT_TRUE(library->SourceOf("TheInvisible")->isPlaying());
 }
 
 TEST(SoundLibrary, TheFirstRecordOfANameAnswersAndAnUnknownNameIsIgnored) {
@@ -234,6 +255,24 @@ TEST(SoundLibrary, ASongAskedForBeforeItsClipIsMadeStartsOnceTheClipIsIn) {
     scene.world.audio().AddClip(Silence("AwayAndRun"));
     scene.Frame();
     EXPECT_FALSE(scene.source("AwayAndRun").isPlaying());
+}
+
+TEST(MenuSongs, ChoosingASongStopsTheOthersAndANumberOutsideTheListChangesNothing) {
+    SoundScene scene;
+    scene.Launch();
+    ASSERT_TRUE(PlayMenuSong(scene.library(), 0));
+    ASSERT_TRUE(PlayMenuSong(scene.library(), 1));  // "Rock And Roll" while "Assassins" plays
+    EXPECT_FALSE(scene.source("Default").isPlaying());
+    EXPECT_TRUE(scene.source("RockAndRoll").isPlaying());
+    EXPECT_EQ(MenuSongTitle(1), "Rock And Roll");
+    EXPECT_EQ(MenuSongSound(3), "DarkGateways");
+    // A saved number from a damaged save: no song starts, none stops, no title to write.
+    for (int number : {-1, 5, 9, 2147483647}) {
+        EXPECT_FALSE(PlayMenuSong(scene.library(), number)) << number;
+        EXPECT_FALSE(MenuSongTitle(number).has_value()) << number;
+        EXPECT_FALSE(MenuSongSound(number).has_value()) << number;
+    }
+    EXPECT_TRUE(scene.source("RockAndRoll").isPlaying());
 }
 
 // ---- music box ----

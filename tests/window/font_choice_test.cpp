@@ -1,0 +1,79 @@
+// Which font draws which letters, checked against the game's own texts without a
+// display: SDL_ttf opens fonts and answers glyph questions with no window.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_ttf.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "frontend/font_choice.h"
+#include "frontend/text_direction.h"
+
+namespace qv {
+namespace {
+
+TEST(FontChoice, ChineseJapaneseAndKoreanRunsAreCjkAndReadLeftToRight) {
+    for (const char* text : {"设置", "プレイ", "ハイスコア", "설정", "고객 지원", "音楽"}) {
+        EXPECT_EQ(DetectScript(text), TextScript::Cjk) << text;
+        EXPECT_FALSE(IsRightToLeft(DetectScript(text))) << text;
+    }
+    auto runs = SplitByScript("免费 Bytes");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].script, TextScript::Cjk);
+    EXPECT_EQ(runs[1].text, "Bytes");
+    EXPECT_EQ(runs[1].script, TextScript::Latin);
+}
+
+TEST(FontChoice, CjkTakesTheFirstInstalledCandidateAndEverythingElseDejaVu) {
+    const std::string noto = CjkFontCandidates()[1];
+    auto onlyNoto = [&](const std::string& file) { return file == noto; };
+    auto nothing = [](const std::string&) { return false; };
+    auto everything = [](const std::string&) { return true; };
+    EXPECT_EQ(FontFileFor(TextScript::Cjk, false, onlyNoto), noto);
+    EXPECT_EQ(FontFileFor(TextScript::Cjk, true, everything), CjkFontCandidates()[0]);
+    EXPECT_EQ(FontFileFor(TextScript::Cjk, false, nothing), kRegularFontPath);
+    EXPECT_EQ(FontFileFor(TextScript::Arabic, false, everything), kRegularFontPath);
+    EXPECT_EQ(FontFileFor(TextScript::Latin, true, everything), kBoldFontPath);
+}
+
+// Every letter of every menu text has a glyph in the font chosen for its run: no boxes in
+// any language on a machine set up by the scripts.
+TEST(FontChoice, TheInstalledFontsDrawEveryLetterOfTheMenuTexts) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    std::ifstream in(std::string(QV_SOURCE_DIR) + "/content/data/texts.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(table.is_object());
+    std::set<std::string> missing;
+    for (bool bold : {false, true}) {
+        for (const auto& [language, words] : table["texts"].items()) {
+            for (const auto& [word, text] : words.items()) {
+                for (const ScriptRun& run : SplitByScript(text.get<std::string>())) {
+                    const std::string file = FontFileFor(run.script, bold);
+                    TTF_Font* font = TTF_OpenFont(file.c_str(), 24);
+                    ASSERT_NE(font, nullptr) << file << ": " << TTF_GetError();
+                    // Decode the run's UTF-8 into code points.
+                    const std::string& s = run.text;
+                    for (size_t i = 0; i < s.size();) {
+                        const unsigned char lead = static_cast<unsigned char>(s[i]);
+                        const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+                        uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+                        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+                        i += static_cast<size_t>(extra) + 1;
+                        if (cp != ' ' && !TTF_GlyphIsProvided32(font, cp))
+                            missing.insert(language + " " + word + " U+" + std::to_string(cp) + " in " + file);
+                    }
+                    TTF_CloseFont(font);
+                }
+            }
+        }
+    }
+    TTF_Quit();
+    EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first: " << *missing.begin();
+}
+
+}  // namespace
+}  // namespace qv
