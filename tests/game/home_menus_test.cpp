@@ -11,6 +11,7 @@
 #include "home_fixture.h"
 #include "platform/store.h"
 #include "progress/store_confirmation.h"
+#include "platform/ui_focus.h"
 #include "screens/menu_escape.h"
 
 namespace qv {
@@ -269,6 +270,29 @@ TEST(HomeEscape, GoesBackOneLevelAtATime) {
     scene.Frames(1);
     scene.world.input().ReleaseKey("escape");
     EXPECT_FALSE(scene.Shown(hp::kCharacterPanel));
+}
+
+TEST(HomeKeyboard, TabAndEnterReachAPanelWithoutThePointer) {
+    HomeScene scene;
+    scene.Load();
+    scene.world.input().SetScreenSize({1280, 720});
+    auto key = [&](const char* name) {
+        scene.world.input().PressKey(name);
+        scene.Frames(1);
+        scene.world.input().ReleaseKey(name);
+        scene.Frames(1);
+    };
+    key("escape");  // past the splash
+    GameObject* settings = scene.world.FindByPath(hp::kBarButtons[5]);
+    UiFocus* focus = scene.world.FindComponent<UiFocus>();
+    ASSERT_NE(focus, nullptr);
+    int steps = 0;
+    while (focus->focused() != settings && steps++ < 40) key("tab");
+    ASSERT_EQ(focus->focused(), settings) << "the bar's settings button takes the focus";
+    key("return");
+    EXPECT_TRUE(scene.Shown(hp::kSettingsPanel));
+    key("escape");
+    EXPECT_FALSE(scene.Shown(hp::kSettingsPanel));
 }
 
 TEST(HomeCharacterCamera, IsOnOnlyWhileTheHomeCanvasShowsAlone) {
