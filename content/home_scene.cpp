@@ -51,13 +51,21 @@ namespace {
 
 constexpr int kCharacterLayer = 9;
 
-// The bar hides the home panel at start-up; the splash's end brings it back.
+// The bar hides the home panel at start-up; the splash's end brings it back (once).
 class HomeAfterSplash : public Behaviour {
 public:
-    void OnDisable() override {
-        if (gameObject().destroyed()) return;
-        if (BottomModified* bar = world().FindComponent<BottomModified>()) bar->ShowHomePanel();
+    Ref<GameObject> splash;
+    Ref<BottomModified> bar;
+    // After the frame's handlers and routines, so the home panel shows in the very frame the
+    // splash went, before any later press.
+    void OnAfterFrame() override {
+        if (done_ || !splash || splash->activeSelf() || !bar) return;
+        done_ = true;
+        bar->ShowHomePanel();
     }
+
+private:
+    bool done_ = false;
 };
 const Vec3 kStagePosition{0, 0, 0};
 const Vec3 kCameraOffset{0, 1.3f, -10.0f};
@@ -105,7 +113,6 @@ GameObject& AddSplash(World& world, UIManager& ui) {
     title.bold = true;
     Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
-    splash.AddComponent<HomeAfterSplash>();
     ui.cnvSplash = splash;
     return splash;
 }
@@ -242,7 +249,9 @@ void BuildHomeScene(World& world) {
         labels->charactersText = caption(home_path::kBarButtons[4]);
         labels->playText = caption(home_path::kPlay);
     }
-    AddSplash(world, ui);
+    auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
+    afterSplash.splash = AddSplash(world, ui);
+    afterSplash.bar = bar;
     managers.AddComponent<MenuEscape>();
 }
 

@@ -256,6 +256,7 @@ TEST(HomeEscape, GoesBackOneLevelAtATime) {
     MenuEscape& escape = *scene.world.FindComponent<MenuEscape>();
     EXPECT_TRUE(escape.Back());
     EXPECT_FALSE(scene.Shown(hp::kSplash));
+    scene.Frames(1);
     scene.Press(hp::kBarButtons[5]);
     scene.Press(hp::kSettingsPanel + "/Support");
     EXPECT_TRUE(escape.Back());
