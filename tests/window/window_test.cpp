@@ -135,6 +135,13 @@ public:
             auto deadline = Clock::now() + std::chrono::seconds(15);
             while (Clock::now() < deadline) {
                 if (AcceptsConnections(n)) {
+                    // Another test may have started a server on the same number a moment
+                    // earlier; ours then exits at once and the connection was to theirs.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                        pid_ = -1;
+                        break;
+                    }
                     number_ = n;
                     return true;
                 }
