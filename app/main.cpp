@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     world.OpenStore(saveDir / "progress.db");
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
 
-    qv::SetUpGame(world);
+    qv::SetUpGame(world, !options.headless);
     qv::ServiceSetup services;
     services.form = options.headless ? qv::ServiceForm::Scripted : qv::ServiceForm::Desktop;
     services.ads = options.ads;

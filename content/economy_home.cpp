@@ -94,7 +94,7 @@ GameObject& AddTopScoreList(GameObject& parent) {
     list.AddComponent<UIRect>().SetStretched();
     for (int rank = 1; rank <= 10; ++rank) {
         GameObject& row = list.world().CreateObject("Row" + std::to_string(rank), &list);
-        row.AddComponent<UIRect>().SetCentered({0.5f, 0.95f - 0.09f * static_cast<float>(rank)}, {900, 56});
+        row.AddComponent<UIRect>().SetCentered({0.5f, 0.93f - 0.085f * static_cast<float>(rank)}, {900, 52});
         auto& item = row.AddComponent<ScoreListItem>();
         item.RankText = Label(row, "Rank", "", {0.1f, 0.5f}, {140, 54}, 36);
         item.PlayerNameText = Label(row, "Name", "-", {0.45f, 0.5f}, {420, 54}, 36);

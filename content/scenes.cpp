@@ -51,9 +51,9 @@ std::vector<SceneEntry> GameBuildList() {
     return list;
 }
 
-void SetUpGame(World& world) {
+void SetUpGame(World& world, bool songsInBackground) {
     world.SetBuildList(GameBuildList());
-    AddSynthesizedClips(world.audio());
+    AddSynthesizedClips(world.audio(), songsInBackground);
 }
 
 }  // namespace qv

@@ -15,6 +15,8 @@ inline constexpr int kStartUpScene = 2;
 
 std::vector<SceneEntry> GameBuildList();
 // Everything a world needs before its first scene: the build list, clips, templates.
-void SetUpGame(World& world);
+// Window mode makes the songs in the background so the first frame comes sooner; headless runs
+// and tests have them all before the first frame, so every run hears the same.
+void SetUpGame(World& world, bool songsInBackground = false);
 
 }  // namespace qv

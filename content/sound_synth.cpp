@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
+#include <future>
 
 namespace qv {
 
@@ -862,18 +862,17 @@ ClipRef SynthesizeClip(const std::string& name) {
     return nullptr;
 }
 
-void AddSynthesizedClips(AudioSystem& audio) {
+void AddSynthesizedClips(AudioSystem& audio, bool songsInBackground) {
     // The songs are most of the work and share nothing: one thread each keeps
     // the start short. Each render is deterministic, so the order is irrelevant.
-    const std::vector<SongPlan> plans = SongPlans();
-    std::vector<ClipRef> songs(plans.size());
-    std::vector<std::thread> workers;
-    workers.reserve(plans.size());
-    for (size_t i = 0; i < plans.size(); ++i)
-        workers.emplace_back([&plans, &songs, i] { songs[i] = RenderSong(plans[i]); });
+    std::vector<std::future<ClipRef>> songs;
+    for (const SongPlan& plan : SongPlans())
+        songs.push_back(std::async(std::launch::async, [plan] { return RenderSong(plan); }));
     for (const std::string& name : SynthesizedEffectNames()) audio.AddClip(SynthesizeClip(name));
-    for (std::thread& worker : workers) worker.join();
-    for (ClipRef& song : songs) audio.AddClip(std::move(song));
+    for (std::future<ClipRef>& song : songs) audio.AddClipWhenReady(std::move(song));
+    // In the background the first frames come before the music; the sound library starts a
+    // song asked for early once its clip is in.
+    if (!songsInBackground) audio.WaitForPendingClips();
 }
 
 }  // namespace qv

@@ -24,6 +24,8 @@ std::vector<std::string> SynthesizedSongNames();
 // Makes one clip (mono, kSynthRate) by its name; nullptr for a name not listed above.
 ClipRef SynthesizeClip(const std::string& name);
 // Makes every effect and song and adds them to the audio system under their names.
-void AddSynthesizedClips(AudioSystem& audio);
+// With songsInBackground the songs are still being made when this returns and join the clips
+// over the next frames; otherwise every clip is there.
+void AddSynthesizedClips(AudioSystem& audio, bool songsInBackground = false);
 
 }  // namespace qv
