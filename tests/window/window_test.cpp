@@ -292,7 +292,7 @@ TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
 // closes on its own, each panel and pop-up opens from its button (every screenshot differs from
 // the others and from one flat colour), the language arrows switch the settings panel to Arabic
 // and to Japanese, and PLAY starts a run.
-class HomeWindowTest : public WindowModeTest {
+class WindowHomeTest : public WindowModeTest {
 protected:
     // Screen pixels (y up) of the home screen's controls at 1280 x 720.
     static std::string Bar(int button) { return std::to_string((2 * button + 1) * kWidth / 12) + " 53"; }
@@ -380,7 +380,7 @@ protected:
     }
 };
 
-TEST_F(HomeWindowTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPanel) {
+TEST_F(WindowHomeTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPanel) {
     const std::vector<Shot> shots = {
         {"splash", {}, false},
         {"home", {}, false},  // the splash closes by itself after three seconds
@@ -418,7 +418,7 @@ TEST_F(HomeWindowTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPa
     EXPECT_LT(Share(pictures[0], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.01);
 }
 
-TEST_F(HomeWindowTest, PlayStartsARun) {
+TEST_F(WindowHomeTest, PlayStartsARun) {
     std::vector<Picture> run = Take({{"play", {kPlay}}}, 3.0);
     ASSERT_EQ(run.size(), 1u);
     EXPECT_GT(Share(run[0], 0.3, 0.7, 0.7, 1.0, kRoad), 0.25) << "the run's road fills the lower middle";
