@@ -13,6 +13,7 @@ namespace {
 
 bool StopDue(World& world, const LoopSettings& settings, long long frames, double frameSeconds) {
     if (settings.maxFrames >= 0 && frames >= settings.maxFrames) return true;
+    if (world.quitRequested()) return true;  // the game's own Quit button
     return settings.stopAtGameSeconds >= 0 &&
            GameTimeReached(world.time().time(), settings.stopAtGameSeconds, frameSeconds);
 }

@@ -99,7 +99,20 @@ bool SceneRenderer::Init(GlApi& gl, std::string& error) {
     return true;
 }
 
-void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum) {
+namespace {
+
+// A mesh under a skinned body is drawn on the body's layer, as one skinned mesh would be.
+int DrawnLayer(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->GetComponent<SkinnedMesh>()) return o->layer();
+    return object.layer();
+}
+
+}  // namespace
+
+void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum,
+                            const Camera* camera) {
+    const bool everyLayer = !camera || camera->cullingMask == 0xFFFFFFFFu;
     opaque_.clear();
     transparent_.clear();
     shadows_.clear();
@@ -139,6 +152,7 @@ void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frus
             shadows_.push_back(s);
         }
         if (!mesh || !mesh->visible) return;
+        if (!everyLayer && !camera->Draws(DrawnLayer(object))) return;
         Vec3 scale = t.lossyScale();
         float radius = 0.5f * Length(scale);
         if (!frustum.Intersects(position, radius)) {
@@ -185,7 +199,8 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     Vec3 cameraPosition{0, 3, -6};
     Quat cameraRotation = Quat::Euler(15, 0, 0);
     float fov = 60, nearClip = 0.3f, farClip = 400;
-    if (Camera* camera = world.mainCamera()) {
+    Camera* camera = world.mainCamera();
+    if (camera) {
         cameraPosition = camera->transform().position();
         cameraRotation = camera->transform().rotation();
         fov = std::clamp(camera->fieldOfView, 1.0f, 170.0f);
@@ -205,7 +220,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     gl.FrontFace(GL_CCW);
     gl.Disable(GL_BLEND);
 
-    Collect(world, cameraPosition, Frustum(viewProjection));
+    Collect(world, cameraPosition, Frustum(viewProjection), camera);
     if (Upload()) {
         UseMeshProgram(viewProjection, cameraPosition, settings);
         DrawOpaque();

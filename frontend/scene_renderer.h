@@ -59,7 +59,8 @@ private:
         float intensity = 1, ambient = 0.45f;
     };
 
-    void Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum);
+    // Queues what the camera sees: every active mesh on a layer its mask draws (all without a camera).
+    void Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum, const Camera* camera);
     void BindInstanceAttributes(size_t byteOffset);
     // Fills the instance buffer: opaque by shape then near to far, see-through far to near, shadows.
     bool Upload();

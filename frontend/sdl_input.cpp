@@ -78,6 +78,10 @@ void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
             name = "f3";
             if (down) fpsToggled_ = true;
             break;
+        // Menu focus: Tab (Shift backwards) steps, Enter presses.
+        case SDLK_TAB: name = "tab"; break;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: name = "shift"; break;
+        case SDLK_RETURN: case SDLK_KP_ENTER: name = "return"; break;
         case SDLK_q: qHeld_ = down; break;
         case SDLK_e: eHeld_ = down; break;
         default: break;
@@ -88,6 +92,9 @@ void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
 
 void SdlInput::ControllerButton(int button, bool down, Input& input) {
     if (const char* named = NamedButtonForController(button)) down ? input.PressButton(named) : input.ReleaseButton(named);
+    // A presses the focused menu widget, B goes back one level.
+    if (button == SDL_CONTROLLER_BUTTON_A) down ? input.PressKey("return") : input.ReleaseKey("return");
+    if (button == SDL_CONTROLLER_BUTTON_B) down ? input.PressKey("escape") : input.ReleaseKey("escape");
     if (button == SDL_CONTROLLER_BUTTON_START) {
         down ? input.PressKey("escape") : input.ReleaseKey("escape");
         down ? input.PressButton("Pause") : input.ReleaseButton("Pause");

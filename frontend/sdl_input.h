@@ -1,9 +1,10 @@
 #pragma once
 // SDL events to the engine's input: mouse drags and fingers go to the pointer
 // router (a touch, unless a widget claims the press), arrows and WASD become
-// the named buttons, Space "Tap", B, M, T, 1, 2 and 3 their keys, Escape "escape" and
-// "Pause", Q/E and a gamepad's left stick the accelerometer's x, the d-pad
-// the named buttons.
+// the named buttons, Space "Tap", B, M, T, 1, 2 and 3 their keys, Escape
+// "escape" and "Pause", Tab, Shift and Enter the menu focus keys "tab", "shift"
+// and "return" (a gamepad's A and B: "return" and "escape"), Q/E and a
+// gamepad's left stick the accelerometer's x, the d-pad the named buttons.
 
 #include <SDL2/SDL.h>
 

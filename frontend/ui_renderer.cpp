@@ -142,6 +142,16 @@ void UiRenderer::DrawNode(const UiNode& node) {
     if (slider) DrawSlider(node, *slider, tint);
     if (toggle) DrawToggle(node, *toggle, tint);
     if (const Text* text = object.GetComponent<Text>()) DrawText(node, *text);
+    // The keyboard and gamepad focus: a ring around the widget.
+    if ((button && button->focused) || (toggle && toggle->focused)) {
+        const float w = std::max(3.0f, 6 * node.scale);
+        const Rect& r = node.rect;
+        const Color ring{1, 0.85f, 0.2f, 0.95f * node.alpha};
+        DrawShape({r.x - w, r.y - w, r.width + 2 * w, w}, ring, SpriteShape::Rect);
+        DrawShape({r.x - w, r.y + r.height, r.width + 2 * w, w}, ring, SpriteShape::Rect);
+        DrawShape({r.x - w, r.y, w, r.height}, ring, SpriteShape::Rect);
+        DrawShape({r.x + r.width, r.y, w, r.height}, ring, SpriteShape::Rect);
+    }
 }
 
 void UiRenderer::DrawText(const UiNode& node, const Text& text) {
@@ -149,7 +159,15 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scale));
     int wrap = node.rect.width >= 1 ? static_cast<int>(std::ceil(node.rect.width)) : 0;
     Color base = text.color;
-    const TextTexture& t = text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
+    const TextTexture* fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
+    // A label too long for its box (a long word, a wordy language) shrinks until it fits.
+    constexpr int kSmallestPixels = 9;
+    while (pixelSize > kSmallestPixels && node.rect.height >= 1 &&
+           (fitted->height > node.rect.height * 1.05f || fitted->width > node.rect.width + 1)) {
+        pixelSize = std::max(kSmallestPixels, pixelSize * 7 / 8);
+        fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
+    }
+    const TextTexture& t = *fitted;
     if (!t.width) return;
     float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
     float x = text.align == TextAlign::Left    ? node.rect.x

@@ -11,6 +11,7 @@
 #include "frontend/audio_output.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_api.h"
+#include "frontend/open_url.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
 #include "frontend/sdl_input.h"
@@ -143,7 +144,10 @@ public:
         drawableWidth_ = options.width;
         drawableHeight_ = options.height;
     }
-    ~WindowFrontEnd() override { world_.SetRenderHook(nullptr); }
+    ~WindowFrontEnd() override {
+        world_.SetRenderHook(nullptr);
+        world_.SetUrlOpener(nullptr);
+    }
     WindowFrontEnd(const WindowFrontEnd&) = delete;
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
@@ -153,6 +157,7 @@ public:
         if (!drawing_->Init(error)) return false;
         if (options_.audio) audio_.emplace(world_.log());
         world_.SetRenderHook([this] { Draw(); });
+        world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
         ScreenCapture::instance = capture_.get();
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -1,5 +1,7 @@
 #include "platform/audio.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,6 +60,24 @@ float AudioMixer::GroupGain(MixerGroup group) const {
 }
 
 // ---- system ----
+
+void AudioSystem::Advance(double realSeconds) {
+    clock_ += realSeconds;
+    for (auto it = pendingClips_.begin(); it != pendingClips_.end();) {
+        if (it->wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            ++it;
+            continue;
+        }
+        if (ClipRef clip = it->get()) AddClip(std::move(clip));
+        it = pendingClips_.erase(it);
+    }
+}
+
+void AudioSystem::WaitForPendingClips() {
+    for (std::future<ClipRef>& clip : pendingClips_)
+        if (ClipRef ready = clip.get()) AddClip(std::move(ready));
+    pendingClips_.clear();
+}
 
 ClipRef AudioSystem::FindClip(const std::string& name) const {
     auto found = clips_.find(name);

@@ -4,6 +4,7 @@
 // what plays; a front end drains the voice events and mixes the sound.
 
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +60,12 @@ public:
     AudioMixer& mixer() { return mixer_; }
     // Clips by name, made by content at start.
     void AddClip(ClipRef clip) { clips_[clip->name] = std::move(clip); }
+    // A clip still being made on another thread; it joins the clips at the first Advance after
+    // it is ready (FindClip misses it until then).
+    void AddClipWhenReady(std::future<ClipRef> clip) { pendingClips_.push_back(std::move(clip)); }
+    // Waits for every clip still being made and adds it.
+    void WaitForPendingClips();
+    bool hasPendingClips() const { return !pendingClips_.empty(); }
     ClipRef FindClip(const std::string& name) const;
 
     // Front-end side: takes the voice events since the last call.
@@ -70,11 +77,13 @@ public:
     uint64_t voicesStarted() const { return voicesStarted_; }
     // Game seconds of audio time; advanced by the frame loop (unscaled).
     double clock() const { return clock_; }
-    void Advance(double realSeconds) { clock_ += realSeconds; }
+    // Also takes in the clips that became ready.
+    void Advance(double realSeconds);
 
 private:
     AudioMixer mixer_;
     std::map<std::string, ClipRef> clips_;
+    std::vector<std::future<ClipRef>> pendingClips_;
     std::vector<VoiceEvent> events_;
     uint64_t lastVoiceId_ = 0;
     uint64_t voicesStarted_ = 0;

@@ -2,6 +2,7 @@
 // What the front end draws: meshes with a colour, a camera, a light, blob
 // shadows, and the scene's sky and fog. Headless mode ignores them.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,14 @@ public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClip = 0.3f;
     float farClip = 400;
+    // Rendering layers this camera draws, one bit a layer (bit n: layer n); all by default.
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+    bool Draws(int layer) const { return layer >= 0 && layer < 32 && (cullingMask >> layer) & 1u; }
 };
+
+// Marks the root of a character's body: the meshes under it move with its bones and are
+// drawn as one skinned mesh, on this object's rendering layer.
+class SkinnedMesh : public Component {};
 
 class Light : public Component {
 public:

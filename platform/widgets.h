@@ -85,6 +85,8 @@ public:
     void Click();
     // Drawn pressed while the pointer holds it (front end state).
     bool pressed = false;
+    // Holds the keyboard and gamepad focus (UiFocus).
+    bool focused = false;
 
 private:
     std::vector<std::function<void()>> listeners_;
@@ -105,6 +107,8 @@ private:
 class Toggle : public Component {
 public:
     bool interactable = true;
+    // Holds the keyboard and gamepad focus (UiFocus).
+    bool focused = false;
     bool isOn() const { return isOn_; }
     // Sets the state; listeners run when it changes.
     void SetIsOn(bool on);

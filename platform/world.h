@@ -112,6 +112,15 @@ public:
     // The frame
     // Runs one frame of the given real length in seconds.
     void Frame(double realSeconds);
+    // Application
+    // Asks the outer loop to end after this frame.
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // Opens a web page through the front end's opener (window mode sets one; otherwise the
+    // request is only logged). Anything but an http(s) address is refused and logged.
+    bool OpenURL(const std::string& url);
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+
     // Called at the render phase of every frame (window mode draws here).
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
 
@@ -234,6 +243,8 @@ private:
     std::vector<Ref<GameObject>> builtRoots_;
     int buildDepth_ = 0;
     std::function<void()> renderHook_;
+    std::function<bool(const std::string&)> urlOpener_;
+    bool quitRequested_ = false;
 };
 
 }  // namespace qv

@@ -46,6 +46,7 @@ void UIManager::OnCreate() {
 void UIManager::OnStart() {
     world().time().SetTimeScale(1);
     home = world().activeScene().buildIndex() == 0;
+    MenuStartUp();
 }
 
 void UIManager::FirstLoadUIUpdate() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/object.h"
@@ -16,6 +17,7 @@
 namespace qv {
 
 class GameManager;
+class Animator;
 
 class UIManager : public Behaviour {
 public:
@@ -46,6 +48,46 @@ public:
     MixerGroup musicGroup = MixerGroup::Music;
     MixerGroup sfxGroup = MixerGroup::Effects;
     Ref<Text> sfxStateText;
+
+    // --- Menu screens: menus, score tabs, saved choices, canvas slides (ui_manager_menus.cpp) ---
+    Ref<GameObject> cnvHome;
+    // The menus the menu toggles switch; entry 0 is the default menu.
+    std::vector<Ref<GameObject>> menus;
+    Ref<GameObject> scoresButtons;
+    Ref<GameObject> scoresLocal;
+    Ref<GameObject> scoresFriends;
+    Ref<GameObject> scoresWorld;
+    // The camera that shows the chosen character on the home screen.
+    Ref<GameObject> characterCamera;
+    // Start-up steps of the menu scene: the local-scores tab, the default menu, the character's name.
+    void MenuStartUp();
+    // Per frame: the character camera is on only while the home canvas shows alone.
+    void UpdateCharacterCamera();
+    // Hides every menu; state false shows entry 0 only; menu 4 also shows the bottom bar's fourth
+    // button and opens the shop on its item page; menu 1 comes with entry 0.
+    void MenuToggles(bool state, int menu);
+    // Shows the tab's content: 0 local scores, 1 achievements, 2 the world board (1 and 2 open
+    // the game service's screens).
+    void SwapScoreRegion(int region);
+    // Saves "PlayerCharacter".
+    void CharSelect(int charNum);
+    // Saves "Song" as a whole number.
+    void SongSelect(int songNum);
+    // Saves under "Song" a random whole number 0 to 9 as text.
+    void RandomSong();
+    // Animator triggers "Left", "Center", "Right" and the bool "Opened" of a sliding canvas.
+    void MoveLeft(Animator& toLeft);
+    void MoveCenter(Animator& toCenter);
+    void MoveRight(Animator& toRight);
+    void CanvasSwapFrom(Animator& from);
+    void CanvasSwapTo(Animator& to);
+    // Hides the splash at once and shows the home screen's character panel.
+    void CloseStartCanvasThreeSeconds();
+    // Hides the low-coins warning.
+    void OnShopBackButton();
+    // Ends the application after this frame.
+    void Quit();
+    // --- end of menu screens ---
 
     // Creation: hides the low-coins warning, starts the advertising service, registers the
     // instance, shows the splash, and names the purchases for timed calls.

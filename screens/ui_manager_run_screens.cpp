@@ -29,6 +29,7 @@ void SetToggleFromLevel(GameObject* object, World& world, std::string_view level
 
 void UIManager::OnFrame() {
     if (cnvLoading && cnvLoading->activeSelf() != loadScene) cnvLoading->SetActive(loadScene);
+    UpdateCharacterCamera();
 }
 
 void UIManager::PauseGame(bool paused) {

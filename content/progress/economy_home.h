@@ -1,17 +1,39 @@
 #pragma once
-// The menu scene's economy: the wallet and its managers, the reward chest, the missions panel,
-// the top-score list and the coin shop with its confirmation dialog and in-app packs.
+// The menu scene's economy, as pieces the home screen places: the wallet and its managers, the
+// reward chest, the missions panel, the top-score list and the coin shop with its confirmation
+// dialog, in-app packs and low-coins warning. Panels fit a box of 1040 x 760 reference pixels,
+// which both a landscape and a portrait screen hold.
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/widgets.h"
 
 namespace qv {
 
 class World;
 class GameObject;
+class UIManager;
 
-// Object names of the panels, for tests and scripted presses.
-inline constexpr const char* kEconomyCanvasName = "EconomyCanvas";
 inline constexpr const char* kManagersName = "Managers";
 
-void AddEconomyHome(World& world);
+// The UIManager and GameManager on one object, wired to each other.
+UIManager& AddManagers(World& world);
+// The chest button with its countdown text ("Chest/ChestTimer").
+void AddChest(GameObject& parent, Vec2 anchor);
+GameObject& AddMissionsPanel(GameObject& parent);
+// The ten rows of the local top scores ("ScoreList/Row1" ... "Row10").
+GameObject& AddTopScoreList(GameObject& parent);
+
+struct ShopPanel {
+    Ref<GameObject> panel;
+    Ref<GameObject> itemPage;
+    Ref<GameObject> coinPage;
+    Ref<GameObject> warning;
+    Ref<Button> warningGoShop;
+    Ref<Button> warningBack;
+};
+ShopPanel AddShop(GameObject& parent, UIManager& ui);
+
 // The run scene's wallet and managers (no texts of their own; the HUD shows the stock).
 void AddEconomyRun(World& world);
 

@@ -9,6 +9,7 @@
 #include "content/primitives.h"
 #include "content/tuning.h"
 #include "platform/animator_component.h"
+#include "platform/drawables.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
 
@@ -169,14 +170,14 @@ void AddAccessory(World& world, GameObject& head, const CharacterLook& look) {
     }
 }
 
-GameObject& BuildModel(World& world, GameObject& runner, int index, const AnimatorController& controller) {
+void FillModel(World& world, GameObject& model, int index, const AnimatorController& controller) {
     const CharacterLook& look = kLooks[index];
-    GameObject& model = world.CreateObject("Character_" + std::to_string(index), &runner);
     model.AddComponent<DataHolder>().characterData = CharacterRecord(index);
     model.AddComponent<Animator>().SetController(controller);
     auto& poser = model.AddComponent<CharacterPoser>();
 
     GameObject& hips = AddMarker(world, model, std::string(object_name::kRootBone), {0, kHipHeight, 0}, 0);
+    hips.AddComponent<SkinnedMesh>();
     poser.hips = hips;
     poser.torso = AddMesh(world, hips, "Torso", MeshShape::Box, {0, 0.4f, 0}, {0.55f, 0.75f, 0.32f}, look.torso);
     poser.head = AddMesh(world, hips, "Head", MeshShape::Sphere, {0, 1.05f, 0}, {0.38f, 0.4f, 0.38f}, look.skin);
@@ -187,6 +188,11 @@ GameObject& BuildModel(World& world, GameObject& runner, int index, const Animat
     poser.rightArm = AddLimb(world, hips, "RightArm", {0.36f, 0.72f, 0}, kArmLength, 0.16f, look.torso);
     poser.leftLeg = AddLimb(world, hips, "LeftLeg", {-0.15f, 0, 0}, kLegLength, 0.2f, look.legs);
     poser.rightLeg = AddLimb(world, hips, "RightLeg", {0.15f, 0, 0}, kLegLength, 0.2f, look.legs);
+}
+
+GameObject& BuildModel(World& world, GameObject& runner, int index, const AnimatorController& controller) {
+    GameObject& model = world.CreateObject(CharacterRecord(index).characterModel, &runner);
+    FillModel(world, model, index, controller);
     return model;
 }
 
@@ -253,6 +259,19 @@ std::vector<Ref<GameObject>> AddCharacterModels(World& world, GameObject& runner
     std::vector<Ref<GameObject>> models;
     for (int index = 0; index < kCharacterCount; ++index) models.emplace_back(BuildModel(world, runner, index, controller));
     return models;
+}
+
+void AddCharacterModelTemplates(World& world) {
+    if (world.templates().Find(CharacterRecord(0).characterModel)) return;
+    const AnimatorController controller = BuildRunnerController();
+    for (int index = 0; index < kCharacterCount; ++index)
+        world.templates().Add({CharacterRecord(index).characterModel, [index, controller](GameObject& root) {
+                                   FillModel(root.world(), root, index, controller);
+                               }});
+}
+
+std::vector<CharacterData> CharacterRecords() {
+    return std::vector<CharacterData>(std::begin(kRecords), std::end(kRecords));
 }
 
 void CharacterPoser::OnAfterFrame() {

@@ -19,6 +19,13 @@ inline constexpr int kCharacterCount = 4;
 // The record of a character index; index 0 for an index outside 0..3.
 const CharacterData& CharacterRecord(int character);
 
+// All four records, by character number.
+std::vector<CharacterData> CharacterRecords();
+
+// Templates of the four models by their records' characterModel names, for the menu's
+// character selection (each a model with its animator and poser; its body is a SkinnedMesh).
+void AddCharacterModelTemplates(World& world);
+
 // The runner's animation controller: the states, triggers, floats and bools the game names.
 AnimatorController BuildRunnerController();
 

@@ -48,22 +48,4 @@ void BuildStartUpScene(World& world) {
     AddStartUpLoader(world, canvas);
 }
 
-void BuildPlaceholderHomeScene(World& world) {
-    MakeBackdrop(world);
-    GameObject& canvas = MakeCanvas(world);
-    MakeText(world, canvas, "Title", "Quorvane", {0.5f, 0.7f}, {900, 200}, 120);
-    GameObject& play = world.CreateObject("Play", &canvas);
-    play.AddComponent<UIRect>().SetCentered({0.5f, 0.4f}, {520, 180});
-    play.AddComponent<Image>().color = Color::Hex(0x2E9E5B);
-    auto& button = play.AddComponent<Button>();
-    MakeText(world, play, "Label", "PLAY", {0.5f, 0.5f}, {500, 160}, 80).AddComponent<LocalizedText>().wordId = "PlayID";
-    // The run loads behind the menu's loading canvas, which waits for a tap once it is ready.
-    button.AddListener([&world] {
-        if (UIManager* ui = UIManager::UIInstance.get())
-            ui->LoadLevel();
-        else
-            world.LoadScene(scene_name::kGamePlay);
-    });
-}
-
 }  // namespace qv

@@ -1,5 +1,7 @@
 #include "content/scenes/scenes.h"
 
+#include "content/home/home_scene.h"
+#include "content/progress/economy_home.h"
 #include "common/scene_names.h"
 #include "content/screens/loading_canvas.h"
 #include "content/progress/economy_home.h"
@@ -24,8 +26,7 @@ void BuildHome(World& world) {
     EnsureServices(world);
     AddTextTable(world);
     AddSoundLibrary(world);
-    BuildPlaceholderHomeScene(world);
-    AddEconomyHome(world);
+    BuildHomeScene(world);
     AddLoadingCanvas(world);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/saved_keys.h"
+#include "content/home/home_scene.h"
 #include "content/progress/economy_home.h"
 #include "content/scenes/scenes.h"
 #include "platform/store.h"
@@ -36,13 +37,12 @@ void Press(World& world, const std::string& path) {
     object->GetComponent<Button>()->Click();
 }
 
-const std::string kCanvas = kEconomyCanvasName;
-const std::string kSlots = kCanvas + "/MissionsPanel/Slot";
+const std::string kSlots = home_path::kMissionsPanel + "/Slot";
 
 TEST(GarbageSave, MenuSceneGivesSaneReadingsForEveryCase) {
     const GarbageCase cases[] = {
         {"bytes far above the limit", [](Store& s) { s.SetInt(key::kCoins, INT_MAX); },
-         [](World& w) { EXPECT_EQ(TextAt(w, kCanvas + "/Bytes"), "999999"); }},
+         [](World& w) { EXPECT_EQ(TextAt(w, home_path::kTopBar + "/Bytes"), "999999"); }},
         {"negative bytes", [](Store& s) { s.SetInt(key::kCoins, -5); },
          [](World& w) { EXPECT_EQ(w.store().GetInt(key::kCoins), 0); }},
         {"missions text too short", [](Store& s) { s.SetString(key::kCurrentMissions, "4"); },
@@ -62,15 +62,15 @@ TEST(GarbageSave, MenuSceneGivesSaneReadingsForEveryCase) {
          },
          [](World& w) { EXPECT_EQ(TextAt(w, kSlots + "0/ProgressText"), "3/10"); }},
         {"chest time not a number", [](Store& s) { s.SetString(key::kLastTime, "yesterday"); },
-         [](World& w) { EXPECT_EQ(TextAt(w, kCanvas + "/ChestTimer"), "Ready!"); }},
+         [](World& w) { EXPECT_EQ(TextAt(w, home_path::kTopBar + "/Chest/ChestTimer"), "Ready!"); }},
         {"top ten with a gap", [](Store& s) {
              s.SetInt(key::HighScoreScore(1), 500);
              s.SetString(key::HighScoreName(1), "Player");
              s.SetInt(key::HighScoreScore(3), 90);
          },
          [](World& w) {
-             EXPECT_EQ(TextAt(w, kCanvas + "/TopScorePanel/ScoreList/Row1/Score"), "500");
-             EXPECT_EQ(TextAt(w, kCanvas + "/TopScorePanel/ScoreList/Row3/Score"), "-") << "past the gap";
+             EXPECT_EQ(TextAt(w, home_path::kTopScorePanel + "/LocalScores/ScoreList/Row1/Score"), "500");
+             EXPECT_EQ(TextAt(w, home_path::kTopScorePanel + "/LocalScores/ScoreList/Row3/Score"), "-") << "past the gap";
              EXPECT_EQ(HighScoreManager::_instance(w).GetHighScore().size(), 1u);
          }},
     };
@@ -81,8 +81,8 @@ TEST(GarbageSave, MenuSceneGivesSaneReadingsForEveryCase) {
         c.seed(world.store());
         world.LoadSceneNow(kHomeScene);
         world.Frame(1.0 / 60);
-        for (const char* tab : {"TabMissions", "TabTop Scores", "TabShop"}) {
-            Press(world, kCanvas + "/" + tab);
+        for (const std::string& tab : home_path::kBarButtons) {
+            Press(world, tab);
             world.Frame(1.0 / 60);
         }
         // Panels fill themselves when first shown and keep their texts once closed.

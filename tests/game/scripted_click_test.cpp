@@ -23,7 +23,7 @@ std::string RunWithScript(const std::string& script, const std::string& name) {
     fs::create_directories(dir);
     std::ofstream(dir / "input.txt") << script;
     const std::string command = std::string(QV_BINARY) +
-                                " --headless --scene Home --seconds 4 --width 1280 --height 720 --input " +
+                                " --headless --scene Home --seconds 6 --width 1280 --height 720 --input " +
                                 (dir / "input.txt").string() + " --save-dir " + (dir / "save").string() + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string output;
@@ -36,16 +36,17 @@ std::string RunWithScript(const std::string& script, const std::string& name) {
 }
 
 TEST(ScriptedClick, ATapOnPlayLoadsTheRunAndATapBesideItDoesNot) {
-    // Play sits at 0.5 x 0.4 of the screen, 347 x 120 pixels at 1280 x 720. The run then loads
-    // behind the loading canvas, which starts it at the next tap (here at 3 s, where Home has
-    // nothing to press).
-    const std::string startTap = "3 touch 1 began 640 400\n3.05 touch 1 ended 640 400\n";
-    const std::string onPlay = RunWithScript("0.5 touch 0 began 640 288\n0.55 touch 0 ended 642 290\n" + startTap, "on");
+    // A tap closes the splash; Play then sits at 640 x 158 (y up) at 1280 x 720. The run loads
+    // behind the loading canvas, which starts it at the next tap (at 4 s; 640 x 400 is clear
+    // on the home panel).
+    const std::string splash = "0.3 touch 0 began 640 400\n0.35 touch 0 ended 640 400\n";
+    const std::string startTap = "4 touch 2 began 640 400\n4.05 touch 2 ended 640 400\n";
+    const std::string onPlay = RunWithScript(splash + "1 touch 1 began 640 158\n1.05 touch 1 ended 642 160\n" + startTap, "on");
     EXPECT_NE(onPlay.find("\"scene\": \"GamePlay\""), std::string::npos) << onPlay;
-    const std::string beside = RunWithScript("0.5 touch 0 began 640 400\n0.55 touch 0 ended 642 402\n" + startTap, "beside");
+    const std::string beside = RunWithScript(splash + "1 touch 1 began 640 400\n1.05 touch 1 ended 642 402\n" + startTap, "beside");
     EXPECT_NE(beside.find("\"scene\": \"Home\""), std::string::npos) << beside;
     // Pressed on Play, released off it: the button springs back without a click.
-    const std::string away = RunWithScript("0.5 touch 0 began 640 288\n0.55 touch 0 ended 640 600\n", "away");
+    const std::string away = RunWithScript(splash + "1 touch 1 began 640 158\n1.05 touch 1 ended 640 600\n" + startTap, "away");
     EXPECT_NE(away.find("\"scene\": \"Home\""), std::string::npos) << away;
 }
 

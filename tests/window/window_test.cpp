@@ -278,30 +278,34 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
 }
 
 // The script of tests/game/scripted_click_test.cpp, in a window of the same
-// size: the tap on Play goes through the same hit tests and loads the run
-// (its road fills the picture once the tap at 3 s starts it); the tap beside it
-// leaves the menu.
+// size: after the tap that closes the splash, the tap on Play goes through the
+// same hit tests and loads the run (its road fills the picture once the tap at
+// 4 s starts it); the tap beside it leaves the menu.
 TEST_F(WindowModeTest, AScriptedTapOnPlayLoadsTheRunAsHeadlessAndATapBesideItDoesNot) {
     struct Case {
         const char* name;
         const char* script;
         bool runLoaded;
     } cases[] = {
-        {"on", "0.5 touch 0 began 640 288\n0.55 touch 0 ended 642 290\n3 touch 1 began 640 400\n3.05 touch 1 ended 640 400\n", true},
-        {"beside", "0.5 touch 0 began 640 400\n0.55 touch 0 ended 642 402\n3 touch 1 began 640 400\n3.05 touch 1 ended 640 400\n", false},
+        {"on", "0.3 touch 0 began 640 400\n0.35 touch 0 ended 640 400\n1 touch 1 began 640 158\n1.05 touch 1 ended 642 160\n4 touch 2 began 640 400\n4.05 touch 2 ended 640 400\n", true},
+        {"beside", "0.3 touch 0 began 640 400\n0.35 touch 0 ended 640 400\n1 touch 1 began 640 400\n1.05 touch 1 ended 642 402\n4 touch 2 began 640 400\n4.05 touch 2 ended 640 400\n", false},
     };
     for (const Case& c : cases) {
         const std::string script = dir_ + "/" + c.name + ".txt", png = dir_ + "/" + c.name + ".png";
         std::ofstream(script) << c.script;
-        int code = RunGame({"--scene", "Home", "--input", script, "--screenshot", png, "--at", "5"});
+        int code = RunGame({"--scene", "Home", "--input", script, "--screenshot", png, "--at", "6"});
         ASSERT_EQ(code, 0) << ReadFile(dir_ + "/game.log");
         Picture picture;
         ASSERT_TRUE(Load(png, picture)) << c.name;
-        const double road = Share(picture, 0.3, 0.7, 0.7, 1.0, kRoad);
-        if (c.runLoaded)
-            EXPECT_GT(road, 0.25) << c.name;
-        else
-            EXPECT_LT(road, 0.05) << c.name;
+        // The home panel's green PLAY button, or the run's road below the runner.
+        constexpr Rgb kPlayGreen{0x2E, 0x9E, 0x5B};
+        const double play = Share(picture, 0.4, 0.73, 0.6, 0.83, kPlayGreen);
+        if (c.runLoaded) {
+            EXPECT_GT(Share(picture, 0.3, 0.7, 0.7, 1.0, kRoad), 0.25) << c.name;
+            EXPECT_LT(play, 0.05) << c.name;
+        } else {
+            EXPECT_GT(play, 0.5) << c.name;
+        }
     }
 }
 
@@ -368,6 +372,142 @@ TEST(WindowModeWithoutDisplay, UnreachableDisplayIsNoDisplay) {
     std::string output = ReadFile(dir + "/log");
     EXPECT_NE(output.find("no display"), std::string::npos) << output;
     fs::remove_all(dir);
+}
+
+// The home screen at 1280 x 720, driven by scripted clicks as a player's mouse would: the splash
+// closes on its own, each panel and pop-up opens from its button (every screenshot differs from
+// the others and from one flat colour), the language arrows switch the settings panel to Arabic
+// and to Japanese, and PLAY starts a run.
+class WindowHomeTest : public WindowModeTest {
+protected:
+    // Screen pixels (y up) of the home screen's controls at 1280 x 720.
+    static std::string Bar(int button) { return std::to_string((2 * button + 1) * kWidth / 12) + " 53"; }
+    static constexpr const char* kSettingsSupport = "480 221";
+    static constexpr const char* kSettingsPrivacy = "800 221";
+    static constexpr const char* kSettingsMusic = "640 298";
+    static constexpr const char* kLanguagePrevious = "591 374";
+    static constexpr const char* kLanguageNext = "911 374";
+    static constexpr const char* kStoreSwap = "640 150";
+    static constexpr const char* kPlay = "640 158";
+
+    struct Shot {
+        std::string name;
+        std::vector<std::string> clicks;  // after a tap on the splash
+        bool tapSplash = true;
+    };
+
+    // Runs the shots four at a time, each in its own game with its own save; returns the pictures.
+    std::vector<Picture> Take(const std::vector<Shot>& shots, double settle = 0.6) {
+        std::vector<Picture> pictures(shots.size());
+        for (size_t first = 0; first < shots.size(); first += 4) {
+            std::vector<std::pair<size_t, pid_t>> running;
+            for (size_t i = first; i < std::min(first + 4, shots.size()); ++i) {
+                const Shot& shot = shots[i];
+                std::ofstream script(dir_ + "/" + shot.name + ".txt");
+                double t = 0.3;
+                if (shot.tapSplash) {
+                    script << t << " touch 0 began 640 360\n" << t + 0.05 << " touch 0 ended 640 360\n";
+                    t += 0.3;
+                }
+                for (const std::string& click : shot.clicks) {
+                    script << t << " touch 0 began " << click << "\n" << t + 0.05 << " touch 0 ended " << click << "\n";
+                    t += 0.4;
+                }
+                script.close();
+                const std::string at = std::to_string(t + settle);
+                std::vector<std::string> args = {QV_BINARY, "--width", std::to_string(kWidth), "--height",
+                                                 std::to_string(kHeight), "--save-dir", dir_ + "/save-" + shot.name,
+                                                 "--scene", "Home", "--input", dir_ + "/" + shot.name + ".txt",
+                                                 "--screenshot", dir_ + "/" + shot.name + ".png", "--at", at};
+                pid_t pid = Spawn(args, {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1",
+                                         "LANG=en_US.UTF-8", "LC_ALL=en_US.UTF-8"},
+                                  dir_ + "/" + shot.name + ".log");
+                running.emplace_back(i, pid);
+            }
+            for (auto [i, pid] : running) {
+                EXPECT_EQ(WaitFor(pid, std::chrono::seconds(120)), 0) << ReadFile(dir_ + "/" + shots[i].name + ".log");
+                EXPECT_TRUE(Load(dir_ + "/" + shots[i].name + ".png", pictures[i])) << shots[i].name;
+            }
+        }
+        return pictures;
+    }
+
+    static bool Load(const std::string& png, Picture& picture) {
+        int channels = 0;
+        unsigned char* data = stbi_load(png.c_str(), &picture.width, &picture.height, &channels, 3);
+        if (!data) return false;
+        picture.rgb.assign(data, data + size_t(picture.width) * picture.height * 3);
+        stbi_image_free(data);
+        return true;
+    }
+
+    // Sampled pixels that differ clearly from the top-left one.
+    static int Varied(const Picture& p) {
+        Rgb first = p.At(0, 0);
+        int differing = 0;
+        for (int y = 0; y < p.height; y += 8)
+            for (int x = 0; x < p.width; x += 8) {
+                Rgb q = p.At(x, y);
+                if (std::fabs(q.r - first.r) + std::fabs(q.g - first.g) + std::fabs(q.b - first.b) > 30) ++differing;
+            }
+        return differing;
+    }
+
+    // Share of sampled pixels that differ clearly between two pictures of the same size.
+    static double Difference(const Picture& a, const Picture& b) {
+        int differing = 0, total = 0;
+        for (int y = 0; y < a.height; y += 4)
+            for (int x = 0; x < a.width; x += 4) {
+                Rgb p = a.At(x, y), q = b.At(x, y);
+                ++total;
+                if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 40) ++differing;
+            }
+        return total ? double(differing) / total : 0;
+    }
+};
+
+TEST_F(WindowHomeTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPanel) {
+    const std::vector<Shot> shots = {
+        {"splash", {}, false},
+        {"home", {}, false},  // the splash closes by itself after three seconds
+        {"scores", {Bar(1)}},
+        {"missions", {Bar(2)}},
+        {"store", {Bar(3)}},
+        {"coin-packs", {Bar(3), kStoreSwap}},
+        {"characters", {Bar(4)}},
+        {"settings", {Bar(5)}},
+        {"support", {Bar(5), kSettingsSupport}},
+        {"privacy", {Bar(5), kSettingsPrivacy}},
+        {"music", {Bar(5), kSettingsMusic}},
+        {"arabic", {Bar(5), kLanguagePrevious, kLanguagePrevious}},  // English, Chinese, Arabic
+        {"japanese", {Bar(5), kLanguageNext, kLanguageNext, kLanguageNext}},  // French, German, Japanese
+    };
+    std::vector<Picture> pictures = Take({shots[0]}, 0.2);
+    std::vector<Picture> rest = Take(std::vector<Shot>(shots.begin() + 2, shots.end()));
+    std::vector<Picture> home = Take({shots[1]}, 3.4);
+    pictures.push_back(home[0]);
+    pictures.insert(pictures.end(), rest.begin(), rest.end());
+    ASSERT_EQ(pictures.size(), shots.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(shots[i].name);
+        ASSERT_EQ(pictures[i].width, kWidth);
+        ASSERT_EQ(pictures[i].height, kHeight);
+        // The splash is its title on one colour; every other screen is busier.
+        EXPECT_GT(Varied(pictures[i]), i == 0 ? 100 : 500) << "one flat colour";
+    }
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (size_t j = i + 1; j < pictures.size(); ++j)
+            EXPECT_GT(Difference(pictures[i], pictures[j]), 0.004) << shots[i].name << " looks like " << shots[j].name;
+    // The home screen after the splash: the bottom bar's blue buttons, not the splash's dark blue.
+    const Rgb kBarButton{0x2F, 0x6F, 0xD0};
+    EXPECT_GT(Share(pictures[1], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.3);
+    EXPECT_LT(Share(pictures[0], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.01);
+}
+
+TEST_F(WindowHomeTest, PlayStartsARun) {
+    std::vector<Picture> run = Take({{"play", {kPlay}}}, 3.0);
+    ASSERT_EQ(run.size(), 1u);
+    EXPECT_GT(Share(run[0], 0.3, 0.7, 0.7, 1.0, kRoad), 0.25) << "the run's road fills the lower middle";
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+#include "content/home/home_scene.h"
+
+#include <functional>
+#include <string>
+
+#include "common/tags.h"
+#include "content/runner/character_models.h"
+#include "content/progress/economy_home.h"
+#include "content/progress/economy_widgets.h"
+#include "content/home_scene_parts.h"
+#include "content/primitives.h"
+#include "platform/drawables.h"
+#include "platform/ui_focus.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "progress/store_confirmation.h"
+#include "progress/ui_manager.h"
+#include "screens/bottom_modified.h"
+#include "screens/canvas_splash_script.h"
+#include "screens/localization_manager.h"
+#include "screens/menu_escape.h"
+#include "services/localized_text.h"
+
+namespace qv {
+
+using namespace economy_ui;
+using namespace home_ui;
+
+namespace home_ui {
+
+GameObject& Layer(GameObject& parent, const std::string& name) {
+    GameObject& layer = parent.world().CreateObject(name, &parent);
+    layer.AddComponent<UIRect>().SetStretched();
+    return layer;
+}
+
+Toggle& CaptionedToggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
+                        Vec2 size) {
+    GameObject& object = parent.world().CreateObject(name, &parent);
+    object.AddComponent<UIRect>().SetCentered(anchor, size);
+    auto& toggle = object.AddComponent<Toggle>();
+    Text& label = Label(object, "Label", caption, {0.5f, 0.5f}, {size.x - size.y * 1.2f, size.y}, 40, TextAlign::Left);
+    label.gameObject().GetComponent<UIRect>()->SetCentered({0.5f, 0.5f}, {size.x - size.y * 1.2f, size.y},
+                                                           {size.y * 0.6f, 0});
+    return toggle;
+}
+
+}  // namespace home_ui
+
+namespace {
+
+constexpr int kCharacterLayer = 9;
+
+// The bar hides the home panel at start-up; the splash's end brings it back (once).
+class HomeAfterSplash : public Behaviour {
+public:
+    Ref<GameObject> splash;
+    Ref<BottomModified> bar;
+    // After the frame's handlers and routines, so the home panel shows in the very frame the
+    // splash went, before any later press.
+    void OnAfterFrame() override {
+        if (done_ || !splash || splash->activeSelf() || !bar) return;
+        done_ = true;
+        bar->ShowHomePanel();
+    }
+
+private:
+    bool done_ = false;
+};
+const Vec3 kStagePosition{0, 0, 0};
+const Vec3 kCameraOffset{0, 1.3f, -10.0f};
+
+// The chosen character on a small stage, seen by its own camera, which draws only layer 9.
+GameObject& AddCharacterStage(World& world, UIManager& ui) {
+    world.renderSettings().sky = Color::Hex(0x233A66);
+    world.renderSettings().horizon = Color::Hex(0x6F8FC8);
+    world.renderSettings().fog = Color::Hex(0x3B5488);
+
+    GameObject& camera = world.CreateObject(home_path::kCharacterCamera);
+    camera.SetTag(tag::kMainCamera);
+    auto& lens = camera.AddComponent<Camera>();
+    lens.fieldOfView = 34;
+    lens.cullingMask = 1u << kCharacterLayer;
+    camera.transform().SetPosition(kStagePosition + kCameraOffset);
+    camera.transform().SetEulerAngles({2, 0, 0});
+    ui.characterCamera = camera;
+
+    GameObject& light = world.CreateObject("StageLight");
+    light.AddComponent<Light>().direction = {0.3f, -1.0f, 0.6f};
+
+    GameObject& stage = world.CreateObject("CharacterStage");
+    stage.transform().SetPosition(kStagePosition);
+    GameObject& floor = AddMesh(world, stage, "Pedestal", MeshShape::Cylinder, {0, -0.08f, 0}, {2.2f, 0.16f, 2.2f},
+                                Color::Hex(0x4A6FB0));
+    floor.SetLayer(kCharacterLayer);
+    GameObject& holder = world.CreateObject("Holder", &stage);
+    // Faces the camera.
+    holder.transform().SetLocalEulerAngles({0, 180, 0});
+    return holder;
+}
+
+GameObject& AddSplash(World& world, UIManager& ui) {
+    GameObject& splash = world.CreateObject(home_path::kSplash);
+    splash.AddComponent<Canvas>().sortOrder = 50;
+    splash.AddComponent<UIRect>().SetStretched();
+    splash.AddComponent<Image>().color = Color::Hex(0x10182B);
+    auto& tap = splash.AddComponent<Button>();
+    tap.AddListener([u = Ref<UIManager>(ui)] {
+        if (u) u->CloseStartCanvasThreeSeconds();
+    });
+    Text& title = Label(splash, "Title", "Quorvane", {0.5f, 0.56f}, {1000, 200}, 130);
+    title.color = kGold;
+    title.bold = true;
+    Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
+    splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
+    ui.cnvSplash = splash;
+    return splash;
+}
+
+struct BarEntry {
+    const char* name;
+    const char* caption;
+    void (BottomModified::*handler)();
+};
+
+void AddBottomBar(GameObject& canvas, BottomModified& bar) {
+    GameObject& strip = canvas.world().CreateObject("BottomBar", &canvas);
+    auto& rect = strip.AddComponent<UIRect>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 0};
+    rect.offsetMin = {0, 0};
+    rect.offsetMax = {0, 160};
+    strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.85f};
+    auto& buttons = strip.AddComponent<BottomBarButtons>();
+    const BarEntry entries[] = {
+        {"Home", "Home", &BottomModified::OnHomePanelClicked},
+        {"Scores", "Top Scores", &BottomModified::OnTopScorePanelClicked},
+        {"Missions", "Missions", &BottomModified::OnMissionsPanelClicked},
+        {"Store", "Store", &BottomModified::OnInGameStoreButtonClicked},
+        {"Characters", "Characters", &BottomModified::OnCharacterSelectionButtonClicked},
+        {"Settings", "Settings", &BottomModified::OnSettingsPanelClicked},
+    };
+    const float count = static_cast<float>(std::size(entries));
+    for (size_t i = 0; i < std::size(entries); ++i) {
+        Button& button = ButtonWithLabel(strip, entries[i].name, entries[i].caption,
+                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, kBlue,
+                                         [b = Ref<BottomModified>(bar), h = entries[i].handler] {
+                                             if (BottomModified* target = b.get()) (target->*h)();
+                                         });
+        Text* label = button.gameObject().GetComponentInChildren<Text>(true);
+        label->fontSize = 30;
+        // The bar's settings caption has a word of the text table; it follows the language.
+        if (std::string_view(entries[i].name) == "Settings") label->gameObject().AddComponent<LocalizedText>().wordId = "SettingsID";
+        buttons.buttons.emplace_back(button.gameObject());
+    }
+}
+
+void AddTopBar(GameObject& canvas, UIManager& ui) {
+    GameObject& strip = canvas.world().CreateObject("TopBar", &canvas);
+    auto& rect = strip.AddComponent<UIRect>();
+    rect.anchorMin = {0, 1};
+    rect.anchorMax = {1, 1};
+    rect.offsetMin = {0, -150};
+    rect.offsetMax = {0, 0};
+    strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.75f};
+    // Packed from the left edge in reference pixels, so a narrow portrait screen keeps them apart.
+    auto at = [](GameObject& object, float x, float y) {
+        UIRect* placed = object.GetComponent<UIRect>();
+        const Vec2 size{placed->offsetMax.x - placed->offsetMin.x, placed->offsetMax.y - placed->offsetMin.y};
+        placed->SetCentered({0, y}, size, {x, 0});
+    };
+    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, kGold);
+    coin.GetComponent<Image>()->sprite = "coin";
+    at(coin, 60, 0.5f);
+    ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
+    ui.txtCCoins->color = kGold;
+    at(ui.txtCCoins->gameObject(), 210, 0.62f);
+    at(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left).gameObject(), 210, 0.24f);
+    GameObject& heart = Panel(strip, "RevivesIcon", {0, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
+    heart.GetComponent<Image>()->sprite = "heart";
+    at(heart, 360, 0.5f);
+    ui.txtRevives = Label(strip, "Revives", "0", {0, 0.62f}, {180, 70}, 48, TextAlign::Left);
+    at(ui.txtRevives->gameObject(), 500, 0.62f);
+    at(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left).gameObject(), 500, 0.24f);
+    AddChest(strip, {0.84f, 0.5f});
+}
+
+void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
+    const ShopPanel shop = AddShop(panels, ui);
+    bar.storePanel = shop.panel;
+    bar.inGameStorePanel = shop.itemPage;
+    bar.iapPanel = shop.coinPage;
+    bar.warningCoins = shop.warning;
+    shop.warningGoShop->AddListener([b = Ref<BottomModified>(bar)] {
+        if (b) b->OnGoShopButtonClicked();
+    });
+    shop.warningBack->AddListener([u = Ref<UIManager>(ui)] {
+        if (u) u->OnShopBackButton();
+    });
+}
+
+}  // namespace
+
+void BuildHomeScene(World& world) {
+    AddCharacterModelTemplates(world);
+    UIManager& ui = AddManagers(world);
+    GameObject& managers = ui.gameObject();
+    managers.AddComponent<UiFocus>();
+
+    GameObject& holder = AddCharacterStage(world, ui);
+
+    GameObject& canvas = world.CreateObject(home_path::kHome);
+    canvas.AddComponent<Canvas>().sortOrder = 10;
+    canvas.AddComponent<UIRect>().SetStretched();
+    ui.cnvHome = canvas;
+    auto& bar = canvas.AddComponent<BottomModified>();
+    bar.privacyPolicyUrl = kPrivacyPolicyUrl;
+    bar.supportUrl = kSupportUrl;
+
+    GameObject& panels = world.CreateObject("Panels", &canvas);
+    auto& area = panels.AddComponent<UIRect>();
+    area.SetStretched();
+    area.offsetMin = {0, 170};
+    area.offsetMax = {0, -160};
+
+    bar.homePanel = AddHomePanel(panels, bar, ui);
+    bar.characterSelectionPanel = AddCharacterSelection(panels, bar, holder);
+    bar.topScorePanel = AddTopScorePanel(panels, ui);
+    bar.missionsPanel = AddMissionsPanel(panels);
+    AddStore(panels, bar, ui);
+    bar.settingsPanel = AddSettingsPanel(panels, bar, ui);
+    for (const Ref<GameObject>& panel : bar.MainPanels())
+        if (panel && panel != bar.homePanel) panel->SetActive(false);
+
+    AddTopBar(canvas, ui);
+    AddBottomBar(canvas, bar);
+    ui.menus = {bar.homePanel, bar.characterSelectionPanel, bar.topScorePanel, bar.missionsPanel, bar.storePanel,
+                bar.settingsPanel};
+
+    // The bar's and the play button's labels follow the language with the settings' labels.
+    auto caption = [&world](const std::string& path) {
+        GameObject* object = world.FindByPath(path);
+        Text* text = object ? object->GetComponentInChildren<Text>(true) : nullptr;
+        return text ? Ref<Text>(*text) : Ref<Text>();
+    };
+    if (auto* labels = bar.settingsPanel->GetComponent<LocalizationManager>()) {
+        labels->topScoreText = caption(home_path::kBarButtons[1]);
+        labels->storeText = caption(home_path::kBarButtons[3]);
+        labels->charactersText = caption(home_path::kBarButtons[4]);
+        labels->playText = caption(home_path::kPlay);
+    }
+    auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
+    afterSplash.splash = AddSplash(world, ui);
+    afterSplash.bar = bar;
+    managers.AddComponent<MenuEscape>();
+}
+
+}  // namespace qv

@@ -1,0 +1,269 @@
+// The home scene's own panels: home, character selection, top scores and settings with its
+// pop-ups. The economy's panels (missions, store) come from economy_home.
+
+#include <string>
+
+#include "audio/menu_songs.h"
+#include "content/runner/character_models.h"
+#include "content/progress/economy_home.h"
+#include "content/progress/economy_widgets.h"
+#include "content/home_scene_parts.h"
+#include "content/home/home_settings_audio.h"
+#include "content/home/menu_slides.h"
+#include "platform/world.h"
+#include "progress/ui_manager.h"
+#include "screens/bottom_modified.h"
+#include "screens/character_select_ui.h"
+#include "screens/home_ui.h"
+#include "screens/localization_manager.h"
+#include "screens/menu_option_toggle.h"
+
+namespace qv::home_ui {
+
+using namespace economy_ui;
+
+namespace {
+
+constexpr int kStoreMenu = 4;
+
+template <class Handler>
+std::function<void()> On(BottomModified& bar, Handler handler) {
+    return [b = Ref<BottomModified>(bar), handler] {
+        if (BottomModified* target = b.get()) (target->*handler)();
+    };
+}
+
+std::function<void()> OnUi(UIManager& ui, std::function<void(UIManager&)> call) {
+    return [u = Ref<UIManager>(ui), call] {
+        if (UIManager* target = u.get()) call(*target);
+    };
+}
+
+// Slides its content up each time the panel opens.
+class SlideInOnOpen : public Behaviour {
+public:
+    Ref<Animator> content;
+    void OnEnable() override {
+        UIManager* ui = UIManager::UIInstance.get();
+        if (!content || !ui) return;
+        content->SetController(BuildOpenCloseController());
+        ui->CanvasSwapTo(*content);
+    }
+};
+
+GameObject& Box(GameObject& parent, const std::string& name, Vec2 size = kBoxSize) {
+    return Panel(parent, name, {0.5f, 0.5f}, size, kPanelColour);
+}
+
+Text& Title(GameObject& box, const std::string& text) {
+    Text& title = Label(box, "Title", text, {0.5f, 0.93f}, {900, 80}, 56);
+    title.color = kGold;
+    return title;
+}
+
+// A pop-up of the settings panel: a question, a button that opens the page, and Close.
+GameObject& AddPagePopup(GameObject& settings, const std::string& name, const std::string& title,
+                         const std::string& question, std::function<void()> open, std::function<void()> close) {
+    GameObject& popup = Box(settings, name, {900, 560});
+    popup.GetComponent<Image>()->color = kRowColour;
+    Title(popup, title);
+    Label(popup, "Question", question, {0.5f, 0.58f}, {820, 200}, 40);
+    ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, kGreen, std::move(open));
+    ButtonWithLabel(popup, "Close", "Close", {0.7f, 0.16f}, {340, 100}, kRed, std::move(close));
+    return popup;
+}
+
+GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& ui) {
+    GameObject& popup = Box(settings, "MusicSelectionPanel", {900, 700});
+    popup.GetComponent<Image>()->color = kRowColour;
+    Title(popup, "Menu music");
+    void (BottomModified::*songs[])() = {&BottomModified::OnSong0Clicked, &BottomModified::OnSong1Clicked,
+                                         &BottomModified::OnSong2Clicked, &BottomModified::OnSong3Clicked,
+                                         &BottomModified::OnSong4Clicked};
+    for (int k = 0; k < kMenuSongCount; ++k) {
+        const float y = 0.8f - 0.115f * static_cast<float>(k);
+        ButtonWithLabel(popup, "Song" + std::to_string(k), std::string(*MenuSongTitle(k)), {0.5f, y},
+                        {560, 76}, kBlue, On(bar, songs[k]));
+    }
+    Label(popup, "RunCaption", "Run music", {0.16f, 0.2f}, {220, 60}, 32);
+    for (int k = 0; k < 5; ++k)
+        ButtonWithLabel(popup, "RunSong" + std::to_string(k), std::to_string(k + 1),
+                        {0.36f + 0.085f * static_cast<float>(k), 0.2f}, {70, 70}, kBlue,
+                        OnUi(ui, [k](UIManager& u) { u.SongSelect(k); }));
+    ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, kBlue,
+                    OnUi(ui, [](UIManager& u) { u.RandomSong(); }));
+    ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, kRed,
+                    On(bar, &BottomModified::OnMusicPopupCloseButtonClicked));
+    return popup;
+}
+
+}  // namespace
+
+GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui) {
+    GameObject& home = Layer(panels, "HomePanel");
+    auto& homeUi = home.AddComponent<HomeUI>();
+    homeUi.characterDatas = CharacterRecords();
+
+    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.09f}, {440, 130}, kGreen, OnUi(ui, [](UIManager& u) {
+        // Through the loading canvas when the scene has one; otherwise straight into the run.
+        if (u.cnvLoading) u.LoadLevel();
+        else u.OnSceneLoad();
+    }));
+    Text* playLabel = play.gameObject().GetComponentInChildren<Text>(true);
+    playLabel->fontSize = 68;
+    playLabel->bold = true;
+
+    GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.91f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    character.AddComponent<Button>().AddListener(On(bar, &BottomModified::OnCharacterSelectionButtonClicked));
+    homeUi.currentCharacterName = Label(character, "Name", "", {0.5f, 0.5f}, {600, 90}, 52);
+    homeUi.currentCharacterName->bold = true;
+    bar.CharacterPanel_S = character;
+
+    bar.musicTopStateText = Label(home, "Song", "", {0.5f, 0.81f}, {600, 56}, 32);
+    bar.musicTopStateText->color = Color{1, 1, 1, 0.75f};
+
+    Button& missions = ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, kBlue,
+                                       On(bar, &BottomModified::OnMissionsPanelClicked));
+    bar.MissionBtn_HomeS = missions.gameObject();
+
+    // A shortcut to the shop's item page through the menu toggles; it springs back once used.
+    GameObject& shop = Panel(home, "ShopToggle", {0.14f, 0.1f}, {240, 110}, kBlue);
+    shop.GetComponent<Image>()->sprite = "button";
+    auto& toggle = shop.AddComponent<Toggle>();
+    toggle.SetIsOnWithoutNotify(false);
+    Label(shop, "Label", "Shop", {0.62f, 0.5f}, {150, 100}, 44);
+    auto& menuToggle = shop.AddComponent<MenuOptionToggle>();
+    toggle.AddListener([t = Ref<Toggle>(toggle), m = Ref<MenuOptionToggle>(menuToggle)](bool on) {
+        if (!on || !m || !t) return;
+        m->MenuToggle(kStoreMenu);
+        t->SetIsOnWithoutNotify(false);
+    });
+    return home;
+}
+
+GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameObject& holder) {
+    GameObject& panel = Layer(panels, "CharacterSelectionPanel");
+    GameObject& content = Layer(panel, "Content");
+    panel.AddComponent<SlideInOnOpen>().content = AddOpenClose(content, 240);
+
+    auto& select = panels.AddComponent<CharacterSelectUI>();
+    select.characterDatas = CharacterRecords();
+    select.charHolder3d = holder;
+
+    auto arrow = [&](const char* name, const char* caption, float x, void (CharacterSelectUI::*step)()) {
+        Button& button = ButtonWithLabel(content, name, caption, {x, 0.55f}, {150, 150}, kBlue,
+                                         [s = Ref<CharacterSelectUI>(select), step] {
+                                             if (CharacterSelectUI* target = s.get()) (target->*step)();
+                                         });
+        button.gameObject().GetComponent<Image>()->sprite = "round";
+        button.gameObject().GetComponentInChildren<Text>(true)->fontSize = 72;
+    };
+    arrow("Previous", "<", 0.13f, &CharacterSelectUI::OnPreviousSelected);
+    arrow("Next", ">", 0.87f, &CharacterSelectUI::OnNextSelected);
+
+    GameObject& ability = Panel(content, "Ability", {0.5f, 0.235f}, {900, 90}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 84}, 34);
+    ButtonWithLabel(content, "Done", "OK", {0.86f, 0.1f}, {240, 110}, kGreen,
+                    On(bar, &BottomModified::OnHomePanelClicked));
+    return panel;
+}
+
+GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
+    GameObject& box = Box(panels, "TopScorePanel");
+    Title(box, "Top Scores");
+
+    GameObject& tabs = Layer(box, "ScoreTabs");
+    ui.scoresButtons = tabs;
+    GameObject& indicator = Panel(tabs, "Indicator", {0.5f, 0.775f}, {300, 10}, kGold);
+    const Ref<Animator> slide(AddSideSlide(indicator, 0.3f * kBoxSize.x));
+    struct Tab {
+        const char* name;
+        const char* caption;
+        float x;
+        void (UIManager::*move)(Animator&);
+    };
+    const Tab kTabs[] = {{"Local", "Local", 0.2f, &UIManager::MoveLeft},
+                         {"Achievements", "Achievements", 0.5f, &UIManager::MoveCenter},
+                         {"World", "World", 0.8f, &UIManager::MoveRight}};
+    for (int region = 0; region < 3; ++region) {
+        const Tab& tab = kTabs[region];
+        ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, kBlue,
+                        OnUi(ui, [slide, region, move = tab.move](UIManager& u) {
+                            if (slide) (u.*move)(*slide.get());
+                            u.SwapScoreRegion(region);
+                        }));
+    }
+    // The indicator starts under the local tab.
+    slide->SetTrigger("Left");
+
+    auto content = [&](const std::string& name) -> GameObject& {
+        GameObject& layer = box.world().CreateObject(name, &box);
+        auto& rect = layer.AddComponent<UIRect>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 0.76f};
+        rect.offsetMin = rect.offsetMax = {0, 0};
+        return layer;
+    };
+    GameObject& local = content("LocalScores");
+    AddTopScoreList(local);
+    ui.scoresLocal = local;
+    auto serviceTab = [&](const std::string& name, const std::string& line, int region) -> GameObject& {
+        GameObject& layer = content(name);
+        Label(layer, "Line", line, {0.5f, 0.62f}, {900, 160}, 40);
+        ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, kBlue,
+                        OnUi(ui, [region](UIManager& u) { u.SwapScoreRegion(region); }));
+        return layer;
+    };
+    ui.scoresFriends = serviceTab("AchievementsTab", "Your achievements open in the game service.", 1);
+    ui.scoresWorld = serviceTab("WorldTab", "The world's best runs open in the game service.", 2);
+    return box;
+}
+
+GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& ui) {
+    GameObject& box = Box(panels, "SettingsPanel");
+    Text& title = Title(box, "Settings");
+
+    Toggle& music = CaptionedToggle(box, "MusicButton", "Music", {0.3f, 0.79f}, {440, 90});
+    Text& musicState = Label(box, "MusicState", "On", {0.72f, 0.79f}, {260, 80}, 40);
+    Toggle& effects = CaptionedToggle(box, "SfxButton", "Sound", {0.3f, 0.66f}, {440, 90});
+    Text& effectsState = Label(box, "SfxState", "On", {0.72f, 0.66f}, {260, 80}, 40);
+    ui.sfxStateText = effectsState;
+
+    Text& languageTitle = Label(box, "LanguageTitle", "Language", {0.2f, 0.52f}, {300, 80}, 40);
+    Text& language = Label(box, "Language", "English", {0.66f, 0.52f}, {300, 80}, 40);
+    Button& previous = ButtonWithLabel(box, "PrevLanguage", "<", {0.43f, 0.52f}, {90, 90}, kBlue, [] {});
+    Button& next = ButtonWithLabel(box, "NextLanguage", ">", {0.89f, 0.52f}, {90, 90}, kBlue, [] {});
+
+    Button& song = ButtonWithLabel(box, "MusicSelection", "", {0.5f, 0.37f}, {640, 90}, kBlue,
+                                   On(bar, &BottomModified::OnMusicSelectionClicked));
+    bar.musicStateText = *song.gameObject().GetComponentInChildren<Text>(true);
+    bar.musicStateText->text = std::string(*MenuSongTitle(0));
+
+    Button& support = ButtonWithLabel(box, "Support", "Support", {0.27f, 0.22f}, {440, 90}, kBlue,
+                                      On(bar, &BottomModified::OnSupportButtonClicked));
+    Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, kBlue,
+                                      On(bar, &BottomModified::OnPrivacyPolicyButtonClicked));
+    ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, kRed, OnUi(ui, [](UIManager& u) { u.Quit(); }));
+
+    bar.supportPanel = AddPagePopup(box, "SupportPanel", "Support", "Open our support page in your browser?",
+                                    On(bar, &BottomModified::OnSupportStayButtonClicked),
+                                    On(bar, &BottomModified::OnSupportPopupCloseClicked));
+    bar.privacyPolicyPanel = AddPagePopup(box, "PrivacyPolicyPanel", "Privacy Policy",
+                                          "Read our privacy policy in your browser?",
+                                          On(bar, &BottomModified::OnPrivacyPolicyStayButtonClicked),
+                                          On(bar, &BottomModified::OnPrivacyPolicyPopupCloseClicked));
+    bar.musicSelectionPanel = AddMusicPopup(box, bar, ui);
+
+    BindSoundToggles(ui, music, musicState, effects);
+    LocalizationManager& labels = BindLanguage(box, previous, next);
+    labels.settingsText = title;
+    labels.musicText = *music.gameObject().GetComponentInChildren<Text>(true);
+    labels.soundText = *effects.gameObject().GetComponentInChildren<Text>(true);
+    labels.languageTitleText = languageTitle;
+    labels.languageText = language;
+    labels.supportText = *support.gameObject().GetComponentInChildren<Text>(true);
+    labels.privacyPolicyText = *privacy.gameObject().GetComponentInChildren<Text>(true);
+    return box;
+}
+
+}  // namespace qv::home_ui

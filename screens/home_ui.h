@@ -1,0 +1,25 @@
+#pragma once
+// The home screen's label of the chosen character.
+
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/widgets.h"
+#include "runner/character_data.h"
+
+namespace qv {
+
+class HomeUI : public Behaviour {
+public:
+    static inline Ref<HomeUI> instance;
+    Ref<Text> currentCharacterName;
+    int currentCharacterNumber = 0;
+    std::vector<CharacterData> characterDatas;
+
+    void OnCreate() override { instance = this; }
+    void OnStart() override { UpdateCharImage(); }
+    // Writes the name of the saved "PlayerCharacter" (a number outside the records: the first).
+    void UpdateCharImage();
+};
+
+}  // namespace qv
