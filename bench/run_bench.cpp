@@ -13,7 +13,9 @@
 #include "app/autopilot.h"
 #include "content/scenes/scenes.h"
 #include "platform/world.h"
+#include "common/tags.h"
 #include "track/chunk_spawn_test.h"
+#include "track/chunk_spawner.h"
 
 namespace qv {
 namespace {
@@ -23,9 +25,9 @@ constexpr double kFrame = 1.0 / 60;
 struct Run {
     std::unique_ptr<World> world = std::make_unique<World>(1);
     Autopilot autopilot;
-    Run() {
+    explicit Run(int scene = kGamePlayScene) {
         SetUpGame(*world);
-        world->LoadSceneNow(kGamePlayScene);
+        world->LoadSceneNow(scene);
         autopilot.Attach(*world, 1);
     }
     void Frame() {
@@ -97,6 +99,49 @@ void BM_RunFrameDistribution(benchmark::State& state) {
     state.counters["chunk_frames"] = static_cast<double>(chunkUs.size());
 }
 BENCHMARK(BM_RunFrameDistribution)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The pooled spawner (scene PooledRun) against the creating generator (the
+// run scene GamePlay) over the same distance run by the autopilot: the whole
+// run's time, chunks laid, and allocations per chunk laid after the first
+// 10 s (the pools and the recycled storage are built by then).
+void BM_TrackOverTheSameDistance(benchmark::State& state) {
+    const bool pooled = state.range(0) == 1;
+    constexpr float kDistance = 6000;  // world units the runner covers
+    constexpr float kLongestStep = 10;  // a larger jump is a world shift or a knock-back, not running
+    double chunks = 0, allocsPerChunk = 0, seconds = 0;
+    for (auto _ : state) {
+        Run run(pooled ? kPooledRunScene : kGamePlayScene);
+        auto laid = [] {
+            if (ChunkSpawner* spawner = ChunkSpawner::instance.get()) return spawner->chunksLaid;
+            return ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid : 0;
+        };
+        float distance = 0;
+        Vec3 last;
+        bool haveLast = false;
+        int frame = 0, laidAtWarmUp = -1;
+        uint64_t allocationsAtWarmUp = 0;
+        for (; distance < kDistance && frame < 3600 * 60; ++frame) {
+            if (frame == 10 * 60) laidAtWarmUp = laid(), allocationsAtWarmUp = bench::AllocationsSoFar();
+            run.Frame();
+            GameObject* player = run.world->FindWithTag(tag::kPlayer);
+            if (!player) continue;
+            const Vec3 at = player->transform().position();
+            if (haveLast && Distance(at, last) < kLongestStep) distance += Distance(at, last);
+            last = at;
+            haveLast = true;
+        }
+        const int laidAfterWarmUp = laid() - laidAtWarmUp;
+        chunks = laid();
+        allocsPerChunk = laidAtWarmUp >= 0 && laidAfterWarmUp > 0
+                             ? static_cast<double>(bench::AllocationsSoFar() - allocationsAtWarmUp) / laidAfterWarmUp
+                             : 0;
+        seconds = frame * kFrame;
+    }
+    state.counters["chunks_laid"] = chunks;
+    state.counters["allocs_per_chunk"] = allocsPerChunk;
+    state.counters["game_seconds"] = seconds;
+}
+BENCHMARK(BM_TrackOverTheSameDistance)->ArgName("pooled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qv
