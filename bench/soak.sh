@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Long play under the sanitizers: bench/soak.sh [TOTAL_GAME_SECONDS=7200] [RUN_SECONDS=600]
-# Plays TOTAL seconds of game time headless with the autopilot, as repeated runs of RUN seconds
-# on one save folder (the statistics grow across them), in the sanitizer build. Prints each
+# Plays TOTAL seconds of game time headless with the autopilot, as repeated processes of RUN
+# seconds on one save folder (the statistics grow across them), in the sanitizer build. Each
+# process plays whole game loops: the autopilot loses 90 s into each run, answers the revive
+# offer (a video, no thanks, or a stored revive, by turns) and plays again. Prints each
 # report's key fields, checks that each run made exactly RUN x 60 frames and reported no
 # warnings, and gives the resident memory at the start, after 10 % and at the end, and its peak.
 # Under AddressSanitizer the figures include its shadow memory and its quarantine of freed blocks
@@ -22,7 +24,9 @@ runs=$(( (total + each - 1) / each ))
 played=0 failures=0 start=$(date +%s.%N)
 for ((run = 1; run <= runs; ++run)); do
   seconds=$(( total - played < each ? total - played : each ))
+  revives=(video none stored)
   "$binary" --headless --autoplay --seed "$run" --seconds "$seconds" --save-dir "$saves/progress" \
+    --runs 1000000 --lose-after 90 --revive "${revives[$((run % 3))]}" \
     >"$saves/report.json" 2>"$saves/stderr.txt" &
   pid=$!
   # Resident memory every half second, with the wall time of the sample.
