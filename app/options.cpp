@@ -65,7 +65,9 @@ const char* UsageText() {
            "  --width W --height H  window size (default 1280x720); headless: the screen's\n"
            "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
-           "  --frame-times FILE    window mode: write each frame's milliseconds\n";
+           "  --frame-times FILE    window mode: write each frame's milliseconds\n"
+           "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
+           "  --verify-scores       headless: re-simulate every kept replay and print a table\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -143,6 +145,12 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!ReadInt(v, 64, 8192, n)) return bad(v, "pixels from 64 to 8192");
             (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
             options.sizeGiven = true;
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a replay file");
+            options.replayFile = v;
+        } else if (arg == "--verify-scores") {
+            options.verifyScores = true;
         } else if (arg == "--frame-times") {
             if (!value(v)) return false;
             options.frameTimesFile = v;

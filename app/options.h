@@ -32,6 +32,8 @@ struct Options {
     bool sizeGiven = false;  // headless runs take --width/--height as their screen only when given
     bool vsync = true;
     std::string frameTimesFile;
+    std::string replayFile;     // --replay: re-simulate this recorded session
+    bool verifyScores = false;  // --verify-scores: re-simulate every kept replay
     bool showHelp = false;
 };
 
