@@ -182,6 +182,9 @@ void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, con
 }
 
 nlohmann::json ReplayResults(World& world) {
+    // The report reads the top-score table, whose keeper is made on first use: made first here,
+    // the hash covers the same objects as the report's.
+    HighScoreManager::_instance(world);
     const PlayScore* score = PlayScore::instance.get();
     const float points = score ? score->score : 0.0f;
     return {
