@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "app/json_fields.h"
@@ -17,9 +18,14 @@
 namespace qv {
 
 void WatchFrame(const World&, RunFigures& figures) {
-    if (const PlayerMovement* runner = PlayerMovement::instance.get())
-        figures.maxDistanceFromOrigin =
-            std::max(figures.maxDistanceFromOrigin, Length(runner->transform().position()));
+    if (const PlayerMovement* runner = PlayerMovement::instance.get()) {
+        const Vec3 position = runner->transform().position();
+        figures.maxDistanceFromOrigin = std::max(figures.maxDistanceFromOrigin, Length(position));
+        const float parts[3] = {position.x, position.y, position.z};
+        unsigned char bytes[sizeof parts];
+        std::memcpy(bytes, parts, sizeof parts);
+        for (unsigned char byte : bytes) figures.pathHash = (figures.pathHash ^ byte) * 1099511628211ull;
+    }
 }
 
 void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,

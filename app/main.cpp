@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     int exitCode = frontEnd->Finish();
     frontEnd.reset();
     std::string replayError;
-    if (qv::SaveSessionReplay(world, recorder, std::move(replayHeader), saveDir, replayError).empty())
+    if (qv::SaveSessionReplay(world, figures, recorder, std::move(replayHeader), saveDir, replayError).empty())
         world.log().Warning("replay not saved: " + replayError);
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;

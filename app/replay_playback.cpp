@@ -131,14 +131,14 @@ ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport) {
     const auto start = std::chrono::steady_clock::now();
     outcome.frames = RunGameLoop(world, frontEnd, loop);
     outcome.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    outcome.results = ReplayResults(world);
+    outcome.results = ReplayResults(world, figures);
     if (printReport) PrintHeadlessReport(world, options, outcome.frames, outcome.wallMs, figures);
     world.clock().SetSource(nullptr);
     return outcome;
 }
 
 bool ResultsMatch(const nlohmann::json& recorded, const nlohmann::json& resimulated) {
-    for (const char* field : {"score", "distance", "state_hash"})
+    for (const char* field : {"score", "distance", "state_hash", "path_hash"})
         if (!recorded.contains(field) || recorded[field] != resimulated[field]) return false;
     return true;
 }

@@ -21,7 +21,8 @@ struct ReplayOutcome {
 bool CheckReplayHeader(const ReplayData& replay, std::string& error);
 // Re-simulates a checked replay; printReport prints the headless run report as a run would.
 ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport);
-// True when the re-simulated session ends where the recorded one did (score, distance, hash).
+// True when the re-simulated session ends where the recorded one did and took the same path
+// (score, distance, state and path hashes).
 bool ResultsMatch(const nlohmann::json& recorded, const nlohmann::json& resimulated);
 
 // --headless --replay FILE: prints the report; exit code 0, or 2 with one line for a bad file.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/headless.h"
 #include "app/options.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
@@ -181,7 +182,7 @@ void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, con
     }
 }
 
-nlohmann::json ReplayResults(World& world) {
+nlohmann::json ReplayResults(World& world, const RunFigures& figures) {
     // The report reads the top-score table, whose keeper is made on first use: made first here,
     // the hash covers the same objects as the report's.
     HighScoreManager::_instance(world);
@@ -194,12 +195,14 @@ nlohmann::json ReplayResults(World& world) {
         {"distance", world.store().GetInt(key::kStatDistanceRun)},
         {"game_seconds", world.time().time()},
         {"state_hash", HashText(HashWorldState(world))},
+        {"path_hash", HashText(figures.pathHash)},
     };
 }
 
-std::filesystem::path SaveSessionReplay(World& world, const InputRecorder& recorder, nlohmann::json header,
-                                        const std::filesystem::path& saveDir, std::string& error) {
-    header["results"] = ReplayResults(world);
+std::filesystem::path SaveSessionReplay(World& world, const RunFigures& figures, const InputRecorder& recorder,
+                                        nlohmann::json header, const std::filesystem::path& saveDir,
+                                        std::string& error) {
+    header["results"] = ReplayResults(world, figures);
     const std::filesystem::path folder = saveDir / kReplayFolder;
     std::error_code status;
     std::filesystem::create_directories(folder, status);

@@ -15,6 +15,7 @@ namespace qv {
 
 class World;
 struct Options;
+struct RunFigures;
 
 inline constexpr std::string_view kReplayGameVersion = "quorvane 1.0 sim 1";  // bump when the simulation changes
 inline constexpr std::string_view kReplayFolder = "replays";
@@ -29,12 +30,13 @@ void RestoreStoredValues(World& world, const nlohmann::json& stored);
 // Makes the world's device clock a function of the recording: the header's start ticks plus
 // the game's unscaled time (fixed frames) or the recorded frame times (*elapsedMicros).
 void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, const uint64_t* elapsedMicros);
-// What the session came to: score, coins, distance, game seconds and state hash.
-nlohmann::json ReplayResults(World& world);
+// What the session came to: score, coins, distance, game seconds, state and path hashes.
+nlohmann::json ReplayResults(World& world, const RunFigures& figures);
 
 // Writes the finished session's replay, prunes the folder and links top-score entries to
 // their replays. Returns the file written, or empty with error set.
-std::filesystem::path SaveSessionReplay(World& world, const InputRecorder& recorder, nlohmann::json header,
-                                        const std::filesystem::path& saveDir, std::string& error);
+std::filesystem::path SaveSessionReplay(World& world, const RunFigures& figures, const InputRecorder& recorder,
+                                        nlohmann::json header, const std::filesystem::path& saveDir,
+                                        std::string& error);
 
 }  // namespace qv
