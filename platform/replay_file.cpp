@@ -214,8 +214,11 @@ bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error
         for (int64_t i = 0; i < replay.frames; ++i) {
             uint64_t delta = 0;
             if (!body.Varint(delta)) return Fail(error, "replay is truncated in its frame times");
-            micros += UnZigZag(delta);
-            if (micros < 0 || micros > 3600'000'000LL) return Fail(error, "replay has a bad frame time");
+            constexpr int64_t kLongest = 3600'000'000LL;  // the recorder's cap, an hour
+            const int64_t change = UnZigZag(delta);
+            if (change < -kLongest || change > kLongest || micros + change < 0 || micros + change > kLongest)
+                return Fail(error, "replay has a bad frame time");
+            micros += change;
             replay.frameMicros.push_back(static_cast<uint32_t>(micros));
         }
     }

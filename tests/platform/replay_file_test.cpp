@@ -114,6 +114,11 @@ TEST(ReplayFile, BadHeadersSayWhatIsWrong) {
         {"frames but no times", withHeader(R"({"format":1,"frames":5,"frame_seconds":0,"events":0})"),
          "truncated in its frame times"},
         {"events missing", withHeader(R"({"format":1,"frames":5,"frame_seconds":0.1,"events":3})"), "truncated"},
+        // Found by the fuzzer: a frame time change near the 64-bit limit overflowed the sum.
+        {"frame time overflow",
+         withHeader(R"({"format":1,"frames":2,"frame_seconds":0,"events":0})") + "\x02" +
+             std::string("\xfe\xff\xff\xff\xff\xff\xff\xff\xff\x01", 10),
+         "bad frame time"},
         {"huge header length", std::string("QVREPLAY\xff\xff\xff\x7f", 12), "too long"},
     };
     for (const auto& c : cases) {
