@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/autopilot.h"
+#include "app/daily_seed.h"
 #include "app/game_loop.h"
 #include "app/headless.h"
 #include "app/headless_front_end.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 2;
     }
+    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    if (options.daily) options.seed = qv::DailySeed(dailyDate);
     qv::World world(options.seed);
     // Headless runs keep the game's chatter off stderr but show every warning and error.
     if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
@@ -154,6 +157,7 @@ int main(int argc, char** argv) {
     qv::InputRecorder recorder(options.headless ? 1.0 / options.fps : 0.0);
     const uint64_t clockStart = qv::DeviceClock::SystemNowTicks();
     nlohmann::json replayHeader = qv::ReplayStartHeader(world, options, sceneName, clockStart);
+    if (!dailyDate.empty()) replayHeader["daily"] = dailyDate;
     qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
     world.LoadSceneNow(scene);
 

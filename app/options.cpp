@@ -67,7 +67,8 @@ const char* UsageText() {
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n"
            "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
-           "  --verify-scores       headless: re-simulate every kept replay and print a table\n";
+           "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
+           "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -151,6 +152,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.replayFile = v;
         } else if (arg == "--verify-scores") {
             options.verifyScores = true;
+        } else if (arg == "--daily") {
+            options.daily = true;
         } else if (arg == "--frame-times") {
             if (!value(v)) return false;
             options.frameTimesFile = v;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/daily_seed.h"
 #include "common/saved_keys.h"
 #include "platform/log.h"
 #include "platform/replay_file.h"
@@ -176,6 +177,29 @@ TEST_F(ReplayTest, ABadReplayFileGivesOneLineAndANonZeroExit) {
     const test::Finished missing = Run({"--headless", "--replay", dir_ + "/none.qvreplay"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("is not a file"), std::string::npos) << missing.err;
+}
+
+TEST(DailySeed, OneSeedADayTheSameForEveryone) {
+    EXPECT_EQ(DailySeed("2026-12-23"), DailySeed("2026-12-23"));
+    const std::string days[] = {"2026-12-22", "2026-12-23", "2026-12-24", "2027-12-23", "2026-11-23"};
+    for (const std::string& a : days) {
+        for (const std::string& b : days) {
+            if (a == b) continue;
+            EXPECT_NE(DailySeed(a), DailySeed(b)) << a << " " << b;
+        }
+    }
+    for (const std::string& day : days) EXPECT_LE(DailySeed(day), static_cast<uint64_t>(INT64_MAX));
+}
+
+TEST_F(ReplayTest, TheDailyRunPlaysTodaysSeedAndItsReplaySaysTheDay) {
+    const nlohmann::json report = Play({"--daily", "--autoplay", "--seconds", "2"});
+    const std::string today = TodayUtc();
+    EXPECT_EQ(report["seed"].get<uint64_t>(), DailySeed(today));
+    ReplayData replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(Replays().at(0), replay, error)) << error;
+    EXPECT_EQ(replay.header["daily"], today);
+    EXPECT_EQ(replay.header["seed"].get<uint64_t>(), DailySeed(today));
 }
 
 }  // namespace
