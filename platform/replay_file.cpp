@@ -85,6 +85,14 @@ private:
     size_t at_ = 0;
 };
 
+constexpr float kFarthestPixel = 1e6f;
+constexpr float kWidestScreen = 16384;
+constexpr float kStrongestTilt = 100;  // g
+
+bool Within(const Vec3& v, float limit) {
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+}
+
 bool Fail(std::string& error, std::string why) {
     error = std::move(why);
     return false;
@@ -108,13 +116,20 @@ bool ReadEvent(Reader& body, int64_t& frame, int64_t frames, RecordedInput& even
         if (value < INT32_MIN || value > INT32_MAX) return Fail(error, "replay has a bad pointer id");
         event.pointer = static_cast<int>(value);
     }
-    if (HasPosition(k) || k == RecordedInput::Kind::ScreenSize) {
-        if (!body.Float(event.value.x) || !body.Float(event.value.y))
-            return Fail(error, "replay has a truncated or non-finite position");
+    // Values beyond what any device gives are refused: the game need not guard against them.
+    if (HasPosition(k)) {
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !Within(event.value, kFarthestPixel))
+            return Fail(error, "replay has a truncated or impossible position");
+    }
+    if (k == RecordedInput::Kind::ScreenSize) {
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !Within(event.value, kWidestScreen) ||
+            event.value.x < 1 || event.value.y < 1)
+            return Fail(error, "replay has a truncated or impossible screen size");
     }
     if (k == RecordedInput::Kind::Tilt) {
-        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !body.Float(event.value.z))
-            return Fail(error, "replay has a truncated or non-finite tilt");
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !body.Float(event.value.z) ||
+            !Within(event.value, kStrongestTilt))
+            return Fail(error, "replay has a truncated or impossible tilt");
     }
     if (HasName(k)) {
         uint8_t length = 0;

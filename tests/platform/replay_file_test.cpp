@@ -119,6 +119,10 @@ TEST(ReplayFile, BadHeadersSayWhatIsWrong) {
          withHeader(R"({"format":1,"frames":2,"frame_seconds":0,"events":0})") + "\x02" +
              std::string("\xfe\xff\xff\xff\xff\xff\xff\xff\xff\x01", 10),
          "bad frame time"},
+        {"position beyond any screen",
+         withHeader(R"({"format":1,"frames":2,"frame_seconds":0.1,"events":1})") +
+             std::string("\x00\x00\x00\x00\x00\x80\x7e\x00\x00\x00\x00", 11),
+         "impossible position"},
         {"huge header length", std::string("QVREPLAY\xff\xff\xff\x7f", 12), "too long"},
     };
     for (const auto& c : cases) {
