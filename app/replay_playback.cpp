@@ -184,13 +184,18 @@ int VerifyScoresCommand(const std::filesystem::path& saveDir) {
             allVerified = false;
             continue;
         }
-        const nlohmann::json recorded = replay.header.value("results", nlohmann::json::object());
+        // A replay without results (or with a damaged record of them) simply does not verify.
+        nlohmann::json recorded = replay.header.contains("results") ? replay.header["results"] : nlohmann::json();
+        if (!recorded.is_object()) recorded = nlohmann::json::object();
+        const double recordedScore = recorded.contains("score") && recorded["score"].is_number()
+                                         ? recorded["score"].get<double>()
+                                         : std::nan("");
         const ReplayOutcome outcome = SimulateReplay(replay, false);
         const bool verified = ResultsMatch(recorded, outcome.results);
         allVerified = allVerified && verified;
         const double minutes = outcome.results["game_seconds"].get<double>() / 60;
         std::printf("%-44s %5s %12.2f %12.2f %9s %9.1f %8.2f\n", name.c_str(), rankOf(name).c_str(),
-                    recorded.value("score", -1.0), outcome.results["score"].get<double>(), verified ? "yes" : "no",
+                    recordedScore, outcome.results["score"].get<double>(), verified ? "yes" : "no",
                     outcome.wallMs, minutes);
     }
     if (files.empty()) std::printf("no replays in %s\n", folder.string().c_str());

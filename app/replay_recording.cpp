@@ -163,7 +163,9 @@ void RestoreStoredValues(World& world, const nlohmann::json& stored) {
             const auto n = value.get<int64_t>();
             store.SetInt(name, static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
         } else if (value.is_number_float()) {
-            store.SetFloat(name, value.get<float>());
+            // A double beyond float's range has no float to become: such a file never came from a store.
+            const double v = value.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= 3.4e38) store.SetFloat(name, static_cast<float>(v));
         } else if (value.is_string()) {
             store.SetString(name, value.get<std::string>());
         }

@@ -146,6 +146,9 @@ TEST_F(ReplayTest, ABadReplayFileGivesOneLineAndANonZeroExit) {
     ASSERT_TRUE(DecodeReplay(good, decoded, error)) << error;
     ReplayData otherVersion = decoded;
     otherVersion.header["game_version"] = "quorvane 0.1";
+    ReplayData odd = decoded;
+    odd.header["store"]["HighScore"] = 1e300;
+    odd.header["results"] = "none";
     ReplayData noSeed = decoded;
     noSeed.header.erase("seed");
     const struct {
@@ -174,6 +177,14 @@ TEST_F(ReplayTest, ABadReplayFileGivesOneLineAndANonZeroExit) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << c.name << ": " << run.err;
     }
+    // Odd values in a well-formed file play (nothing to verify against) instead of crashing.
+    ASSERT_TRUE(WriteFileAtomically(Replays().at(0), EncodeReplay(odd), error)) << error;
+    const test::Finished replayed = Run({"--headless", "--replay", Replays().at(0).string()});
+    EXPECT_EQ(replayed.exitCode, 0) << replayed.err;
+    const test::Finished verify = Run({"--headless", "--verify-scores", "--save-dir", save()});
+    EXPECT_EQ(verify.exitCode, 1) << verify.err;
+    EXPECT_NE(verify.out.find(" no "), std::string::npos) << verify.out;
+
     const test::Finished missing = Run({"--headless", "--replay", dir_ + "/none.qvreplay"});
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.err.find("is not a file"), std::string::npos) << missing.err;
