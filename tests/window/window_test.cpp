@@ -122,6 +122,13 @@ std::string ReadFile(const std::string& path) {
 }
 
 // A virtual display for the test's lifetime, on the first free number from 97.
+// The pid written in an X server's lock file, or -1.
+pid_t LockHolder(int display) {
+    std::ifstream lock("/tmp/.X" + std::to_string(display) + "-lock");
+    long pid = -1;
+    return lock >> pid ? static_cast<pid_t>(pid) : -1;
+}
+
 class VirtualDisplay {
 public:
     bool Start(const std::string& xvfb, const std::string& logPath, std::string& error) {
@@ -134,7 +141,9 @@ public:
             if (pid_ < 0) break;
             auto deadline = Clock::now() + std::chrono::seconds(15);
             while (Clock::now() < deadline) {
-                if (AcceptsConnections(n)) {
+                // The server answering must be ours: two tests starting at once both try the
+                // same number, and the loser would otherwise use the winner's display.
+                if (AcceptsConnections(n) && LockHolder(n) == pid_) {
                     number_ = n;
                     return true;
                 }
