@@ -1,6 +1,7 @@
 #include "app/game_loop.h"
 
 #include "platform/front_end.h"
+#include "platform/input_recording.h"
 #include "platform/input_script.h"
 #include "platform/pointer_router.h"
 #include "platform/script_replay.h"
@@ -24,9 +25,14 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
     const InputScript noScript;
     ScriptReplay replay(settings.script ? *settings.script : noScript);
     PointerRouter pointers(world);
+    if (settings.recorder) {
+        world.input().SetTap(settings.recorder);
+        pointers.SetTap(settings.recorder);
+    }
     long long frames = 0;
     double realSeconds = 0;
     while (!StopDue(world, settings, frames, realSeconds) && frontEnd.BeginFrame(realSeconds)) {
+        if (settings.recorder) settings.recorder->BeginFrame(realSeconds);
         if (settings.chores) settings.chores();
         // The player's hands, in this order in every mode: the devices, the
         // script at this frame's game time, then the autopilot.
@@ -41,6 +47,7 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
         if (settings.afterFrame && settings.afterFrame()) break;
         if (!frontEnd.EndFrame()) break;
     }
+    world.input().SetTap(nullptr);
     return frames;
 }
 

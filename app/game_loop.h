@@ -11,10 +11,13 @@ namespace qv {
 class World;
 class FrontEnd;
 class InputScript;
+class InputRecorder;
 
 struct LoopSettings {
     // Replayed at game time through the same pointer path as the devices; nullptr for none.
     const InputScript* script = nullptr;
+    // Records every frame's length and input (the replay); nullptr for none.
+    InputRecorder* recorder = nullptr;
     // Called once per frame after the script, before the frame: the autopilot's presses.
     std::function<void()> player;
     // Called at the start of each frame, before any input: the app's chores

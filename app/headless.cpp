@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -30,9 +31,14 @@ std::string RunsJson(const std::vector<FinishedRun>& runs) {
 }  // namespace
 
 void WatchFrame(const World&, RunFigures& figures) {
-    if (const PlayerMovement* runner = PlayerMovement::instance.get())
-        figures.maxDistanceFromOrigin =
-            std::max(figures.maxDistanceFromOrigin, Length(runner->transform().position()));
+    if (const PlayerMovement* runner = PlayerMovement::instance.get()) {
+        const Vec3 position = runner->transform().position();
+        figures.maxDistanceFromOrigin = std::max(figures.maxDistanceFromOrigin, Length(position));
+        const float parts[3] = {position.x, position.y, position.z};
+        unsigned char bytes[sizeof parts];
+        std::memcpy(bytes, parts, sizeof parts);
+        for (unsigned char byte : bytes) figures.pathHash = (figures.pathHash ^ byte) * 1099511628211ull;
+    }
     // A game-over panel not seen before ends a run: what it showed, and whether the run was revived.
     GameOverUI* panel = GameOverUI::instance.get();
     if (!panel || !panel->gameOverShown() || figures.gameOverSeen == panel) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The report of a headless run: one JSON object on stdout.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/ref.h"
@@ -23,6 +24,9 @@ struct RunFigures {
     float maxDistanceFromOrigin = 0;  // the runner's furthest distance from the world origin at a frame's end
     std::vector<FinishedRun> runs;    // one per game-over panel shown, in order
     Ref<GameOverUI> gameOverSeen;     // the panel counted last
+    // The runner's position at every frame's end, folded into one number: two runs that end in
+    // the same state but took different paths (a lane change a frame later) differ here.
+    uint64_t pathHash = 1469598103934665603ull;
 };
 // Takes this frame's part in the figures; called after each frame.
 void WatchFrame(const World& world, RunFigures& figures);

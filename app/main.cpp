@@ -7,10 +7,13 @@
 #include <memory>
 
 #include "app/autopilot.h"
+#include "app/daily_seed.h"
 #include "app/game_loop.h"
 #include "app/headless.h"
 #include "app/headless_front_end.h"
 #include "app/options.h"
+#include "app/replay_playback.h"
+#include "app/replay_recording.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/progress/product_list_file.h"
@@ -98,6 +101,14 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    if (!options.replayFile.empty()) {
+        if (!options.headless) {
+            std::cerr << "quorvane: watching a replay in the window is not built yet; use --headless --replay\n";
+            return 2;
+        }
+        return qv::RunReplayCommand(options.replayFile);
+    }
+
     // Every option is checked before anything is written: a rejected command leaves no trace.
     if (!options.inputFile.empty() && !qv::CheckReadableFile(options.inputFile, error)) {
         std::cerr << "quorvane: --input " << error << "\n";
@@ -108,6 +119,8 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 2;
     }
+    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    if (options.daily) options.seed = qv::DailySeed(dailyDate);
     qv::World world(options.seed);
     // Headless runs keep the game's chatter off stderr but show every warning and error.
     if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
@@ -138,6 +151,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
+    if (options.verifyScores) return qv::VerifyScoresCommand(saveDir);
     world.OpenStore(saveDir / qv::Store::kFileName);
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     qv::ServiceSetup services;
@@ -147,6 +161,12 @@ int main(int argc, char** argv) {
     if (!qv::LoadProductList(qv::ProductListFile(), services.products, services.productListError))
         world.log().Error(services.productListError);
     qv::InstallServices(world, services);
+    // The session is recorded from its first scene on; its clock is a function of the recording.
+    qv::InputRecorder recorder(options.headless ? 1.0 / options.fps : 0.0);
+    const uint64_t clockStart = qv::DeviceClock::SystemNowTicks();
+    nlohmann::json replayHeader = qv::ReplayStartHeader(world, options, sceneName, clockStart);
+    if (!dailyDate.empty()) replayHeader["daily"] = dailyDate;
+    qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
     world.LoadSceneNow(scene);
 
     qv::Autopilot autopilot;
@@ -160,8 +180,13 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 1;
     }
+    // The front end set the screen and its own clock; the replay's clock stays in charge.
+    qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
+    const qv::Vec2 screen = world.input().screenSize();
+    replayHeader["screen"] = {screen.x, screen.y};
     qv::LoopSettings loop;
     loop.script = &script;
+    loop.recorder = &recorder;
     if (options.autoplay) loop.player = [&autopilot] { autopilot.Think(); };
     // Only a game with a sound output renders songs, and not before its first frame.
     std::unique_ptr<qv::SongSynthesis> songs;
@@ -192,6 +217,9 @@ int main(int argc, char** argv) {
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     int exitCode = frontEnd->Finish();
     frontEnd.reset();
+    std::string replayError;
+    if (qv::SaveSessionReplay(world, figures, recorder, std::move(replayHeader), saveDir, replayError).empty())
+        world.log().Warning("replay not saved: " + replayError);
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

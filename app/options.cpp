@@ -72,7 +72,10 @@ const char* UsageText() {
            "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --max-fps F           window mode: at most F frames a second (default 60)\n"
-           "  --frame-times FILE    window mode: write each frame's milliseconds\n";
+           "  --frame-times FILE    window mode: write each frame's milliseconds\n"
+           "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
+           "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
+           "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
 }
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -170,6 +173,14 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!ReadInt(v, 64, 8192, n)) return bad(v, "pixels from 64 to 8192");
             (arg == "--width" ? options.width : options.height) = static_cast<int>(n);
             options.sizeGiven = true;
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            if (v.empty()) return bad(v, "a replay file");
+            options.replayFile = v;
+        } else if (arg == "--verify-scores") {
+            options.verifyScores = true;
+        } else if (arg == "--daily") {
+            options.daily = true;
         } else if (arg == "--frame-times") {
             if (!value(v)) return false;
             options.frameTimesFile = v;

@@ -40,6 +40,9 @@ struct Options {
     bool vsync = true;
     double maxFps = 60;
     std::string frameTimesFile;
+    std::string replayFile;     // --replay: re-simulate this recorded session
+    bool verifyScores = false;  // --verify-scores: re-simulate every kept replay
+    bool daily = false;         // --daily: the seed of the day (UTC) instead of --seed
     bool showHelp = false;
 };
 

@@ -46,6 +46,8 @@ inline constexpr int kTopScoreRanks = 10;
 inline constexpr int kMissionSlots = 3;
 inline std::string HighScoreScore(int rank) { return "HighScore" + std::to_string(rank) + "score"; }
 inline std::string HighScoreName(int rank) { return "HighScore" + std::to_string(rank) + "name"; }
+// The replay file (in the save folder's "replays") of the entry at this rank; Text, "" for none.
+inline std::string HighScoreReplay(int rank) { return "HighScore" + std::to_string(rank) + "replay"; }
 inline std::string MissionState(int slot) { return "Mission" + std::to_string(slot) + "State"; }
 
 enum class Kind { Int, Float, Text };
@@ -58,7 +60,8 @@ struct SavedKey {
 };
 
 // The fixed keys. Built keys (top scores, mission baselines) follow the rules above:
-// "HighScore<n>score" Int, "HighScore<n>name" Text, "Mission<n>State" Int with first-run "0".
+// "HighScore<n>score" Int, "HighScore<n>name" Text, "HighScore<n>replay" Text,
+// "Mission<n>State" Int with first-run "0".
 inline constexpr std::array kAll = {
     SavedKey{kCoins, Kind::Int, "0", ""},
     SavedKey{kPCoins, Kind::Int, "0", ""},

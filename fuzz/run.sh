@@ -10,7 +10,7 @@ corpora=$build/fuzz-corpus
 crashes=$build/fuzz-crashes
 mkdir -p "$crashes"
 
-targets=(input_script_fuzz store_load_fuzz)
+targets=(input_script_fuzz replay_file_fuzz store_load_fuzz)
 [ -x "$bin/text_layout_fuzz" ] && targets+=(text_layout_fuzz)
 
 for target in "${targets[@]}"; do
@@ -18,6 +18,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   case $target in
     input_script_fuzz) cp -n fuzz/corpus/input_script/* "$corpus"/ ;;
+    replay_file_fuzz) cp -n fuzz/corpus/replay_file/* "$corpus"/ ;;
     text_layout_fuzz) cp -n fuzz/corpus/text_layout/* "$corpus"/ ;;
     store_load_fuzz) "$bin/store_fuzz_seeds" "$corpus" ;;
   esac

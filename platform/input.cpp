@@ -19,6 +19,36 @@ void NameSet::erase(std::string_view name) {
     names_.pop_back();
 }
 
+void Input::PressButton(std::string_view name) {
+    if (tap_) tap_->OnName(InputTap::Name::ButtonDown, name);
+    pendingButtonsDown_.insert(name);
+}
+
+void Input::ReleaseButton(std::string_view name) {
+    if (tap_) tap_->OnName(InputTap::Name::ButtonUp, name);
+    pendingButtonsUp_.insert(name);
+}
+
+void Input::PressKey(std::string_view key) {
+    if (tap_) tap_->OnName(InputTap::Name::KeyDown, key);
+    pendingKeysDown_.insert(key);
+}
+
+void Input::ReleaseKey(std::string_view key) {
+    if (tap_) tap_->OnName(InputTap::Name::KeyUp, key);
+    pendingKeysUp_.insert(key);
+}
+
+void Input::SetAcceleration(const Vec3& a) {
+    if (tap_ && !(a.x == acceleration_.x && a.y == acceleration_.y && a.z == acceleration_.z)) tap_->OnTilt(a);
+    acceleration_ = a;
+}
+
+void Input::SetScreenSize(const Vec2& size) {
+    if (tap_ && !(size.x == screenSize_.x && size.y == screenSize_.y)) tap_->OnScreenSize(size);
+    screenSize_ = size;
+}
+
 void Input::BeginFrame() {
     touches_.swap(pendingTouches_);
     pendingTouches_.clear();

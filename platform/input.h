@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input_tap.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -67,12 +68,15 @@ public:
 
     // Front-end side: feeds for the next input phase.
     void FeedTouch(const Touch& touch) { pendingTouches_.push_back(touch); }
-    void PressButton(std::string_view name) { pendingButtonsDown_.insert(std::string(name)); }
-    void ReleaseButton(std::string_view name) { pendingButtonsUp_.insert(std::string(name)); }
-    void PressKey(std::string_view key) { pendingKeysDown_.insert(std::string(key)); }
-    void ReleaseKey(std::string_view key) { pendingKeysUp_.insert(std::string(key)); }
-    void SetAcceleration(const Vec3& a) { acceleration_ = a; }
-    void SetScreenSize(const Vec2& size) { screenSize_ = size; }
+    void PressButton(std::string_view name);
+    void ReleaseButton(std::string_view name);
+    void PressKey(std::string_view key);
+    void ReleaseKey(std::string_view key);
+    void SetAcceleration(const Vec3& a);
+    void SetScreenSize(const Vec2& size);
+    // Tells tap of every button, key, tilt and screen size fed from now on (nullptr: none).
+    // The caller keeps tap alive while it is set. Touches are not told: they come from pointers.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
     // Frame-loop side: makes the fed input this frame's input.
     void BeginFrame();
@@ -83,6 +87,7 @@ private:
     NameSet keysDown_, keysHeld_, pendingKeysDown_, pendingKeysUp_;
     Vec3 acceleration_;
     Vec2 screenSize_{1080, 1920};
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace qv

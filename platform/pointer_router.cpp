@@ -3,6 +3,7 @@
 namespace qv {
 
 void PointerRouter::Press(int pointer, Vec2 position) {
+    if (tap_) tap_->OnPointer(InputTap::Pointer::Press, pointer, position);
     if (ui_.PointerDown(pointer, position)) {
         claimedByUi_.insert(pointer);
         return;
@@ -13,6 +14,7 @@ void PointerRouter::Press(int pointer, Vec2 position) {
 }
 
 void PointerRouter::Move(int pointer, Vec2 position) {
+    if (tap_) tap_->OnPointer(InputTap::Pointer::Move, pointer, position);
     if (claimedByUi_.count(pointer)) {
         ui_.PointerMove(pointer, position);
         return;
@@ -22,6 +24,7 @@ void PointerRouter::Move(int pointer, Vec2 position) {
 }
 
 void PointerRouter::Release(int pointer, Vec2 position) {
+    if (tap_) tap_->OnPointer(InputTap::Pointer::Release, pointer, position);
     if (claimedByUi_.erase(pointer)) {
         ui_.PointerUp(pointer, position);
         return;
@@ -33,6 +36,7 @@ void PointerRouter::Release(int pointer, Vec2 position) {
 }
 
 void PointerRouter::Cancel(int pointer) {
+    if (tap_) tap_->OnPointer(InputTap::Pointer::Cancel, pointer, {});
     // Released far off screen: a held widget springs back without a click.
     if (claimedByUi_.erase(pointer)) {
         ui_.PointerUp(pointer, {-1e9f, -1e9f});
@@ -45,6 +49,7 @@ void PointerRouter::Cancel(int pointer) {
 }
 
 void PointerRouter::CancelAll() {
+    if (tap_) tap_->OnPointer(InputTap::Pointer::CancelAll, 0, {});
     touches_.CancelAll();
     pointerToTouch_.clear();
     for (int pointer : claimedByUi_) ui_.PointerUp(pointer, {-1e9f, -1e9f});

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "platform/input_tap.h"
 #include "platform/touch_tracker.h"
 #include "platform/ui_interaction.h"
 
@@ -29,6 +30,8 @@ public:
 
     // Feeds this frame's touch records; call once per frame before the world's frame.
     void FeedFrame(Input& input) { touches_.FeedFrame(input); }
+    // Tells tap of every pointer event from now on (nullptr: none); the caller keeps it alive.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
 private:
     UiInteraction ui_;
@@ -36,6 +39,7 @@ private:
     // Pointers to the touch id they drive, or claimed by the widgets.
     std::map<int, int> pointerToTouch_;
     std::set<int> claimedByUi_;
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace qv

@@ -414,6 +414,9 @@ TEST_F(StoreFileTest, SettingAsideNeverOverwritesAnEarlierCopy) {
 TEST_F(StoreFileTest, FailedWritesAreLoggedOnceKeptInMemoryAndSavedLater) {
     Store store(file_, log_);
     store.SetInt("b", 9);
+    // Committed before the other program takes the lock: else its BEGIN can meet the writer's
+    // commit of "b" and fail as busy (it did on a loaded machine).
+    store.WaitForWrites();
 
     // Another program holding the write lock makes every commit fail.
     sqlite3* other = nullptr;

@@ -337,6 +337,27 @@ TEST_F(WindowModeTest, WholeLoopLosesRefusesTheReviveShowsTheGameOverPanelAndPla
     EXPECT_LT(Share(picture, 0.0, 0.3, 0.2, 0.7, kPlayAgain), 0.05);
 }
 
+// A session played in the window (its own uneven frame times, mouse-driven touches) is
+// recorded; re-simulated headless it ends in the same score, distance, state and path.
+TEST_F(WindowModeTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
+    const std::string script = dir_ + "/swipes.txt";
+    std::ofstream(script) << "3.40 touch 0 began 500 360\n3.45 touch 0 moved 650 362\n3.50 touch 0 ended 800 364\n"
+                             "4.50 button Up\n5.5 touch 0 began 700 360\n5.55 touch 0 ended 500 360\n";
+    ASSERT_EQ(RunGame({"--scene", "GamePlay", "--input", script, "--seconds", "7"}), 0)
+        << ReadFile(dir_ + "/game.log");
+    std::vector<fs::path> replays;
+    for (const auto& entry : fs::directory_iterator(dir_ + "/save/replays")) replays.push_back(entry.path());
+    ASSERT_EQ(replays.size(), 1u);
+
+    const std::string table = dir_ + "/verify.txt";
+    pid_t pid = Spawn({QV_BINARY, "--headless", "--verify-scores", "--save-dir", dir_ + "/save"}, {}, table);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(WaitFor(pid, std::chrono::seconds(60)), 0) << ReadFile(table);
+    const std::string text = ReadFile(table);
+    EXPECT_NE(text.find(replays[0].filename().string()), std::string::npos) << text;
+    EXPECT_NE(text.find(" yes "), std::string::npos) << text;
+}
+
 // Needs no X server, so it runs even where Xvfb is missing.
 TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
     char pattern[] = "/tmp/quorvane-nodisplay-XXXXXX";

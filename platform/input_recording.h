@@ -1,0 +1,71 @@
+#pragma once
+// A frame-by-frame record of a session's input and frame times, taken at the
+// one place every input passes (the loop's input step, through InputTap), and
+// fed back the same way: a recorded session re-runs to the same state.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/input_tap.h"
+#include "platform/pointer_router.h"
+
+namespace qv {
+
+struct RecordedInput {
+    enum class Kind : uint8_t {
+        PointerPress, PointerMove, PointerRelease, PointerCancel, PointerCancelAll,
+        ButtonDown, ButtonUp, KeyDown, KeyUp, Tilt, ScreenSize,
+    };
+    Kind kind = Kind::PointerPress;
+    int64_t frame = 0;  // the frame (0 = the first) whose input step it was fed in
+    int pointer = 0;
+    Vec3 value;         // pointer position and screen size in x, y; tilt in x, y, z
+    std::string name;   // button or key
+};
+
+// Longest button or key name a record keeps (names are short words such as "Left" or "f3").
+inline constexpr size_t kMaxRecordedName = 64;
+
+class InputRecorder : public InputTap {
+public:
+    // fixedFrameSeconds > 0: every frame has that length (headless) and none is stored;
+    // 0: each frame's length is stored, rounded to whole microseconds (see BeginFrame).
+    explicit InputRecorder(double fixedFrameSeconds) : fixedFrameSeconds_(fixedFrameSeconds) {}
+
+    // Starts the next frame: call before its input is gathered. With stored frame times
+    // realSeconds is rounded to whole microseconds here, before the game sees it, so the
+    // stored value is exactly the one the frame ran with.
+    void BeginFrame(double& realSeconds);
+
+    void OnPointer(Pointer kind, int pointer, Vec2 position) override;
+    void OnName(Name kind, std::string_view name) override;
+    void OnTilt(Vec3 acceleration) override;
+    void OnScreenSize(Vec2 size) override;
+
+    // Frames begun so far.
+    int64_t frames() const { return frames_; }
+    double fixedFrameSeconds() const { return fixedFrameSeconds_; }
+    // Microseconds of each frame begun (empty with a fixed frame length).
+    const std::vector<uint32_t>& frameMicros() const { return frameMicros_; }
+    const std::vector<RecordedInput>& events() const { return events_; }
+    // Microseconds of every stored frame so far (the clock of a window session).
+    uint64_t elapsedMicros() const { return elapsedMicros_; }
+    // The same, as a counter a clock can follow while the recorder lives.
+    const uint64_t* elapsedMicrosCounter() const { return &elapsedMicros_; }
+
+private:
+    void Add(RecordedInput event);
+
+    double fixedFrameSeconds_;
+    int64_t frames_ = 0;
+    uint64_t elapsedMicros_ = 0;
+    std::vector<uint32_t> frameMicros_;
+    std::vector<RecordedInput> events_;
+};
+
+// Feeds a recorded event to the pointer router or the input, as its source did.
+void ApplyRecordedInput(const RecordedInput& event, PointerRouter& pointers, Input& input);
+
+}  // namespace qv

@@ -1,0 +1,304 @@
+#include "platform/replay_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+namespace qv {
+
+namespace {
+
+constexpr std::string_view kMagic = "QVREPLAY";
+constexpr uint8_t kLastKind = static_cast<uint8_t>(RecordedInput::Kind::ScreenSize);
+// Longer files are not replays of any real session (an hour of dragging is a few MB).
+constexpr uintmax_t kMaxFileBytes = 256u << 20;
+
+void PutVarint(std::string& out, uint64_t value) {
+    while (value >= 0x80) {
+        out.push_back(static_cast<char>((value & 0x7f) | 0x80));
+        value >>= 7;
+    }
+    out.push_back(static_cast<char>(value));
+}
+
+uint64_t ZigZag(int64_t value) {
+    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
+}
+
+int64_t UnZigZag(uint64_t value) { return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1); }
+
+void PutFloat(std::string& out, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
+}
+
+bool HasPosition(RecordedInput::Kind kind) {
+    return kind == RecordedInput::Kind::PointerPress || kind == RecordedInput::Kind::PointerMove ||
+           kind == RecordedInput::Kind::PointerRelease;
+}
+
+bool HasName(RecordedInput::Kind kind) {
+    return kind == RecordedInput::Kind::ButtonDown || kind == RecordedInput::Kind::ButtonUp ||
+           kind == RecordedInput::Kind::KeyDown || kind == RecordedInput::Kind::KeyUp;
+}
+
+// Reads the body; every read says false once the bytes run out.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    bool Varint(uint64_t& value) {
+        value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (at_ >= bytes_.size()) return false;
+            const auto byte = static_cast<uint8_t>(bytes_[at_++]);
+            value |= static_cast<uint64_t>(byte & 0x7f) << shift;
+            if (!(byte & 0x80)) return true;
+        }
+        return false;  // more than ten bytes: not a varint
+    }
+    bool Byte(uint8_t& value) {
+        if (at_ >= bytes_.size()) return false;
+        value = static_cast<uint8_t>(bytes_[at_++]);
+        return true;
+    }
+    bool Float(float& value) {
+        if (bytes_.size() - at_ < 4) return false;
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at_++])) << (8 * i);
+        std::memcpy(&value, &bits, sizeof value);
+        return std::isfinite(value);
+    }
+    bool Text(size_t length, std::string& out) {
+        if (bytes_.size() - at_ < length) return false;
+        out.assign(bytes_.substr(at_, length));
+        at_ += length;
+        return true;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+private:
+    std::string_view bytes_;
+    size_t at_ = 0;
+};
+
+constexpr float kFarthestPixel = 1e6f;
+constexpr float kWidestScreen = 16384;
+constexpr float kStrongestTilt = 100;  // g
+
+bool Within(const Vec3& v, float limit) {
+    return std::fabs(v.x) <= limit && std::fabs(v.y) <= limit && std::fabs(v.z) <= limit;
+}
+
+bool Fail(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+}
+
+bool ReadEvent(Reader& body, int64_t& frame, int64_t frames, RecordedInput& event, std::string& error) {
+    uint8_t kind = 0;
+    uint64_t step = 0;
+    if (!body.Byte(kind) || !body.Varint(step)) return Fail(error, "replay is truncated in its events");
+    if (kind > kLastKind) return Fail(error, "replay has an unknown event kind " + std::to_string(kind));
+    if (step >= static_cast<uint64_t>(frames) || frame + static_cast<int64_t>(step) >= frames)
+        return Fail(error, "replay has an event after its last frame");
+    frame += static_cast<int64_t>(step);
+    event.kind = static_cast<RecordedInput::Kind>(kind);
+    event.frame = frame;
+    const auto k = event.kind;
+    if (HasPosition(k) || k == RecordedInput::Kind::PointerCancel) {
+        uint64_t pointer = 0;
+        if (!body.Varint(pointer)) return Fail(error, "replay is truncated in its events");
+        const int64_t value = UnZigZag(pointer);
+        if (value < INT32_MIN || value > INT32_MAX) return Fail(error, "replay has a bad pointer id");
+        event.pointer = static_cast<int>(value);
+    }
+    // Values beyond what any device gives are refused: the game need not guard against them.
+    if (HasPosition(k)) {
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !Within(event.value, kFarthestPixel))
+            return Fail(error, "replay has a truncated or impossible position");
+    }
+    if (k == RecordedInput::Kind::ScreenSize) {
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !Within(event.value, kWidestScreen) ||
+            event.value.x < 1 || event.value.y < 1)
+            return Fail(error, "replay has a truncated or impossible screen size");
+    }
+    if (k == RecordedInput::Kind::Tilt) {
+        if (!body.Float(event.value.x) || !body.Float(event.value.y) || !body.Float(event.value.z) ||
+            !Within(event.value, kStrongestTilt))
+            return Fail(error, "replay has a truncated or impossible tilt");
+    }
+    if (HasName(k)) {
+        uint8_t length = 0;
+        if (!body.Byte(length) || length == 0 || length > kMaxRecordedName || !body.Text(length, event.name))
+            return Fail(error, "replay has a truncated or bad button name");
+    }
+    return true;
+}
+
+}  // namespace
+
+ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json header) {
+    ReplayData replay;
+    replay.header = std::move(header);
+    replay.fixedFrameSeconds = recorder.fixedFrameSeconds();
+    replay.frames = recorder.frames();
+    replay.frameMicros = recorder.frameMicros();
+    replay.events = recorder.events();
+    return replay;
+}
+
+std::string EncodeReplay(const ReplayData& replay) {
+    nlohmann::json header = replay.header;
+    header["format"] = ReplayData::kFormat;
+    header["frames"] = replay.frames;
+    header["frame_seconds"] = replay.fixedFrameSeconds;
+    header["events"] = replay.events.size();
+    const std::string text = header.dump();
+
+    std::string out(kMagic);
+    const auto length = static_cast<uint32_t>(text.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+    out += text;
+    if (replay.fixedFrameSeconds <= 0) {
+        int64_t previous = 0;
+        for (uint32_t micros : replay.frameMicros) {
+            PutVarint(out, ZigZag(static_cast<int64_t>(micros) - previous));
+            previous = micros;
+        }
+    }
+    int64_t frame = 0;
+    for (const RecordedInput& event : replay.events) {
+        out.push_back(static_cast<char>(event.kind));
+        PutVarint(out, static_cast<uint64_t>(event.frame - frame));
+        frame = event.frame;
+        const auto k = event.kind;
+        if (HasPosition(k) || k == RecordedInput::Kind::PointerCancel) PutVarint(out, ZigZag(event.pointer));
+        if (HasPosition(k) || k == RecordedInput::Kind::ScreenSize || k == RecordedInput::Kind::Tilt) {
+            PutFloat(out, event.value.x);
+            PutFloat(out, event.value.y);
+        }
+        if (k == RecordedInput::Kind::Tilt) PutFloat(out, event.value.z);
+        if (HasName(k)) {
+            out.push_back(static_cast<char>(event.name.size()));
+            out += event.name;
+        }
+    }
+    return out;
+}
+
+bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error) {
+    replay = ReplayData();
+    if (bytes.size() < kMagic.size() + 4 || bytes.substr(0, kMagic.size()) != kMagic)
+        return Fail(error, "not a replay file (it does not start with " + std::string(kMagic) + ")");
+    uint32_t length = 0;
+    for (size_t i = 0; i < 4; ++i)
+        length |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[kMagic.size() + i])) << (8 * i);
+    if (length > ReplayData::kMaxHeaderBytes) return Fail(error, "replay header is too long");
+    const std::string_view rest = bytes.substr(kMagic.size() + 4);
+    if (rest.size() < length) return Fail(error, "replay is truncated in its header");
+
+    nlohmann::json header = nlohmann::json::parse(rest.substr(0, length), nullptr, false);
+    if (header.is_discarded() || !header.is_object()) return Fail(error, "replay header is not a JSON object");
+    const auto format = header.find("format");
+    if (format == header.end() || !format->is_number_integer())
+        return Fail(error, "replay header has no format number");
+    if (*format != ReplayData::kFormat)
+        return Fail(error, "replay format " + format->dump() + " is not this game's (format " +
+                               std::to_string(ReplayData::kFormat) + ")");
+    const auto frames = header.find("frames");
+    const auto frameSeconds = header.find("frame_seconds");
+    const auto events = header.find("events");
+    if (frames == header.end() || !frames->is_number_integer() || *frames < 0 || *frames > ReplayData::kMaxFrames)
+        return Fail(error, "replay header has a bad frame count");
+    if (frameSeconds == header.end() || !frameSeconds->is_number() || !(*frameSeconds >= 0.0) ||
+        !(*frameSeconds <= 1.0))
+        return Fail(error, "replay header has a bad frame length");
+    if (events == header.end() || !events->is_number_unsigned())
+        return Fail(error, "replay header has a bad event count");
+    replay.frames = frames->get<int64_t>();
+    replay.fixedFrameSeconds = frameSeconds->get<double>();
+    const auto eventCount = events->get<uint64_t>();
+
+    Reader body(rest.substr(length));
+    if (replay.fixedFrameSeconds <= 0) {
+        int64_t micros = 0;
+        for (int64_t i = 0; i < replay.frames; ++i) {
+            uint64_t delta = 0;
+            if (!body.Varint(delta)) return Fail(error, "replay is truncated in its frame times");
+            constexpr int64_t kLongest = 3600'000'000LL;  // the recorder's cap, an hour
+            const int64_t change = UnZigZag(delta);
+            if (change < -kLongest || change > kLongest || micros + change < 0 || micros + change > kLongest)
+                return Fail(error, "replay has a bad frame time");
+            micros += change;
+            replay.frameMicros.push_back(static_cast<uint32_t>(micros));
+        }
+    }
+    int64_t frame = 0;
+    for (uint64_t i = 0; i < eventCount; ++i) {
+        RecordedInput event;
+        if (!ReadEvent(body, frame, replay.frames, event, error)) return false;
+        replay.events.push_back(std::move(event));
+    }
+    if (!body.AtEnd()) return Fail(error, "replay has bytes after its last event");
+    replay.header = std::move(header);
+    return true;
+}
+
+bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error) {
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status))
+        return Fail(error, "\"" + path.string() + "\" is not a file");
+    const uintmax_t size = std::filesystem::file_size(path, status);
+    if (status || size > kMaxFileBytes) return Fail(error, "\"" + path.string() + "\" is too large for a replay");
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return Fail(error, "\"" + path.string() + "\" cannot be read: " + std::strerror(errno));
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return Fail(error, "\"" + path.string() + "\" cannot be read");
+    if (!DecodeReplay(bytes, replay, error)) {
+        error = path.filename().string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+    const std::filesystem::path temporary = path.string() + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return Fail(error, "cannot write " + temporary.string() + ": " + std::strerror(errno));
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return Fail(error, "cannot write " + temporary.string() + ": " + why);
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot save " + temporary.string() + ": " + why);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(temporary.c_str());
+        return Fail(error, "cannot rename " + temporary.string() + ": " + why);
+    }
+    // The rename itself is durable once the folder is flushed.
+    const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace qv

@@ -1,0 +1,57 @@
+#pragma once
+// The replay file: a recorded session's header and its input, written and read
+// back exactly. Layout (docs/replay-format.md says why):
+//   "QVREPLAY"               8 bytes
+//   header length            4 bytes, little-endian, at most kMaxHeaderBytes
+//   header                   a JSON object (the game's fields, plus "format", "frames",
+//                            "frame_seconds" and "events", which this file owns)
+//   frame times              frames zigzag varints of each frame's microseconds minus the
+//                            previous frame's; absent when "frame_seconds" > 0
+//   events                   "events" records: kind byte, varint frames since the previous
+//                            event, then the kind's fields (see replay_file.cpp)
+// Nothing may follow the last event. Reading checks every field and every count; a file that
+// is short, long, garbled or of another format gives false and one line saying what is wrong.
+
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input_recording.h"
+
+namespace qv {
+
+struct ReplayData {
+    static constexpr int kFormat = 1;
+    static constexpr uint32_t kMaxHeaderBytes = 1 << 20;
+    // More frames than a month of play at 60 frames a second is not a recording.
+    static constexpr int64_t kMaxFrames = int64_t{60} * 3600 * 24 * 31;
+
+    nlohmann::json header = nlohmann::json::object();
+    double fixedFrameSeconds = 0;  // > 0: every frame this long; 0: frameMicros holds each one
+    int64_t frames = 0;
+    std::vector<uint32_t> frameMicros;
+    std::vector<RecordedInput> events;
+
+    // A frame's length in seconds, as the recorded frame ran with it.
+    double FrameSeconds(int64_t frame) const {
+        return fixedFrameSeconds > 0 ? fixedFrameSeconds : frameMicros[static_cast<size_t>(frame)] / 1e6;
+    }
+};
+
+// Takes the frames, frame times and events of a recorder; the header is the caller's.
+ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json header);
+
+std::string EncodeReplay(const ReplayData& replay);
+// False with a one-line reason in error when bytes are not a replay of this format.
+bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error);
+// Reads at most a few hundred MB; false with the reason.
+bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error);
+
+// Writes bytes to path so that a crash leaves the old file or the new one, never half of
+// either: a temporary file beside it, flushed to disk, then renamed over it.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+}  // namespace qv
