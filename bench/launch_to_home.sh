@@ -11,32 +11,7 @@ set -euo pipefail
 
 binary="${1:-$(dirname "$0")/../build/quorvane}"
 runs="${2:-5}"
-work="$(mktemp -d /tmp/quorvane-launch-XXXXXX)"
-xvfb_pid=""
-cleanup() {
-    if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-command -v Xvfb >/dev/null || { echo "launch_to_home: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
-[[ -x "$binary" ]] || { echo "launch_to_home: no game binary at $binary" >&2; exit 2; }
-
-display=""
-for n in $(seq 97 140); do
-    [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do
-        [[ -S "/tmp/.X11-unix/X$n" ]] && { display=":$n"; break; }
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [[ -n "$display" ]] && break
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[[ -n "$display" ]] || { echo "launch_to_home: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
+source "$(dirname "$0")/xvfb.sh" launch_to_home 97 140 "$binary"
 
 # Milliseconds from the launch to the line that says the frame at game time AT was written.
 launch_ms() {
