@@ -29,19 +29,31 @@ std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height) {
     return pixels;
 }
 
-bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
-              std::string& error) {
+namespace {
+
+// The picture without its alpha: a screenshot is what the player saw, not how it was blended.
+// False (with why in error) when there is no whole picture of that size.
+bool ToRgb(const std::vector<unsigned char>& rgba, int width, int height, std::vector<unsigned char>& rgb,
+           const char* what, std::string& error) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        error = "no picture to save";
+        error = std::string("no picture to ") + what;
         return false;
     }
-    // Drop alpha: a screenshot is what the player saw, not how it was blended.
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
         rgb[i] = rgba[j];
         rgb[i + 1] = rgba[j + 1];
         rgb[i + 2] = rgba[j + 2];
     }
+    return true;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
+              std::string& error) {
+    std::vector<unsigned char> rgb;
+    if (!ToRgb(rgba, width, height, rgb, "save", error)) return false;
     if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
         error = "could not write " + path;
         return false;
@@ -51,16 +63,8 @@ bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, i
 
 bool EncodePng(const std::vector<unsigned char>& rgba, int width, int height, std::vector<unsigned char>& png,
                std::string& error) {
-    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        error = "no picture to encode";
-        return false;
-    }
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
-        rgb[i] = rgba[j];
-        rgb[i + 1] = rgba[j + 1];
-        rgb[i + 2] = rgba[j + 2];
-    }
+    std::vector<unsigned char> rgb;
+    if (!ToRgb(rgba, width, height, rgb, "encode", error)) return false;
     png.clear();
     auto append = [](void* context, void* data, int size) {
         auto* out = static_cast<std::vector<unsigned char>*>(context);

@@ -203,15 +203,20 @@ void TurnOffMemoryStatistics() {
 
 }  // namespace
 
+// An open that failed: the reason, and none of what was read before it.
+StoreDatabase::Opened StoreDatabase::Failed(Opened&& opened, OpenFailure failure, std::string error) {
+    opened.failure = failure;
+    opened.error = std::move(error);
+    opened.entries.clear();
+    opened.repaired.clear();
+    return std::move(opened);
+}
+
 StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     TurnOffMemoryStatistics();
     Opened result;
     auto fail = [&result](OpenFailure failure, std::string error) {
-        result.failure = failure;
-        result.error = std::move(error);
-        result.entries.clear();
-        result.repaired.clear();
-        return std::move(result);
+        return Failed(std::move(result), failure, std::move(error));
     };
     std::unique_ptr<StoreDatabase> database(new StoreDatabase);
     int rc = sqlite3_open_v2(file.c_str(), &database->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -286,11 +291,7 @@ StoreDatabase::Opened StoreDatabase::OpenReadOnly(const std::filesystem::path& f
     TurnOffMemoryStatistics();
     Opened result;
     auto fail = [&result](OpenFailure failure, std::string error) {
-        result.failure = failure;
-        result.error = std::move(error);
-        result.entries.clear();
-        result.repaired.clear();
-        return std::move(result);
+        return Failed(std::move(result), failure, std::move(error));
     };
     // A WAL file in a folder we cannot write has no index to share; with no log beside it the
     // main file is the whole store and may be read as unchanging.

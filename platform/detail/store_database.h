@@ -70,6 +70,7 @@ public:
     std::string TakeBackgroundError();
 
 private:
+    static Opened Failed(Opened&& opened, OpenFailure failure, std::string error);
     StoreDatabase() = default;
     bool Put(std::string_view key, const StoredValue& value);
     bool Remove(std::string_view key);

@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations made through operator new while counting is on.
-// Linked only into the allocation test binary, whose operator new it replaces.
+// Counts heap allocations made through operator new while counting is on, by the
+// benchmark binary's counting operator new (bench/allocation_counter.cpp), which the
+// allocation test binary links too.
 
 #include <cstdint>
 
