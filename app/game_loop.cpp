@@ -28,6 +28,7 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
     if (settings.recorder) {
         world.input().SetTap(settings.recorder);
         pointers.SetTap(settings.recorder);
+        world.widgetActions().SetTap(settings.recorder);
     }
     long long frames = 0;
     double realSeconds = 0;
@@ -48,6 +49,7 @@ long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& sett
         if (!frontEnd.EndFrame()) break;
     }
     world.input().SetTap(nullptr);
+    world.widgetActions().SetTap(nullptr);
     return frames;
 }
 

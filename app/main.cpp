@@ -14,6 +14,8 @@
 #include "app/options.h"
 #include "app/replay_playback.h"
 #include "app/replay_recording.h"
+#include "app/run_replays.h"
+#include "app/score_verifier.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/progress/product_list_file.h"
@@ -135,9 +137,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // Verifying only reads the folder, so it runs beside a game that holds it (the game's own
+    // top-score panel asks it) and takes no lock.
+    const std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
+    if (options.verifyScores) return qv::VerifyScoresCommand(saveDir, options.verifyJson);
+
     // One game per save folder: a second one would overwrite the first one's progress. Refused
     // rather than run read-only, so that no run is played whose progress is then thrown away.
-    const std::filesystem::path saveDir = qv::ResolveSaveDir(options.saveDir);
     qv::SaveFolderLock saveLock = qv::SaveFolderLock::Acquire(saveDir);
     if (saveLock.heldElsewhere()) {
         const std::string who = saveLock.holderPid() > 0 ? "process " + std::to_string(saveLock.holderPid())
@@ -151,7 +157,6 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
-    if (options.verifyScores) return qv::VerifyScoresCommand(saveDir);
     world.OpenStore(saveDir / qv::Store::kFileName);
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     qv::ServiceSetup services;
@@ -207,8 +212,21 @@ int main(int argc, char** argv) {
     if (options.headless) loop.maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
 
     qv::RunFigures figures;
+    qv::RunReplays runReplays(world, recorder, std::move(replayHeader), saveDir);
+    // The window's top-score panel marks the entries whose replays verify; a headless run
+    // shows no panel to a player and starts no check.
+    std::unique_ptr<qv::ScoreVerifier> verifier;
+    if (!options.headless) verifier = std::make_unique<qv::ScoreVerifier>("/proc/self/exe", saveDir);
+    size_t replaysWritten = 0;
     loop.afterFrame = [&] {
         qv::WatchFrame(world, figures);
+        runReplays.AfterFrame(figures);
+        if (verifier) {
+            // A run's replay that joined the folder may be a new top score's.
+            if (runReplays.written().size() != replaysWritten) verifier->Request();
+            replaysWritten = runReplays.written().size();
+            verifier->Poll(world);
+        }
         return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
     };
 
@@ -217,9 +235,8 @@ int main(int argc, char** argv) {
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     int exitCode = frontEnd->Finish();
     frontEnd.reset();
-    std::string replayError;
-    if (qv::SaveSessionReplay(world, figures, recorder, std::move(replayHeader), saveDir, replayError).empty())
-        world.log().Warning("replay not saved: " + replayError);
+    verifier.reset();  // a check still running is stopped: it would only mark a panel that is gone
+    runReplays.Finish(figures);
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

@@ -75,6 +75,7 @@ const char* UsageText() {
            "  --frame-times FILE    window mode: write each frame's milliseconds\n"
            "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
            "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
+           "  --json                with --verify-scores: one JSON object a line, linked replays first\n"
            "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
 }
 
@@ -179,6 +180,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.replayFile = v;
         } else if (arg == "--verify-scores") {
             options.verifyScores = true;
+        } else if (arg == "--json") {
+            options.verifyJson = true;
         } else if (arg == "--daily") {
             options.daily = true;
         } else if (arg == "--frame-times") {
@@ -190,6 +193,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         }
     }
     if (!options.screenshot.empty() && options.screenshotAt < 0) options.screenshotAt = 3;
+    if (options.verifyJson && !options.verifyScores) {
+        error = "--json goes with --verify-scores";
+        return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "app/replay_playback.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -34,9 +35,9 @@ public:
         if (replay_.fixedFrameSeconds <= 0) elapsedMicros_ += replay_.frameMicros[static_cast<size_t>(frame_)];
         return true;
     }
-    void GatherInput(Input& input, PointerRouter& pointers) override {
+    void GatherInput(Input&, PointerRouter& pointers) override {
         while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_)
-            ApplyRecordedInput(replay_.events[next_++], pointers, input);
+            ApplyRecordedInput(replay_.events[next_++], world_, pointers);
     }
     void PlayAudio(AudioSystem&) override {}
     bool EndFrame() override {
@@ -157,7 +158,68 @@ int RunReplayCommand(const std::filesystem::path& file) {
     return 0;
 }
 
-int VerifyScoresCommand(const std::filesystem::path& saveDir) {
+namespace {
+
+// One kept replay's verification, for the table or a JSON line.
+struct Verification {
+    std::string file;
+    int rank = 0;  // the top-score rank that links to it, 0 for none
+    bool verified = false;
+    double recordedScore = std::nan("");
+    double resimulatedScore = std::nan("");
+    double wallMs = 0;
+    double minutes = 0;
+    std::string error;  // why it could not be re-simulated
+};
+
+Verification Verify(const std::filesystem::path& path, int rank) {
+    Verification v;
+    v.file = path.filename().string();
+    v.rank = rank;
+    ReplayData replay;
+    if (!ReadReplayFile(path, replay, v.error) || !CheckReplayHeader(replay, v.error)) return v;
+    // A replay without results (or with a damaged record of them) simply does not verify.
+    nlohmann::json recorded = replay.header.contains("results") ? replay.header["results"] : nlohmann::json();
+    if (!recorded.is_object()) recorded = nlohmann::json::object();
+    if (recorded.contains("score") && recorded["score"].is_number()) v.recordedScore = recorded["score"].get<double>();
+    const ReplayOutcome outcome = SimulateReplay(replay, false);
+    v.verified = ResultsMatch(recorded, outcome.results);
+    v.resimulatedScore = outcome.results["score"].get<double>();
+    v.wallMs = outcome.wallMs;
+    v.minutes = outcome.results["game_seconds"].get<double>() / 60;
+    return v;
+}
+
+void PrintTableLine(const Verification& v) {
+    const std::string rank = v.rank > 0 ? std::to_string(v.rank) : "-";
+    if (!v.error.empty()) {
+        std::printf("%-48s %5s %12s %12s %9s %9s %8s  (%s)\n", v.file.c_str(), rank.c_str(), "-", "-", "no", "-",
+                    "-", v.error.c_str());
+        return;
+    }
+    std::printf("%-48s %5s %12.2f %12.2f %9s %9.1f %8.2f\n", v.file.c_str(), rank.c_str(), v.recordedScore,
+                v.resimulatedScore, v.verified ? "yes" : "no", v.wallMs, v.minutes);
+}
+
+void PrintJsonLine(const Verification& v) {
+    nlohmann::json line = {{"file", v.file}, {"verified", v.verified}};
+    line["rank"] = v.rank > 0 ? nlohmann::json(v.rank) : nlohmann::json();
+    if (!v.error.empty()) {
+        line["error"] = v.error;
+    } else {
+        line["recorded_score"] = std::isfinite(v.recordedScore) ? nlohmann::json(v.recordedScore) : nlohmann::json();
+        line["resimulated_score"] = v.resimulatedScore;
+        line["ms"] = v.wallMs;
+        line["minutes"] = v.minutes;
+    }
+    // One line per replay, flushed at once: the game reads each answer as it comes.
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json) {
     const std::filesystem::path folder = saveDir / kReplayFolder;
     std::vector<std::filesystem::path> files;
     std::error_code status;
@@ -165,43 +227,33 @@ int VerifyScoresCommand(const std::filesystem::path& saveDir) {
         if (entry.path().extension() == kReplayExtension) files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
-    // Which top-score rank links to each file, read without touching the save.
+    // Which top-score rank links to each file, read without writing to the save (a running
+    // game may hold it).
     Log log;
-    Store store(saveDir / Store::kFileName, log);
-    auto rankOf = [&](const std::string& name) {
+    const Store store = Store::ReadSnapshot(saveDir / Store::kFileName, log);
+    auto rankOf = [&](const std::filesystem::path& file) {
         for (int rank = 1; rank <= key::kTopScoreRanks; ++rank)
-            if (store.GetString(key::HighScoreReplay(rank)) == name) return std::to_string(rank);
-        return std::string("-");
+            if (store.GetString(key::HighScoreReplay(rank)) == file.filename().string()) return rank;
+        return 0;
     };
-
-    std::printf("%-44s %5s %12s %12s %9s %9s %8s\n", "file", "rank", "recorded", "resimulated", "verified",
-                "ms", "minutes");
+    // The game's panel waits for the linked ones: they come first, by rank.
+    if (json) {
+        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+            const int ra = rankOf(a), rb = rankOf(b);
+            return ra != 0 && (rb == 0 || ra < rb);
+        });
+    } else {
+        std::printf("%-48s %5s %12s %12s %9s %9s %8s\n", "file", "rank", "recorded", "resimulated", "verified",
+                    "ms", "minutes");
+    }
     bool allVerified = true;
     for (const auto& path : files) {
-        ReplayData replay;
-        std::string error;
-        const std::string name = path.filename().string();
-        if (!ReadReplayFile(path, replay, error) || !CheckReplayHeader(replay, error)) {
-            std::printf("%-44s %5s %12s %12s %9s %9s %8s  (%s)\n", name.c_str(), rankOf(name).c_str(), "-", "-", "no",
-                        "-", "-", error.c_str());
-            allVerified = false;
-            continue;
-        }
-        // A replay without results (or with a damaged record of them) simply does not verify.
-        nlohmann::json recorded = replay.header.contains("results") ? replay.header["results"] : nlohmann::json();
-        if (!recorded.is_object()) recorded = nlohmann::json::object();
-        const double recordedScore = recorded.contains("score") && recorded["score"].is_number()
-                                         ? recorded["score"].get<double>()
-                                         : std::nan("");
-        const ReplayOutcome outcome = SimulateReplay(replay, false);
-        const bool verified = ResultsMatch(recorded, outcome.results);
-        allVerified = allVerified && verified;
-        const double minutes = outcome.results["game_seconds"].get<double>() / 60;
-        std::printf("%-44s %5s %12.2f %12.2f %9s %9.1f %8.2f\n", name.c_str(), rankOf(name).c_str(),
-                    recordedScore, outcome.results["score"].get<double>(), verified ? "yes" : "no",
-                    outcome.wallMs, minutes);
+        const Verification v = Verify(path, rankOf(path));
+        allVerified = allVerified && v.verified;
+        if (json) PrintJsonLine(v);
+        else PrintTableLine(v);
     }
-    if (files.empty()) std::printf("no replays in %s\n", folder.string().c_str());
+    if (files.empty() && !json) std::printf("no replays in %s\n", folder.string().c_str());
     return allVerified ? 0 : 1;
 }
 

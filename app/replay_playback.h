@@ -27,7 +27,8 @@ bool ResultsMatch(const nlohmann::json& recorded, const nlohmann::json& resimula
 
 // --headless --replay FILE: prints the report; exit code 0, or 2 with one line for a bad file.
 int RunReplayCommand(const std::filesystem::path& file);
-// --headless --verify-scores: a table of every kept replay; 0 when all verify, 1 otherwise.
-int VerifyScoresCommand(const std::filesystem::path& saveDir);
+// --headless --verify-scores: a table of every kept replay (json: one object a line, those the
+// top scores link to first); 0 when all verify, 1 otherwise. Reads the save folder only.
+int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json);
 
 }  // namespace qv

@@ -1,18 +1,13 @@
 #include "app/replay_recording.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
-#include <unistd.h>
-#include <vector>
+#include <cmath>
 
 #include "app/headless.h"
 #include "app/options.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
-#include "platform/replay_file.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -48,90 +43,6 @@ std::string HashText(uint64_t hash) {
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
-}
-
-// "run-20261223-204501-123-4567": sorts by when it was made; the pid keeps two games apart.
-std::string NewReplayName() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char name[64];
-    std::snprintf(name, sizeof name, "run-%04d%02d%02d-%02d%02d%02d-%03d-%d", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis),
-                  static_cast<int>(::getpid()));
-    return name + std::string(kReplayExtension);
-}
-
-struct KeptReplay {
-    std::filesystem::path path;
-    int score = 0;
-};
-
-std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
-    std::vector<KeptReplay> kept;
-    std::error_code status;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
-        if (!entry.is_regular_file(status) || entry.path().extension() != kReplayExtension) continue;
-        ReplayData replay;
-        std::string error;
-        KeptReplay item{entry.path(), INT32_MIN};
-        // An unreadable file is kept in the list (and so pruned like any other) with no score.
-        if (ReadReplayFile(entry.path(), replay, error)) {
-            const auto results = replay.header.find("results");
-            if (results != replay.header.end() && results->is_object() && results->contains("shown_score") &&
-                (*results)["shown_score"].is_number_integer())
-                item.score = (*results)["shown_score"].get<int>();
-        }
-        kept.push_back(std::move(item));
-    }
-    // Newest first: the names sort by time.
-    std::sort(kept.begin(), kept.end(), [](const KeptReplay& a, const KeptReplay& b) { return a.path > b.path; });
-    return kept;
-}
-
-// Points each top-score entry at a replay of its score, keeping links that still fit.
-void LinkTopScores(World& world, const std::vector<KeptReplay>& replays) {
-    Store& store = world.store();
-    const std::vector<Scores> table = HighScoreManager::_instance(world).GetHighScore();
-    std::vector<std::string> used;
-    for (int rank = 1; rank <= key::kTopScoreRanks; ++rank) {
-        const std::string linkKey = key::HighScoreReplay(rank);
-        if (rank > static_cast<int>(table.size())) {
-            if (store.HasKey(linkKey)) store.DeleteKey(linkKey);
-            continue;
-        }
-        const int score = table[static_cast<size_t>(rank - 1)].score;
-        const std::string current = store.GetString(linkKey);
-        auto fits = [&](const KeptReplay& r) {
-            const std::string name = r.path.filename().string();
-            return r.score == score && std::find(used.begin(), used.end(), name) == used.end();
-        };
-        auto found = std::find_if(replays.begin(), replays.end(),
-                                  [&](const KeptReplay& r) { return r.path.filename() == current && fits(r); });
-        if (found == replays.end()) found = std::find_if(replays.begin(), replays.end(), fits);
-        const std::string link = found == replays.end() ? std::string() : found->path.filename().string();
-        if (!link.empty()) used.push_back(link);
-        if (link != current) store.SetString(linkKey, link);
-    }
-}
-
-void Prune(World& world, const std::vector<KeptReplay>& replays) {
-    const Store& store = world.store();
-    auto best = std::max_element(replays.begin(), replays.end(),
-                                 [](const KeptReplay& a, const KeptReplay& b) { return a.score < b.score; });
-    for (size_t i = kKeptRuns; i < replays.size(); ++i) {
-        const KeptReplay& r = replays[i];
-        if (&r == &*best) continue;
-        bool linked = false;
-        for (int rank = 1; rank <= key::kTopScoreRanks; ++rank)
-            linked = linked || store.GetString(key::HighScoreReplay(rank)) == r.path.filename().string();
-        if (linked) continue;
-        std::error_code ignored;
-        std::filesystem::remove(r.path, ignored);
-    }
 }
 
 }  // namespace
@@ -199,25 +110,6 @@ nlohmann::json ReplayResults(World& world, const RunFigures& figures) {
         {"state_hash", HashText(HashWorldState(world))},
         {"path_hash", HashText(figures.pathHash)},
     };
-}
-
-std::filesystem::path SaveSessionReplay(World& world, const RunFigures& figures, const InputRecorder& recorder,
-                                        nlohmann::json header, const std::filesystem::path& saveDir,
-                                        std::string& error) {
-    header["results"] = ReplayResults(world, figures);
-    const std::filesystem::path folder = saveDir / kReplayFolder;
-    std::error_code status;
-    std::filesystem::create_directories(folder, status);
-    if (status) {
-        error = "cannot make " + folder.string() + ": " + status.message();
-        return {};
-    }
-    const std::filesystem::path path = folder / NewReplayName();
-    if (!WriteFileAtomically(path, EncodeReplay(ReplayFromRecorder(recorder, std::move(header))), error)) return {};
-    const std::vector<KeptReplay> replays = ListReplays(folder);
-    LinkTopScores(world, replays);
-    Prune(world, replays);
-    return path;
 }
 
 }  // namespace qv

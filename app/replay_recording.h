@@ -1,15 +1,13 @@
 #pragma once
 // Every session of the game is recorded: its start (seed, scene, character, the saved values
-// it reads, how services answer, the device clock) and its input, frame by frame. At the end
-// the replay is written to the save folder's "replays" folder, which keeps the last
-// kKeptRuns sessions, the best one and every one a top-score entry links to.
+// it reads, how services answer, the device clock) and its input, frame by frame. Each run's
+// replay is the recording up to that run's end (see run_replays.h), kept in the save folder's
+// "replays" folder (see replay_folder.h).
 
 #include <cstdint>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
-
-#include "platform/input_recording.h"
+#include <string_view>
 
 namespace qv {
 
@@ -17,7 +15,7 @@ class World;
 struct Options;
 struct RunFigures;
 
-inline constexpr std::string_view kReplayGameVersion = "quorvane 1.0 sim 1";  // bump when the simulation changes
+inline constexpr std::string_view kReplayGameVersion = "quorvane 1.0 sim 2";  // bump when the simulation changes
 inline constexpr std::string_view kReplayFolder = "replays";
 inline constexpr std::string_view kReplayExtension = ".qvreplay";
 inline constexpr int kKeptRuns = 10;
@@ -32,11 +30,5 @@ void RestoreStoredValues(World& world, const nlohmann::json& stored);
 void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, const uint64_t* elapsedMicros);
 // What the session came to: score, coins, distance, game seconds, state and path hashes.
 nlohmann::json ReplayResults(World& world, const RunFigures& figures);
-
-// Writes the finished session's replay, prunes the folder and links top-score entries to
-// their replays. Returns the file written, or empty with error set.
-std::filesystem::path SaveSessionReplay(World& world, const RunFigures& figures, const InputRecorder& recorder,
-                                        nlohmann::json header, const std::filesystem::path& saveDir,
-                                        std::string& error);
 
 }  // namespace qv

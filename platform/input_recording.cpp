@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/world.h"
+
 namespace qv {
 
 void InputRecorder::BeginFrame(double& realSeconds) {
@@ -64,7 +66,45 @@ void InputRecorder::OnScreenSize(Vec2 size) {
     Add(std::move(event));
 }
 
-void ApplyRecordedInput(const RecordedInput& event, PointerRouter& pointers, Input& input) {
+void InputRecorder::OnWidget(Widget kind, std::string_view path, float value) {
+    RecordedInput event;
+    switch (kind) {
+        case Widget::Click: event.kind = RecordedInput::Kind::WidgetClick; break;
+        case Widget::Flip: event.kind = RecordedInput::Kind::WidgetFlip; break;
+        case Widget::SetValue: event.kind = RecordedInput::Kind::WidgetValue; break;
+    }
+    // A nameless root has no path to find it by again, so its action cannot be replayed.
+    if (path.empty()) return;
+    event.name = std::string(path.substr(0, kMaxRecordedPath));
+    // A file holds finite numbers only; no slider takes a value that is not one.
+    event.value = {std::isfinite(value) ? value : 0.0f, 0, 0};
+    Add(std::move(event));
+}
+
+namespace {
+
+void ApplyWidgetEvent(const RecordedInput& event, World& world) {
+    GameObject* object = world.FindByPath(event.name);
+    if (!object) return;
+    WidgetActions& actions = world.widgetActions();
+    switch (event.kind) {
+        case RecordedInput::Kind::WidgetClick:
+            if (Button* button = object->GetComponent<Button>()) actions.Click(*button);
+            break;
+        case RecordedInput::Kind::WidgetFlip:
+            if (Toggle* toggle = object->GetComponent<Toggle>()) actions.Flip(*toggle);
+            break;
+        case RecordedInput::Kind::WidgetValue:
+            if (Slider* slider = object->GetComponent<Slider>()) actions.SetValue(*slider, event.value.x);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void ApplyRecordedInput(const RecordedInput& event, World& world, PointerRouter& pointers) {
+    Input& input = world.input();
     const Vec2 at{event.value.x, event.value.y};
     switch (event.kind) {
         case RecordedInput::Kind::PointerPress: pointers.Press(event.pointer, at); break;
@@ -78,6 +118,9 @@ void ApplyRecordedInput(const RecordedInput& event, PointerRouter& pointers, Inp
         case RecordedInput::Kind::KeyUp: input.ReleaseKey(event.name); break;
         case RecordedInput::Kind::Tilt: input.SetAcceleration(event.value); break;
         case RecordedInput::Kind::ScreenSize: input.SetScreenSize(at); break;
+        case RecordedInput::Kind::WidgetClick:
+        case RecordedInput::Kind::WidgetFlip:
+        case RecordedInput::Kind::WidgetValue: ApplyWidgetEvent(event, world); break;
     }
 }
 

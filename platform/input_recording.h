@@ -13,20 +13,25 @@
 
 namespace qv {
 
+class World;
+
 struct RecordedInput {
     enum class Kind : uint8_t {
         PointerPress, PointerMove, PointerRelease, PointerCancel, PointerCancelAll,
         ButtonDown, ButtonUp, KeyDown, KeyUp, Tilt, ScreenSize,
+        WidgetClick, WidgetFlip, WidgetValue,
     };
     Kind kind = Kind::PointerPress;
     int64_t frame = 0;  // the frame (0 = the first) whose input step it was fed in
     int pointer = 0;
-    Vec3 value;         // pointer position and screen size in x, y; tilt in x, y, z
-    std::string name;   // button or key
+    Vec3 value;         // pointer position and screen size in x, y; tilt in x, y, z; slider value in x
+    std::string name;   // button or key; the widget's object path
 };
 
 // Longest button or key name a record keeps (names are short words such as "Left" or "f3").
 inline constexpr size_t kMaxRecordedName = 64;
+// Longest widget path a record keeps; a deeper one is not one of the game's widgets.
+inline constexpr size_t kMaxRecordedPath = 1024;
 
 class InputRecorder : public InputTap {
 public:
@@ -43,6 +48,7 @@ public:
     void OnName(Name kind, std::string_view name) override;
     void OnTilt(Vec3 acceleration) override;
     void OnScreenSize(Vec2 size) override;
+    void OnWidget(Widget kind, std::string_view path, float value) override;
 
     // Frames begun so far.
     int64_t frames() const { return frames_; }
@@ -65,7 +71,9 @@ private:
     std::vector<RecordedInput> events_;
 };
 
-// Feeds a recorded event to the pointer router or the input, as its source did.
-void ApplyRecordedInput(const RecordedInput& event, PointerRouter& pointers, Input& input);
+// Feeds a recorded event to the pointer router, the input or the world's widget actions, as
+// its source did. A widget event whose path finds no widget of its kind is dropped, as the
+// input phase drops an action of a widget that has gone.
+void ApplyRecordedInput(const RecordedInput& event, World& world, PointerRouter& pointers);
 
 }  // namespace qv

@@ -1,8 +1,10 @@
 #pragma once
 // A listener on everything fed into a frame's input step: pointer presses,
 // moves and releases as the pointer router gets them, and buttons, keys, tilt
-// and screen size as the input model gets them. The replay recorder is one; it
-// sees the devices, the script and the autopilot alike, in the order they fed.
+// and screen size as the input model gets them, and the widget actions queued
+// directly (not by a pointer) as the input phase runs them. The replay recorder
+// is one; it sees the devices, the script and the autopilot alike, in the order
+// they fed.
 
 #include <string_view>
 
@@ -21,6 +23,10 @@ public:
     virtual void OnName(Name kind, std::string_view name) = 0;
     virtual void OnTilt(Vec3 acceleration) = 0;
     virtual void OnScreenSize(Vec2 size) = 0;
+    // A widget action that ran at the input phase, naming the widget by its object path
+    // ("RunScreens/GameOverPanel/PlayAgain"); value is the slider's, 0 for the others.
+    enum class Widget { Click, Flip, SetValue };
+    virtual void OnWidget(Widget kind, std::string_view path, float value) = 0;
 };
 
 }  // namespace qv

@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 
 constexpr std::string_view kMagic = "QVREPLAY";
-constexpr uint8_t kLastKind = static_cast<uint8_t>(RecordedInput::Kind::ScreenSize);
+constexpr uint8_t kLastKind = static_cast<uint8_t>(RecordedInput::Kind::WidgetValue);
 // Longer files are not replays of any real session (an hour of dragging is a few MB).
 constexpr uintmax_t kMaxFileBytes = 256u << 20;
 
@@ -44,6 +44,11 @@ bool HasPosition(RecordedInput::Kind kind) {
 bool HasName(RecordedInput::Kind kind) {
     return kind == RecordedInput::Kind::ButtonDown || kind == RecordedInput::Kind::ButtonUp ||
            kind == RecordedInput::Kind::KeyDown || kind == RecordedInput::Kind::KeyUp;
+}
+
+bool HasPath(RecordedInput::Kind kind) {
+    return kind == RecordedInput::Kind::WidgetClick || kind == RecordedInput::Kind::WidgetFlip ||
+           kind == RecordedInput::Kind::WidgetValue;
 }
 
 // Reads the body; every read says false once the bytes run out.
@@ -136,6 +141,15 @@ bool ReadEvent(Reader& body, int64_t& frame, int64_t frames, RecordedInput& even
         if (!body.Byte(length) || length == 0 || length > kMaxRecordedName || !body.Text(length, event.name))
             return Fail(error, "replay has a truncated or bad button name");
     }
+    if (HasPath(k)) {
+        uint64_t length = 0;
+        if (!body.Varint(length) || length == 0 || length > kMaxRecordedPath ||
+            !body.Text(static_cast<size_t>(length), event.name))
+            return Fail(error, "replay has a truncated or bad widget path");
+    }
+    if (k == RecordedInput::Kind::WidgetValue) {
+        if (!body.Float(event.value.x)) return Fail(error, "replay has a truncated or impossible slider value");
+    }
     return true;
 }
 
@@ -186,6 +200,11 @@ std::string EncodeReplay(const ReplayData& replay) {
             out.push_back(static_cast<char>(event.name.size()));
             out += event.name;
         }
+        if (HasPath(k)) {
+            PutVarint(out, event.name.size());
+            out += event.name;
+        }
+        if (k == RecordedInput::Kind::WidgetValue) PutFloat(out, event.value.x);
     }
     return out;
 }

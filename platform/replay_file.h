@@ -24,7 +24,8 @@
 namespace qv {
 
 struct ReplayData {
-    static constexpr int kFormat = 1;
+    // 2 added the widget actions; a file of format 1 is refused like any other format.
+    static constexpr int kFormat = 2;
     static constexpr uint32_t kMaxHeaderBytes = 1 << 20;
     // More frames than a month of play at 60 frames a second is not a recording.
     static constexpr int64_t kMaxFrames = int64_t{60} * 3600 * 24 * 31;

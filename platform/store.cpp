@@ -22,6 +22,15 @@ Store::Store(Log& log) : log_(log) {}
 
 Store Store::InMemory(Log& log) { return Store(log); }
 
+Store Store::ReadSnapshot(const std::filesystem::path& file, Log& log) {
+    Store store(log);
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) return store;
+    StoreDatabase::Opened opened = StoreDatabase::OpenSnapshot(file);
+    if (opened.failure == OpenFailure::None) store.Load(opened.entries, opened.repaired);
+    return store;
+}
+
 Store::Store(Store&&) noexcept = default;
 
 Store::~Store() {

@@ -43,6 +43,10 @@ public:
     Store(const std::filesystem::path& file, Log& log);
     // A store in memory only: nothing outlives the object. For tests and tools.
     static Store InMemory(Log& log);
+    // The values the file holds now, read without creating, repairing or writing anything (the
+    // file may be in use by a running game); empty when the file is missing or unreadable.
+    // Writes to it stay in memory.
+    static Store ReadSnapshot(const std::filesystem::path& file, Log& log);
     // Waits for the writer to commit what is still unsaved, checkpoints and closes the file.
     ~Store();
     Store(Store&&) noexcept;

@@ -32,7 +32,8 @@ void UiInteraction::SetSliderFrom(GameObject& object, Vec2 position) {
     if (!slider || !rect) return;
     Rect r = rect->ScreenRect(screen());
     float t = r.width > 0 ? Clamp01((position.x - r.x) / r.width) : 0;
-    world_.widgetActions().SetValue(*slider, slider->minValue + t * (slider->maxValue - slider->minValue));
+    world_.widgetActions().SetValue(*slider, slider->minValue + t * (slider->maxValue - slider->minValue),
+                                    WidgetActions::Origin::Pointer);
 }
 
 bool UiInteraction::PointerDown(int pointerId, Vec2 position) {
@@ -64,11 +65,11 @@ void UiInteraction::PointerUp(int pointerId, Vec2 position) {
     bool over = Contains(*object, position);
     if (Button* button = object->GetComponent<Button>()) {
         button->pressed = false;
-        if (over) world_.widgetActions().Click(*button);
+        if (over) world_.widgetActions().Click(*button, WidgetActions::Origin::Pointer);
         return;
     }
     if (Toggle* toggle = object->GetComponent<Toggle>()) {
-        if (over) world_.widgetActions().Flip(*toggle);
+        if (over) world_.widgetActions().Flip(*toggle, WidgetActions::Origin::Pointer);
     }
     // A slider keeps the value of its last move.
 }

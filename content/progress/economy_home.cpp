@@ -11,6 +11,7 @@
 #include "progress/mission_controller.h"
 #include "progress/missions_list.h"
 #include "progress/score_list_item.h"
+#include "progress/top_score_marks.h"
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
 
@@ -25,6 +26,7 @@ const Color kRowColour = Color::Hex(0x24324A);
 const Color kGreen = Color::Hex(0x2E9E5B);
 const Color kBlue = Color::Hex(0x2F6FD0);
 const Color kGold = Color::Hex(0xFFC729);
+const Color kVerifiedGreen = Color::Hex(0x5ED47A);
 const Vec2 kPanelSize{1040, 760};
 // Four hours between chest openings.
 constexpr float kChestWaitMs = 4 * 3600 * 1000.0f;
@@ -92,13 +94,18 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
 GameObject& AddTopScoreList(GameObject& parent) {
     GameObject& list = parent.world().CreateObject("ScoreList", &parent);
     list.AddComponent<UIRect>().SetStretched();
+    auto& marks = list.AddComponent<TopScoreMarks>();
+    // Rank, name, the "verified" mark and score side by side, none of them overlapping.
     for (int rank = 1; rank <= 10; ++rank) {
         GameObject& row = list.world().CreateObject("Row" + std::to_string(rank), &list);
         row.AddComponent<UIRect>().SetCentered({0.5f, 0.93f - 0.085f * static_cast<float>(rank)}, {900, 52});
         auto& item = row.AddComponent<ScoreListItem>();
-        item.RankText = Label(row, "Rank", "", {0.1f, 0.5f}, {140, 54}, 36);
-        item.PlayerNameText = Label(row, "Name", "-", {0.45f, 0.5f}, {420, 54}, 36);
-        item.PlayerScoreText = Label(row, "Score", "-", {0.85f, 0.5f}, {260, 54}, 36);
+        item.RankText = Label(row, "Rank", "", {0.08f, 0.5f}, {130, 54}, 36);
+        item.PlayerNameText = Label(row, "Name", "-", {0.32f, 0.5f}, {290, 54}, 36);
+        Text& mark = Label(row, "Verified", "", {0.615f, 0.5f}, {220, 54}, 28);
+        mark.color = kVerifiedGreen;
+        marks.marks.emplace_back(mark);
+        item.PlayerScoreText = Label(row, "Score", "-", {0.87f, 0.5f}, {220, 54}, 36);
     }
     return list;
 }

@@ -288,6 +288,14 @@ StoreDatabase::~StoreDatabase() {
 }
 
 StoreDatabase::Opened StoreDatabase::OpenReadOnly(const std::filesystem::path& file) {
+    return OpenForReading(file, false);
+}
+
+StoreDatabase::Opened StoreDatabase::OpenSnapshot(const std::filesystem::path& file) {
+    return OpenForReading(file, true);
+}
+
+StoreDatabase::Opened StoreDatabase::OpenForReading(const std::filesystem::path& file, bool snapshot) {
     TurnOffMemoryStatistics();
     Opened result;
     auto fail = [&result](OpenFailure failure, std::string error) {
@@ -298,8 +306,14 @@ StoreDatabase::Opened StoreDatabase::OpenReadOnly(const std::filesystem::path& f
     std::error_code ignored;
     const std::filesystem::path wal = file.string() + "-wal";
     const bool logBeside = std::filesystem::exists(wal, ignored) && std::filesystem::file_size(wal, ignored) > 0;
+    // A snapshot of a store no game has open (no log, no index beside it) is read as
+    // unchanging: SQLite then makes no index file, which a read-only open of a WAL file would.
+    const bool unused = !std::filesystem::exists(wal, ignored) &&
+                        !std::filesystem::exists(file.string() + "-shm", ignored);
+    std::vector<const char*> modes = {"mode=ro", "immutable=1"};
+    if (snapshot && unused) modes = {"immutable=1"};
     std::string lastError;
-    for (const char* mode : {"mode=ro", "immutable=1"}) {
+    for (const char* mode : modes) {
         if (std::string(mode) == "immutable=1" && logBeside) break;
         std::unique_ptr<StoreDatabase> database(new StoreDatabase);
         const std::string uri = "file:" + UriPath(file) + "?" + mode;

@@ -55,6 +55,8 @@ public:
     // Reads a file that cannot be written (read-only file, folder or medium): the result has
     // the entries and no database, since nothing will be written.
     static Opened OpenReadOnly(const std::filesystem::path& file);
+    // The same for a file that may be in use by a running game, creating no file beside it.
+    static Opened OpenSnapshot(const std::filesystem::path& file);
 
     // Commits the batch in one transaction (a wipe first); false on failure, with the reason in
     // LastError(), and the file unchanged.
@@ -71,6 +73,7 @@ public:
 
 private:
     static Opened Failed(Opened&& opened, OpenFailure failure, std::string error);
+    static Opened OpenForReading(const std::filesystem::path& file, bool snapshot);
     StoreDatabase() = default;
     bool Put(std::string_view key, const StoredValue& value);
     bool Remove(std::string_view key);

@@ -17,41 +17,10 @@
 #include "platform/replay_file.h"
 #include "platform/store.h"
 #include "tests/game/game_process.h"
+#include "tests/game/replay_fixture.h"
 
 namespace qv {
 namespace {
-
-namespace fs = std::filesystem;
-
-class ReplayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorvane-replay-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-
-    test::Finished Run(std::vector<std::string> args) { return test::RunGame(args, dir_ + "/run"); }
-    // A headless run in the test's save folder; its report.
-    nlohmann::json Play(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--save-dir", save()});
-        const test::Finished run = Run(args);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        return nlohmann::json::parse(run.out, nullptr, false);
-    }
-    std::vector<fs::path> Replays() const {
-        std::vector<fs::path> files;
-        for (const auto& entry : fs::directory_iterator(save() + "/replays")) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
-    std::string save() const { return dir_ + "/save"; }
-
-    std::string dir_;
-};
 
 void ExpectSameRun(const nlohmann::json& recorded, const nlohmann::json& replayed) {
     ASSERT_TRUE(recorded.is_object() && replayed.is_object());
@@ -81,21 +50,6 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameReport) {
         SCOPED_TRACE(c.name);
         ExpectSameRun(recorded, nlohmann::json::parse(replay.out, nullptr, false));
     }
-}
-
-// Moves the first event at or after the given frame on by one frame.
-void MoveOneInput(const fs::path& file, int64_t fromFrame) {
-    ReplayData replay;
-    std::string error;
-    ASSERT_TRUE(ReadReplayFile(file, replay, error)) << error;
-    auto moved = std::find_if(replay.events.begin(), replay.events.end(), [&](const RecordedInput& e) {
-        return e.frame >= fromFrame && e.kind == RecordedInput::Kind::ButtonDown;
-    });
-    ASSERT_NE(moved, replay.events.end());
-    moved->frame += 1;
-    std::stable_sort(replay.events.begin(), replay.events.end(),
-                     [](const RecordedInput& a, const RecordedInput& b) { return a.frame < b.frame; });
-    ASSERT_TRUE(WriteFileAtomically(file, EncodeReplay(replay), error)) << error;
 }
 
 TEST_F(ReplayTest, KeptRunsVerifyAndOneInputMovedByAFrameDoesNot) {
@@ -160,7 +114,7 @@ TEST_F(ReplayTest, ABadReplayFileGivesOneLineAndANonZeroExit) {
         {"garbage", std::string(300, '\x7f'), "not a replay"},
         {"wrong format", [&] {
              std::string bytes = good;
-             const size_t at = bytes.find("\"format\":1");
+             const size_t at = bytes.find("\"format\":2");
              bytes[at + 9] = '7';
              return bytes;
          }(), "format 7"},

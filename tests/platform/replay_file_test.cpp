@@ -32,6 +32,9 @@ InputRecorder EveryKind() {
     recorder.OnName(InputTap::Name::KeyUp, "f3");
     recorder.OnTilt({-0.4f, 0.1f, 0.9f});
     recorder.OnPointer(InputTap::Pointer::CancelAll, 0, {});
+    recorder.OnWidget(InputTap::Widget::Click, "RunScreens/GameOverPanel/PlayAgain", 0);
+    recorder.OnWidget(InputTap::Widget::Flip, "Canvas/Settings/Music", 0);
+    recorder.OnWidget(InputTap::Widget::SetValue, "Canvas/Volume", 0.75f);
     return recorder;
 }
 
@@ -108,19 +111,23 @@ TEST(ReplayFile, BadHeadersSayWhatIsWrong) {
         {"garbage", "GIF89a\x01\x02\x03 and more", "not a replay"},
         {"header not JSON", withHeader("{\"format\":"), "not a JSON object"},
         {"header an array", withHeader("[1,2]"), "not a JSON object"},
-        {"another format", withHeader(R"({"format":2,"frames":0,"frame_seconds":0.1,"events":0})"), "format 2"},
+        {"another format", withHeader(R"({"format":3,"frames":0,"frame_seconds":0.1,"events":0})"), "format 3"},
+        {"the format before widget actions", withHeader(R"({"format":1,"frames":0,"frame_seconds":0.1,"events":0})"),
+         "format 1"},
+        {"widget path of length 0", withHeader(R"({"format":2,"frames":1,"frame_seconds":0.1,"events":1})") +
+             std::string("\x0b\x00\x00", 3), "bad widget path"},
         {"no format", withHeader(R"({"frames":0})"), "no format"},
-        {"negative frames", withHeader(R"({"format":1,"frames":-1,"frame_seconds":0.1,"events":0})"), "frame count"},
-        {"frames but no times", withHeader(R"({"format":1,"frames":5,"frame_seconds":0,"events":0})"),
+        {"negative frames", withHeader(R"({"format":2,"frames":-1,"frame_seconds":0.1,"events":0})"), "frame count"},
+        {"frames but no times", withHeader(R"({"format":2,"frames":5,"frame_seconds":0,"events":0})"),
          "truncated in its frame times"},
-        {"events missing", withHeader(R"({"format":1,"frames":5,"frame_seconds":0.1,"events":3})"), "truncated"},
+        {"events missing", withHeader(R"({"format":2,"frames":5,"frame_seconds":0.1,"events":3})"), "truncated"},
         // Found by the fuzzer: a frame time change near the 64-bit limit overflowed the sum.
         {"frame time overflow",
-         withHeader(R"({"format":1,"frames":2,"frame_seconds":0,"events":0})") + "\x02" +
+         withHeader(R"({"format":2,"frames":2,"frame_seconds":0,"events":0})") + "\x02" +
              std::string("\xfe\xff\xff\xff\xff\xff\xff\xff\xff\x01", 10),
          "bad frame time"},
         {"position beyond any screen",
-         withHeader(R"({"format":1,"frames":2,"frame_seconds":0.1,"events":1})") +
+         withHeader(R"({"format":2,"frames":2,"frame_seconds":0.1,"events":1})") +
              std::string("\x00\x00\x00\x00\x00\x80\x7e\x00\x00\x00\x00", 11),
          "impossible position"},
         {"huge header length", std::string("QVREPLAY\xff\xff\xff\x7f", 12), "too long"},

@@ -1,0 +1,33 @@
+#pragma once
+// The save folder's "replays" folder: the names of new files, what is kept and the links
+// the top-score entries hold. It keeps the last kKeptRuns runs, the best one (highest shown
+// score) and every one a top-score entry links to ("HighScore<n>replay", the file name).
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qv {
+
+class World;
+class Store;
+
+struct KeptReplay {
+    std::filesystem::path path;
+    int shownScore = 0;  // INT32_MIN for a file that cannot be read
+};
+
+// "run-20261223-204501-123-4567-r2.qvreplay" for the session's second run: sorts by when it
+// was made; the pid keeps two games apart, the run number two runs of one game.
+std::string NewReplayName(int run);
+// The folder's replays, newest first.
+std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder);
+// The file names the top-score entries link to, by rank (1 first; empty for no link).
+std::vector<std::string> TopScoreLinks(const Store& store);
+// Deletes what is neither among the newest kKeptRuns, nor the best, nor in linked.
+void PruneReplays(const std::filesystem::path& folder, const std::vector<std::string>& linked);
+// Points each top-score entry whose link is missing or names no kept replay of its score at
+// one that has it (a save from before entries linked their own runs, or a file deleted by hand).
+void RepairTopScoreLinks(World& world, const std::filesystem::path& folder);
+
+}  // namespace qv

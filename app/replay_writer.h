@@ -1,0 +1,56 @@
+#pragma once
+// Writes run replays on a thread of its own, so that a game over never waits for the disk:
+// the game thread hands over a finished copy of the data and goes on; the writer encodes it,
+// writes it atomically (temporary file, fsync, rename, folder fsync) and prunes the folder.
+// Jobs run one at a time, in order. Wait() (and the destructor) returns once every job handed
+// over so far is on disk, which makes the replays durable at quit.
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/replay_file.h"
+
+namespace qv {
+
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    // Queues the replay for path (its folder made when missing), then a prune that keeps the
+    // file names in linked. Returns at once.
+    void Save(std::filesystem::path path, ReplayData replay, std::vector<std::string> linked);
+    // Waits until every queued job is done.
+    void Wait();
+    // What went wrong since the last call, one line each (game thread: it logs them).
+    std::vector<std::string> TakeErrors();
+    // Files written since the last call, in order.
+    std::vector<std::filesystem::path> TakeWritten();
+
+private:
+    struct Job {
+        std::filesystem::path path;
+        ReplayData replay;
+        std::vector<std::string> linked;
+    };
+    void Work();
+    void Run(Job& job);
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::vector<std::string> errors_;
+    std::vector<std::filesystem::path> written_;
+    std::thread thread_;  // started with the first job
+};
+
+}  // namespace qv

@@ -1,0 +1,100 @@
+#include "app/run_replays.h"
+
+#include "app/headless.h"
+#include "app/replay_folder.h"
+#include "app/replay_recording.h"
+#include "common/play_score.h"
+#include "common/saved_keys.h"
+#include "platform/input_recording.h"
+#include "platform/store.h"
+#include "platform/world.h"
+#include "progress/run_rewards.h"
+#include "runner/player_movement.h"
+
+namespace qv {
+
+namespace {
+
+// The top-score table's scores as the store holds them; reading makes no keeper.
+std::vector<int> TableScores(const Store& store) {
+    std::vector<int> scores;
+    for (int rank = 1; rank <= key::kTopScoreRanks && store.HasKey(key::HighScoreScore(rank)); ++rank)
+        scores.push_back(store.GetInt(key::HighScoreScore(rank)));
+    return scores;
+}
+
+}  // namespace
+
+RunReplays::RunReplays(World& world, const InputRecorder& recorder, nlohmann::json startHeader,
+                       std::filesystem::path saveDir)
+    : world_(world), recorder_(recorder), startHeader_(std::move(startHeader)),
+      folder_(std::move(saveDir) / kReplayFolder) {}
+
+void RunReplays::AfterFrame(const RunFigures& figures) {
+    PlayerMovement* runner = PlayerMovement::instance.get();
+    if (runner && runner_.get() != runner) {
+        runner_ = runner;
+        ++run_;
+        runStartFrame_ = recorder_.frames() - 1;
+        tableAtStart_ = TableScores(world_.store());
+        saved_ = false;
+    }
+    if (figures.runs.size() > gameOversSeen_) {
+        gameOversSeen_ = figures.runs.size();
+        if (!saved_) Save(figures, "game_over");
+    }
+    ReportWriter();
+}
+
+void RunReplays::Finish(const RunFigures& figures) {
+    if (!saved_) Save(figures, "quit");
+    writer_.Wait();
+    ReportWriter();
+    RepairTopScoreLinks(world_, folder_);
+}
+
+const std::vector<std::filesystem::path>& RunReplays::written() {
+    ReportWriter();
+    return written_;
+}
+
+void RunReplays::Save(const RunFigures& figures, const char* end) {
+    nlohmann::json header = startHeader_;
+    header["run"] = run_;
+    header["run_start_frame"] = runStartFrame_;
+    header["run_end"] = end;
+    header["results"] = ReplayResults(world_, figures);
+    const std::string name = NewReplayName(run_);
+    if (std::string(end) == "game_over") LinkNewEntry(name);
+    writer_.Save(folder_ / name, ReplayFromRecorder(recorder_, std::move(header)), TopScoreLinks(world_.store()));
+    saved_ = true;
+}
+
+void RunReplays::LinkNewEntry(const std::string& fileName) {
+    Store& store = world_.store();
+    const std::vector<int> table = TableScores(store);
+    // The entry went in below every equal score: the first rank that differs from before.
+    size_t rank = 0;
+    while (rank < table.size() && rank < tableAtStart_.size() && table[rank] == tableAtStart_[rank]) ++rank;
+    const PlayScore* score = PlayScore::instance.get();
+    if (rank >= table.size() || !score || table[rank] != RunRewards::ShownScore(score->score)) return;
+    std::vector<std::string> links = TopScoreLinks(store);
+    links.insert(links.begin() + static_cast<long>(rank), fileName);
+    links.resize(key::kTopScoreRanks);
+    for (size_t i = 0; i < links.size(); ++i) {
+        const std::string linkKey = key::HighScoreReplay(static_cast<int>(i) + 1);
+        if (i >= table.size() || links[i].empty()) {
+            if (store.HasKey(linkKey)) store.DeleteKey(linkKey);
+        } else if (store.GetString(linkKey) != links[i]) {
+            store.SetString(linkKey, links[i]);
+        }
+    }
+    tableAtStart_ = table;
+}
+
+void RunReplays::ReportWriter() {
+    for (const std::string& error : writer_.TakeErrors()) world_.log().Warning(error);
+    for (std::filesystem::path& file : writer_.TakeWritten()) written_.push_back(std::move(file));
+}
+
+}  // namespace qv

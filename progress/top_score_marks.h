@@ -1,0 +1,40 @@
+#pragma once
+// The "verified" marks of the top-score rows: an entry is marked when the replay it links to
+// ("HighScore<n>replay") re-simulated to its score. Finding that out is the app's (a child
+// process of the game checks the replays); this shows it. Only the marks' texts change, never
+// which objects are active, so the mark is no part of the game's state: a session re-simulates
+// the same whether or not an answer came, and when.
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/widgets.h"
+
+namespace qv {
+
+class TopScoreMarks : public Behaviour {
+public:
+    static inline Ref<TopScoreMarks> instance;
+
+    // One mark per row, rank 1 first.
+    std::vector<Ref<Text>> marks;
+
+    // Creation: registers the instance.
+    void OnCreate() override;
+    // Each time the list shows: the marks again, in the current language.
+    void OnEnable() override;
+
+    // The replay file names that re-simulated to their scores; rewrites the marks.
+    void SetVerified(std::vector<std::string> files);
+    // The entry at rank (1 first) is marked.
+    bool IsMarked(int rank) const;
+
+private:
+    void Refresh();
+
+    std::vector<std::string> verified_;
+};
+
+}  // namespace qv

@@ -1,0 +1,168 @@
+// One replay per run: a session of three runs that answers the end screens writes three files,
+// each re-simulating to its own run's end; the top-score entries link to their own runs' files;
+// verifying reads a folder a running game holds and changes nothing; the top-score panel marks
+// the entries whose replays verify, and only those.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/score_verifier.h"
+#include "common/saved_keys.h"
+#include "content/home/home_scene.h"
+#include "platform/log.h"
+#include "platform/replay_file.h"
+#include "platform/save_folder_lock.h"
+#include "platform/store.h"
+#include "progress/top_score_marks.h"
+#include "services/text_table.h"
+#include "tests/game/home_fixture.h"
+#include "tests/game/replay_fixture.h"
+
+namespace qv {
+namespace {
+
+ReplayData Read(const fs::path& file) {
+    ReplayData replay;
+    std::string error;
+    EXPECT_TRUE(ReadReplayFile(file, replay, error)) << error;
+    return replay;
+}
+
+// The line of a verification table that names the file.
+std::string LineOf(const std::string& table, const fs::path& file) {
+    const size_t at = table.find(file.filename().string());
+    return at == std::string::npos ? std::string() : table.substr(at, table.find('\n', at) - at);
+}
+
+// The top-score rank (1 first) whose entry links to the file, 0 for none.
+int RankLinking(const Store& store, const fs::path& file) {
+    for (int rank = 1; rank <= key::kTopScoreRanks; ++rank)
+        if (store.GetString(key::HighScoreReplay(rank)) == file.filename().string()) return rank;
+    return 0;
+}
+
+class RunReplaysTest : public ReplayTest {};
+
+TEST_F(RunReplaysTest, EachRunOfASessionWithEndScreensHasItsOwnReplayThatVerifies) {
+    const nlohmann::json report =
+        Play({"--autoplay", "--runs", "3", "--lose-after", "60", "--revive", "none", "--seed", "1"});
+    ASSERT_EQ(report["runs"].size(), 3u) << report.dump();
+    const std::vector<fs::path> files = Replays();
+    ASSERT_EQ(files.size(), 3u);
+
+    Log log;
+    const Store store = Store::ReadSnapshot(fs::path(save()) / Store::kFileName, log);
+    int64_t lastFrames = 0;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const ReplayData replay = Read(files[static_cast<size_t>(run - 1)]);
+        EXPECT_EQ(replay.header["run"], run);
+        EXPECT_EQ(replay.header["run_end"], "game_over");
+        // Each file is the session up to its own run's game over, so each is longer than the last.
+        EXPECT_GT(replay.frames, lastFrames);
+        EXPECT_GE(replay.header["run_start_frame"].get<int64_t>(), lastFrames);
+        lastFrames = replay.frames;
+        const int shown = replay.header["results"]["shown_score"].get<int>();
+        EXPECT_EQ(shown, std::lround(report["runs"][static_cast<size_t>(run - 1)]["score"].get<double>()));
+        // The run's top-score entry links to this file, not to another run of the same score.
+        const int rank = RankLinking(store, files[static_cast<size_t>(run - 1)]);
+        ASSERT_GT(rank, 0);
+        EXPECT_EQ(store.GetInt(key::HighScoreScore(rank)), shown);
+        // The autopilot's answers to the end screens are in it, by the widget's path.
+        const bool clicks = std::any_of(replay.events.begin(), replay.events.end(), [](const RecordedInput& e) {
+            return e.kind == RecordedInput::Kind::WidgetClick && e.name.find("NoThanks") != std::string::npos;
+        });
+        EXPECT_TRUE(clicks);
+    }
+
+    test::Finished verify = Run({"--headless", "--verify-scores", "--save-dir", save()});
+    EXPECT_EQ(verify.exitCode, 0) << verify.out << verify.err;
+    for (const fs::path& file : files) EXPECT_NE(LineOf(verify.out, file).find(" yes "), std::string::npos) << verify.out;
+
+    // Without the recorded clicks the last file plays one run only: they are what played again.
+    ReplayData withoutClicks = Read(files[2]);
+    std::erase_if(withoutClicks.events, [](const RecordedInput& e) { return e.kind == RecordedInput::Kind::WidgetClick; });
+    const std::string stripped = dir_ + "/stripped.qvreplay";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(stripped, EncodeReplay(withoutClicks), error)) << error;
+    const test::Finished replayed = Run({"--headless", "--replay", stripped});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_LT(nlohmann::json::parse(replayed.out)["runs"].size(), 3u) << replayed.out;
+
+    // One input of the second run moved by a frame: that file fails, the others still verify.
+    MoveOneInput(files[1], Read(files[1]).header["run_start_frame"].get<int64_t>());
+    verify = Run({"--headless", "--verify-scores", "--save-dir", save()});
+    EXPECT_EQ(verify.exitCode, 1) << verify.out;
+    EXPECT_NE(LineOf(verify.out, files[0]).find(" yes "), std::string::npos) << verify.out;
+    EXPECT_NE(LineOf(verify.out, files[1]).find(" no "), std::string::npos) << verify.out;
+    EXPECT_NE(LineOf(verify.out, files[2]).find(" yes "), std::string::npos) << verify.out;
+}
+
+// Every file of the folder with its size and time of last change.
+std::map<std::string, std::tuple<uintmax_t, fs::file_time_type>> Listing(const std::string& folder) {
+    std::map<std::string, std::tuple<uintmax_t, fs::file_time_type>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().string()] = {entry.file_size(), entry.last_write_time()};
+    return files;
+}
+
+TEST_F(RunReplaysTest, VerifyingReadsAFolderARunningGameHoldsAndChangesNothing) {
+    Play({"--autoplay", "--runs", "1", "--lose-after", "15", "--revive", "none", "--seed", "3"});
+    const SaveFolderLock held = SaveFolderLock::Acquire(save());
+    ASSERT_TRUE(held.held());
+    const auto before = Listing(save());
+
+    const test::Finished json = Run({"--headless", "--verify-scores", "--json", "--save-dir", save()});
+    EXPECT_EQ(json.exitCode, 0) << json.out << json.err;
+    const nlohmann::json line = nlohmann::json::parse(json.out, nullptr, false);
+    ASSERT_TRUE(line.is_object()) << json.out;
+    EXPECT_EQ(line["file"], Replays().at(0).filename().string());
+    EXPECT_EQ(line["rank"], 1);
+    EXPECT_EQ(line["verified"], true);
+    EXPECT_EQ(Listing(save()), before);
+}
+
+TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
+    Play({"--autoplay", "--runs", "2", "--lose-after", "15", "--revive", "none", "--seed", "3"});
+    const std::vector<fs::path> files = Replays();
+    ASSERT_EQ(files.size(), 2u);
+    MoveOneInput(files[1], Read(files[1]).header["run_start_frame"].get<int64_t>());
+
+    testing::HomeScene home;
+    home.world.OpenStore(fs::path(save()) / Store::kFileName);
+    home.Load();
+    home.CloseSplash();
+    home.Press(home_path::kBar + "/Scores");
+    const int good = RankLinking(home.world.store(), files[0]), edited = RankLinking(home.world.store(), files[1]);
+    ASSERT_GT(good, 0);
+    ASSERT_GT(edited, 0);
+    const auto mark = [&](int rank) {
+        return home.TextOf(home_path::kTopScorePanel + "/LocalScores/ScoreList/Row" + std::to_string(rank) + "/Verified");
+    };
+    EXPECT_EQ(mark(good), "");
+
+    ScoreVerifier verifier(QV_BINARY, save());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+        home.Frames(1);
+        verifier.Poll(home.world);
+    } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
+    ASSERT_FALSE(verifier.busy());
+
+    ASSERT_NE(TopScoreMarks::instance.get(), nullptr);
+    EXPECT_TRUE(TopScoreMarks::instance->IsMarked(good));
+    EXPECT_FALSE(TopScoreMarks::instance->IsMarked(edited));
+    EXPECT_EQ(mark(good), TextTable::instance->GetText("VerifiedID"));
+    EXPECT_NE(mark(good), "");
+    EXPECT_EQ(mark(edited), "");
+}
+
+}  // namespace
+}  // namespace qv
