@@ -41,13 +41,13 @@ void RunReplays::AfterFrame(const RunFigures& figures) {
     }
     if (figures.runs.size() > gameOversSeen_) {
         gameOversSeen_ = figures.runs.size();
-        if (!saved_) Save(figures, "game_over");
+        if (!saved_) Save(figures, RunEnd::GameOver);
     }
     ReportWriter();
 }
 
 void RunReplays::Finish(const RunFigures& figures) {
-    if (!saved_) Save(figures, "quit");
+    if (!saved_) Save(figures, RunEnd::Quit);
     writer_.Wait();
     ReportWriter();
     RepairTopScoreLinks(world_, folder_);
@@ -58,14 +58,15 @@ const std::vector<std::filesystem::path>& RunReplays::written() {
     return written_;
 }
 
-void RunReplays::Save(const RunFigures& figures, const char* end) {
+void RunReplays::Save(const RunFigures& figures, RunEnd end) {
     nlohmann::json header = startHeader_;
     header["run"] = run_;
     header["run_start_frame"] = runStartFrame_;
-    header["run_end"] = end;
+    header["run_end"] = end == RunEnd::GameOver ? "game_over" : "quit";
     header["results"] = ReplayResults(world_, figures);
     const std::string name = NewReplayName(run_);
-    if (std::string(end) == "game_over") LinkNewEntry(name);
+    // Only a game over enters a score.
+    if (end == RunEnd::GameOver) LinkNewEntry(name);
     writer_.Save(folder_ / name, ReplayFromRecorder(recorder_, std::move(header)), TopScoreLinks(world_.store()));
     saved_ = true;
 }

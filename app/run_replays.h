@@ -38,7 +38,8 @@ public:
     const std::vector<std::filesystem::path>& written();
 
 private:
-    void Save(const RunFigures& figures, const char* end);
+    enum class RunEnd { GameOver, Quit };
+    void Save(const RunFigures& figures, RunEnd end);
     // Gives the entry the game over just made (if it made one) this run's file, moving the
     // links of the entries below it down with them.
     void LinkNewEntry(const std::string& fileName);
