@@ -1,6 +1,7 @@
 // quorvane: the game. Window mode by default; --headless runs the same game
 // with a fixed frame time and prints a JSON report.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "app/headless_front_end.h"
 #include "app/options.h"
 #include "app/replay_playback.h"
+#include "app/replay_folder.h"
 #include "app/replay_recording.h"
 #include "app/run_replays.h"
 #include "app/score_verifier.h"
@@ -222,9 +224,15 @@ int main(int argc, char** argv) {
         qv::WatchFrame(world, figures);
         runReplays.AfterFrame(figures);
         if (verifier) {
-            // A run's replay that joined the folder may be a new top score's.
-            if (runReplays.written().size() != replaysWritten) verifier->Request();
-            replaysWritten = runReplays.written().size();
+            // A run's replay that a top-score entry links to is checked as soon as it is on disk.
+            const std::vector<std::filesystem::path>& written = runReplays.written();
+            if (replaysWritten < written.size()) {
+                const std::vector<std::string> links = qv::TopScoreLinks(world.store());
+                for (; replaysWritten < written.size(); ++replaysWritten) {
+                    const std::string name = written[replaysWritten].filename().string();
+                    if (std::find(links.begin(), links.end(), name) != links.end()) verifier->Request();
+                }
+            }
             verifier->Poll(world);
         }
         return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
