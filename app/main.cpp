@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/replay_playback.h"
 #include "app/replay_recording.h"
+#include "app/replay_watch.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/progress/product_list_file.h"
@@ -102,10 +103,9 @@ int main(int argc, char** argv) {
 #endif
 
     if (!options.replayFile.empty()) {
-        if (!options.headless) {
-            std::cerr << "quorvane: watching a replay in the window is not built yet; use --headless --replay\n";
-            return 2;
-        }
+#ifdef QV_HAS_WINDOW
+        if (!options.headless) return qv::WatchReplayCommand(options);
+#endif
         return qv::RunReplayCommand(options.replayFile);
     }
 

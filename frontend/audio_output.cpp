@@ -59,6 +59,10 @@ AudioOutput::AudioOutput(Log& log) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void AudioOutput::SetPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 AudioOutput::~AudioOutput() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

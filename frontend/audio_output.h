@@ -25,6 +25,9 @@ public:
     // group levels. Drains the events even when silent so none pile up.
     void Pump(AudioSystem& audio);
 
+    // Holds every voice where it is (true) or lets them play on (false); a replay's pause.
+    void SetPaused(bool paused);
+
     // A device is open and playing.
     bool isOpen() const { return device_ != 0; }
     // Frames per second of the device; 0 when none is open.
