@@ -59,9 +59,9 @@ public:
         }
         if (startFrame > 0) {
             BeginSeek(startFrame);
-        } else {
-            seekIssued_ = -1;
-            rebuilt_ = false;
+        } else if (seekIssued_ >= 0) {  // a seek to the start: the new world is all it takes
+            seekTarget_ = seekFrom_ = 0;
+            EndSeek();
         }
         pace_.Restart(Now());
     }
@@ -72,7 +72,7 @@ public:
     bool BeginFrame(double& realSeconds) override {
         for (;;) {
             if (stop_ != Stop::None) return false;
-            if (Seeking()) {
+            if (seekTarget_ >= 0) {
                 if (Now() - lastSeekShown_ >= kSeekShowEvery) {
                     lastSeekShown_ = Now();
                     HandleControls();

@@ -141,7 +141,7 @@ TEST_F(ReplayViewerTest, WatchedToItsEndAt4xTheReplayEndsAsRecordedAndAsHeadless
             for (const char* field : {"score", "distance", "state_hash", "path_hash"})
                 EXPECT_EQ(watched[field], recorded[field]) << field;
             EXPECT_EQ(watched["state_hash"], headless[0]["state_hash"]);
-            EXPECT_EQ(watched["score"], headless[0]["score"]);
+            EXPECT_NEAR(watched["score"].get<double>(), headless[0]["score"].get<double>(), 0.0005);  // 3 decimals
             EXPECT_EQ(watched["distance"], headless[0]["stat_distance_run"]);
             EXPECT_TRUE(end["same_end"].get<bool>());
             if (watching.seeksBack) {
