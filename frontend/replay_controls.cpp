@@ -37,7 +37,9 @@ ControlsLayout LayOutControls(int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     layout.scale = s;
     layout.textPixels = static_cast<int>(std::lround(18 * s));
-    const float stripHeight = std::min(std::round(88 * s), h / 2);
+    // Narrow windows put the status line on a row of its own above the seek bar.
+    const bool statusRow = w < 900 * s;
+    const float stripHeight = std::min(std::round((statusRow ? 120 : 88) * s), h / 2);
     layout.strip = {0, 0, w, stripHeight};
     layout.picture = {0, stripHeight, w, h - stripHeight};
     // The seek row on top: the times, then the bar to the right edge.
@@ -49,7 +51,8 @@ ControlsLayout LayOutControls(int width, int height) {
     layout.playButton = {16 * s, 8 * s, 100 * s, 34 * s};
     for (int i = 0; i < kPlaybackSpeedCount; ++i)
         layout.speedButtons[i] = {(128 + 78 * static_cast<float>(i)) * s, 8 * s, 70 * s, 34 * s};
-    layout.statusAt = {372 * s, 35 * s};
+    layout.statusAt = statusRow ? Vec2{16 * s, 113 * s} : Vec2{372 * s, 35 * s};
+    layout.statusWidth = w - layout.statusAt.x - 16 * s;
     return layout;
 }
 
@@ -127,7 +130,13 @@ void ReplayControls::Draw(UiRenderer& ui, const ControlsLayout& layout, const Pl
     for (int i = 0; i < kPlaybackSpeedCount; ++i)
         button(layout.speedButtons[i], SpeedLabel(kPlaybackSpeeds[i]),
                view.speed == kPlaybackSpeeds[i] ? kChosenColor : kButtonColor);
-    if (!view.status.empty()) ui.DrawLabel(view.status, layout.statusAt, text, kTextColor);
+    if (view.status.empty()) return;
+    // A line too long for its room is drawn smaller rather than cut off.
+    const float wanted = 0.55f * static_cast<float>(text * view.status.size());
+    const int pixels = wanted > layout.statusWidth && wanted > 0
+                           ? std::max(8, static_cast<int>(static_cast<float>(text) * layout.statusWidth / wanted))
+                           : text;
+    ui.DrawLabel(view.status, layout.statusAt, pixels, kTextColor);
 }
 
 }  // namespace qv

@@ -47,6 +47,7 @@ struct ControlsLayout {
     Rect seekBand;   // where a press takes the bar: the track with room above and below
     Vec2 timeAt;     // top-left corner of "elapsed / total"
     Vec2 statusAt;   // top-left corner of the status line
+    float statusWidth = 0;  // room for it: beside the buttons, or a row of its own in a narrow window
     int textPixels = 18;
 };
 
