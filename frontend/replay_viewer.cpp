@@ -41,6 +41,7 @@ public:
         if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(error)) return false;
+        if (options_.audio) audio_ = std::make_unique<AudioOutput>(log_);
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         opened_ = SDL_GetPerformanceCounter();
         return true;
@@ -52,9 +53,8 @@ public:
         stop_ = Stop::None;
         ended_ = false;
         // A new world's voices start again from the first id: the old world's must not sound on.
-        audio_.reset();
-        if (options_.audio) {
-            audio_ = std::make_unique<AudioOutput>(log_);
+        if (audio_) {
+            audio_->StopAll();
             audio_->SetPaused(paused_);
         }
         if (startFrame > 0) {
