@@ -13,9 +13,10 @@
 #include "app/headless.h"
 #include "app/headless_front_end.h"
 #include "app/options.h"
-#include "app/replay_playback.h"
 #include "app/replay_folder.h"
+#include "app/replay_playback.h"
 #include "app/replay_recording.h"
+#include "app/replay_watch.h"
 #include "app/run_replays.h"
 #include "app/score_verifier.h"
 #include "common/saved_keys.h"
@@ -106,10 +107,9 @@ int main(int argc, char** argv) {
 #endif
 
     if (!options.replayFile.empty()) {
-        if (!options.headless) {
-            std::cerr << "quorvane: watching a replay in the window is not built yet; use --headless --replay\n";
-            return 2;
-        }
+#ifdef QV_HAS_WINDOW
+        if (!options.headless) return qv::WatchReplayCommand(options);
+#endif
         return qv::RunReplayCommand(options.replayFile);
     }
 

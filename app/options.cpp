@@ -73,7 +73,10 @@ const char* UsageText() {
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --max-fps F           window mode: at most F frames a second (default 60)\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n"
-           "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
+           "  --replay FILE         watch a recorded session (Space pause, 1 2 3 speeds, Left/Right\n"
+           "                        seek, a seek bar); headless: re-simulate it and print its report\n"
+           "  --quit-at-end         with --replay in the window: quit once it has ended (and the\n"
+           "                        --input script, which works the controls, has run out)\n"
            "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
            "  --json                with --verify-scores: one JSON object a line, linked replays first\n"
            "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
@@ -178,6 +181,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a replay file");
             options.replayFile = v;
+        } else if (arg == "--quit-at-end") {
+            options.quitAtEnd = true;
         } else if (arg == "--verify-scores") {
             options.verifyScores = true;
         } else if (arg == "--json") {

@@ -41,6 +41,7 @@ struct Options {
     double maxFps = 60;
     std::string frameTimesFile;
     std::string replayFile;     // --replay: re-simulate this recorded session
+    bool quitAtEnd = false;     // --quit-at-end: a watched replay quits once it has ended
     bool verifyScores = false;  // --verify-scores: re-simulate every kept replay
     bool verifyJson = false;    // --json: the verification as JSON lines, for the game's own panel
     bool daily = false;         // --daily: the seed of the day (UTC) instead of --seed

@@ -11,14 +11,12 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/replay_recording.h"
+#include "app/replay_world.h"
 #include "common/saved_keys.h"
-#include "content/progress/product_list_file.h"
-#include "content/scenes/scenes.h"
 #include "platform/front_end.h"
+#include "platform/replay_feed.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "services/install_services.h"
-#include "services/product_list.h"
 
 namespace qv {
 
@@ -27,39 +25,18 @@ namespace {
 // Feeds the recorded frames and input instead of a device's.
 class ReplayFrontEnd : public FrontEnd {
 public:
-    ReplayFrontEnd(World& world, const ReplayData& replay) : world_(world), replay_(replay) {}
+    ReplayFrontEnd(World& world, ReplayFeed& feed) : world_(world), feed_(feed) {}
 
-    bool BeginFrame(double& realSeconds) override {
-        if (frame_ >= replay_.frames) return false;
-        realSeconds = replay_.FrameSeconds(frame_);
-        if (replay_.fixedFrameSeconds <= 0) elapsedMicros_ += replay_.frameMicros[static_cast<size_t>(frame_)];
-        return true;
-    }
-    void GatherInput(Input&, PointerRouter& pointers) override {
-        while (next_ < replay_.events.size() && replay_.events[next_].frame == frame_)
-            ApplyRecordedInput(replay_.events[next_++], world_, pointers);
-    }
+    bool BeginFrame(double& realSeconds) override { return feed_.NextFrame(realSeconds); }
+    void GatherInput(Input&, PointerRouter& pointers) override { feed_.FeedInput(world_, pointers); }
     void PlayAudio(AudioSystem&) override {}
-    bool EndFrame() override {
-        ++frame_;
-        return true;
-    }
+    bool EndFrame() override { return true; }
     int Finish() override { return 0; }
-    const uint64_t* elapsedMicros() const { return &elapsedMicros_; }
 
 private:
     World& world_;
-    const ReplayData& replay_;
-    int64_t frame_ = 0;
-    size_t next_ = 0;
-    uint64_t elapsedMicros_ = 0;
+    ReplayFeed& feed_;
 };
-
-int FindScene(World& world, const std::string& name) {
-    for (int i = 0; i < world.sceneCount(); ++i)
-        if (world.SceneName(i) == name) return i;
-    return -1;
-}
 
 bool Fail(std::string& error, std::string why) {
     error = std::move(why);
@@ -100,44 +77,26 @@ bool CheckReplayHeader(const ReplayData& replay, std::string& error) {
 }
 
 ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport) {
-    const nlohmann::json& h = replay.header;
-    Options options;
-    options.headless = true;
-    options.seed = h["seed"].get<uint64_t>();
-    options.fps = replay.fixedFrameSeconds > 0 ? 1.0 / replay.fixedFrameSeconds : 60;
-
-    World world(options.seed);
-    world.log().SetEchoFrom(LogLevel::Warning);
-    SetUpGame(world);
-    const int scene = FindScene(world, h["scene"].get<std::string>());
-    RestoreStoredValues(world, h["store"]);
-    ServiceSetup services;
-    services.form = h["services"] == "desktop" ? ServiceForm::Desktop : ServiceForm::Scripted;
-    services.ads = static_cast<AdScript>(h["ads"].get<int>());
-    services.purchases = static_cast<PurchaseScript>(h["purchases"].get<int>());
-    if (!LoadProductList(ProductListFile(), services.products, services.productListError))
-        world.log().Error(services.productListError);
-    InstallServices(world, services);
-    world.input().SetScreenSize({h["screen"][0].get<float>(), h["screen"][1].get<float>()});
-
-    ReplayFrontEnd frontEnd(world, replay);
-    InstallReplayClock(world, h["clock_start_ticks"].get<uint64_t>(), replay.fixedFrameSeconds > 0,
-                       frontEnd.elapsedMicros());
-    if (scene >= 0) world.LoadSceneNow(scene);
-
+    ReplayWorld session(replay);
+    World& world = session.world();
+    ReplayFrontEnd frontEnd(world, session.feed());
     LoopSettings loop;
-    RunFigures figures;
     loop.afterFrame = [&] {
-        WatchFrame(world, figures);
+        WatchFrame(world, session.figures());
         return false;  // the recording ends the loop when its frames run out
     };
     ReplayOutcome outcome;
     const auto start = std::chrono::steady_clock::now();
     outcome.frames = RunGameLoop(world, frontEnd, loop);
     outcome.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    outcome.results = ReplayResults(world, figures);
-    if (printReport) PrintHeadlessReport(world, options, outcome.frames, outcome.wallMs, figures);
-    world.clock().SetSource(nullptr);
+    outcome.results = session.Results();
+    if (printReport) {
+        Options options;
+        options.headless = true;
+        options.seed = replay.header["seed"].get<uint64_t>();
+        options.fps = replay.fixedFrameSeconds > 0 ? 1.0 / replay.fixedFrameSeconds : 60;
+        PrintHeadlessReport(world, options, outcome.frames, outcome.wallMs, session.figures());
+    }
     return outcome;
 }
 

@@ -59,6 +59,17 @@ AudioOutput::AudioOutput(Log& log) {
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void AudioOutput::StopAll() {
+    if (device_ == 0) return;
+    SDL_LockAudioDevice(device_);
+    for (Voice& voice : voices_) voice.finished = true;
+    SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::SetPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 AudioOutput::~AudioOutput() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

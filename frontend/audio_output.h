@@ -25,6 +25,12 @@ public:
     // group levels. Drains the events even when silent so none pile up.
     void Pump(AudioSystem& audio);
 
+    // Silences every voice at once and forgets it, so that a world built anew, whose voice ids
+    // start again from the first, is heard alone.
+    void StopAll();
+    // Holds every voice where it is (true) or lets them play on (false); a replay's pause.
+    void SetPaused(bool paused);
+
     // A device is open and playing.
     bool isOpen() const { return device_ != 0; }
     // Frames per second of the device; 0 when none is open.

@@ -190,7 +190,7 @@ void SceneRenderer::BindInstanceAttributes(size_t byteOffset) {
                                  reinterpret_cast<const void*>(byteOffset + offsets[i]));
 }
 
-void SceneRenderer::Draw(World& world, int width, int height) {
+void SceneRenderer::Draw(World& world, int width, int height, int bottom) {
     stats_ = {};
     GlApi& gl = *gl_;
     const RenderSettings& settings = world.renderSettings();
@@ -209,7 +209,7 @@ void SceneRenderer::Draw(World& world, int width, int height) {
     }
     Mat4 viewProjection = Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(cameraPosition, cameraRotation);
 
-    gl.Viewport(0, 0, width, height);
+    gl.Viewport(0, bottom, width, height);
     gl.DepthMask(GL_TRUE);
     gl.ClearColor(settings.fog.r, settings.fog.g, settings.fog.b, 1);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -30,8 +30,9 @@ public:
 
     // Builds the shaders and meshes; needs a current GL context. False with a reason in error.
     bool Init(GlApi& gl, std::string& error);
-    // Draws the world into a viewport of the given size in pixels (clears colour and depth).
-    void Draw(World& world, int width, int height);
+    // Draws the world into a viewport of the given size in pixels whose lowest row is bottom
+    // (clears colour and depth of the whole window).
+    void Draw(World& world, int width, int height, int bottom = 0);
     const Stats& stats() const { return stats_; }
 
 private:

@@ -58,13 +58,13 @@ bool UiRenderer::Init(GlApi& gl, TextCache& text, std::string& error) {
     return true;
 }
 
-void UiRenderer::Begin(int width, int height) {
+void UiRenderer::Begin(int width, int height, int bottom) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     vertices_.clear();
     boundTexture_ = 0;
     GlApi& gl = *gl_;
-    gl.Viewport(0, 0, width_, height_);
+    gl.Viewport(0, bottom, width_, height_);
     gl.Disable(GL_DEPTH_TEST);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_BLEND);

@@ -24,8 +24,9 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     bool Init(GlApi& gl, TextCache& text, std::string& error);
-    // Starts a UI pass over a screen of the given pixel size.
-    void Begin(int width, int height);
+    // Starts a UI pass over a screen of the given pixel size whose lowest row is the window's
+    // row bottom (a picture above a strip of controls); positions are the pass's own.
+    void Begin(int width, int height, int bottom = 0);
     // Draws every node of a layout, in order.
     void DrawTree(const std::vector<UiNode>& nodes);
     // A shape in a pixel rectangle (for the front end's own overlays).

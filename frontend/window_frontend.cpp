@@ -10,7 +10,7 @@
 
 #include "frontend/audio_output.h"
 #include "frontend/frame_stats.h"
-#include "frontend/gl_api.h"
+#include "frontend/gl_window.h"
 #include "frontend/open_url.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
@@ -36,66 +36,6 @@ bool HasDisplayVariable() {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
 }
-
-// The SDL window and its GL context, released in the right order.
-class GlWindow {
-public:
-    ~GlWindow() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
-    }
-
-    bool Open(const WindowOptions& options, std::string& error) {
-        // Fingers arrive as finger events; their synthetic mouse copies would count twice.
-        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-            error = std::string("SDL video: ") + SDL_GetError();
-            return false;
-        }
-        initialized_ = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options.width, options.height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-        if (!window_) {
-            error = std::string("window: ") + SDL_GetError();
-            return false;
-        }
-        context_ = SDL_GL_CreateContext(window_);
-        if (!context_) {
-            error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
-            return false;
-        }
-        SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
-        return true;
-    }
-
-    SDL_Window* window() const { return window_; }
-
-private:
-    bool initialized_ = false;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
-};
-
-// Everything that draws, built once the GL context is current.
-struct Drawing {
-    GlApi gl;
-    SceneRenderer scene;
-    TextCache text;
-    UiRenderer ui;
-    std::vector<UiNode> layout;
-
-    bool Init(std::string& error) {
-        return gl.Load(error) && scene.Init(gl, error) && text.Init(gl, error) && ui.Init(gl, text, error);
-    }
-};
 
 void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer::Stats& scene, bool autoplay,
                     int width, int height) {
@@ -152,7 +92,7 @@ public:
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     bool Open(std::string& error) {
-        if (!window_.Open(options_, error)) return false;
+        if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(error)) return false;
         if (options_.audio) audio_.emplace(world_.log());

@@ -1,0 +1,14 @@
+#pragma once
+// ./play --replay FILE: a recorded session watched in the window, with pause, three speeds and a
+// seek bar. Its world is the one headless re-simulation builds (replay_world.h); a seek back
+// builds it again and runs unseen up to the frame sought. Each time the replay ends, one line of
+// JSON on stdout says what it came to beside what was recorded.
+
+namespace qv {
+
+struct Options;
+
+// Exit code: 0, 1 when the window or a screenshot failed, 2 with one line for a bad file.
+int WatchReplayCommand(const Options& options);
+
+}  // namespace qv

@@ -1,0 +1,50 @@
+#pragma once
+// An SDL window with an OpenGL 3.3 core context, and everything that draws in it: the pieces
+// the game's window and the replay viewer share.
+
+#include <SDL2/SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "frontend/gl_api.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/text_cache.h"
+#include "frontend/ui_renderer.h"
+#include "platform/ui_layout.h"
+
+namespace qv {
+
+// The SDL window and its GL context, released in the right order.
+class GlWindow {
+public:
+    GlWindow() = default;
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    // Opens a resizable window of width x height screen points with a current GL context;
+    // false with the reason in error.
+    bool Open(const std::string& title, int width, int height, bool vsync, std::string& error);
+    SDL_Window* window() const { return window_; }
+
+private:
+    bool initialized_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+};
+
+// Everything that draws, built once the GL context is current.
+struct Drawing {
+    GlApi gl;
+    SceneRenderer scene;
+    TextCache text;
+    UiRenderer ui;
+    std::vector<UiNode> layout;
+
+    bool Init(std::string& error) {
+        return gl.Load(error) && scene.Init(gl, error) && text.Init(gl, error) && ui.Init(gl, text, error);
+    }
+};
+
+}  // namespace qv

@@ -1,0 +1,59 @@
+#pragma once
+// Watching a recorded session in a window: the front end of the game's outer loop whose frames
+// and input come from the recording only (a ReplayFeed), drawn above a strip of playback
+// controls (replay_controls.h) and heard through the sound device. It paces the recorded frames
+// by their own lengths at the chosen speed (playback_pace.h), holds them while paused, and
+// seeks: forwards by running the frames without drawing or sound, backwards by stopping the
+// loop so that the app rebuilds the world and attaches it again with the frame to run up to.
+// The window and the sound device outlive the worlds shown in them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/input_script.h"
+#include "platform/replay_feed.h"
+
+namespace qv {
+
+class World;
+
+struct ReplayViewerOptions {
+    int width = 1280;  // window size in screen points
+    int height = 720;
+    bool fitToDisplay = false;  // shrink the window (keeping its shape) to fit the display
+    bool vsync = true;
+    double maxFps = 60;  // shown frames a second at most
+    bool audio = true;
+    // The viewer's own hands for tests and demonstrations: touches work the controls, keys are
+    // the controls' keys, each at its time in seconds since the window opened. nullptr: none.
+    const InputScript* script = nullptr;
+    bool quitAtEnd = false;     // quit once the replay has ended and the script has run out
+    std::string screenshotPath;  // PNG of the first shown frame at or past screenshotAt, then quit
+    double screenshotAt = -1;    // recorded seconds; < 0 for no screenshot
+    std::string caption;         // the status line while the replay plays
+    std::string title = "Quorvane replay";
+};
+
+class ReplayViewer : public FrontEnd {
+public:
+    // Why the loop over the attached world stopped.
+    enum class Stop { None, Quit, Rebuild, Ended };
+
+
+    // Shows world, fed by feed (both outlive the loop run over them), from its next frame on;
+    // first runs unseen and unheard up to startFrame (0: none).
+    virtual void Attach(World& world, ReplayFeed& feed, int64_t startFrame) = 0;
+    // After the loop: why it stopped, and for Rebuild the frame the new world must run up to.
+    virtual Stop stop() const = 0;
+    virtual int64_t rebuildFrame() const = 0;
+    // The replay has ended: shows its last frame with status until the player quits (false) or
+    // seeks back or watches again (true: rebuild up to rebuildFrame()).
+    virtual bool HoldAtEnd(const std::string& status) = 0;
+};
+
+// Opens the window and the sound device; nullptr with the reason in error.
+std::unique_ptr<ReplayViewer> OpenReplayViewer(const ReplayViewerOptions& options, std::string& error);
+
+}  // namespace qv
