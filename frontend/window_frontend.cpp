@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <optional>
+#include <chrono>
+#include <future>
 
 #include "frontend/audio_output.h"
 #include "frontend/frame_stats.h"
@@ -46,7 +48,7 @@ public:
         if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
     }
 
-    bool Open(const WindowOptions& options, std::string& error) {
+    bool Open(const WindowOptions& options, const std::function<void(const char*)>& mark, std::string& error) {
         // Fingers arrive as finger events; their synthetic mouse copies would count twice.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -55,6 +57,7 @@ public:
             return false;
         }
         initialized_ = true;
+        mark("SDL video and game controllers");
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -67,12 +70,14 @@ public:
             error = std::string("window: ") + SDL_GetError();
             return false;
         }
+        mark("window");
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
             error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
             return false;
         }
         SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+        mark("GL context");
         return true;
     }
 
@@ -92,8 +97,16 @@ struct Drawing {
     UiRenderer ui;
     std::vector<UiNode> layout;
 
-    bool Init(std::string& error) {
-        return gl.Load(error) && scene.Init(gl, error) && text.Init(gl, error) && ui.Init(gl, text, error);
+    bool Init(const std::function<void(const char*)>& mark, std::string& error) {
+        if (!gl.Load(error)) return false;
+        mark("GL functions");
+        if (!scene.Init(gl, error)) return false;
+        mark("scene shaders and meshes");
+        if (!text.Init(gl, error)) return false;
+        mark("fonts");
+        if (!ui.Init(gl, text, error)) return false;
+        mark("UI shaders");
+        return true;
     }
 };
 
@@ -152,10 +165,13 @@ public:
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     bool Open(std::string& error) {
-        if (!window_.Open(options_, error)) return false;
+        const auto mark = [this](const char* phase) { Mark(phase); };
+        if (!window_.Open(options_, mark, error)) return false;
         drawing_ = std::make_unique<Drawing>();
-        if (!drawing_->Init(error)) return false;
-        if (options_.audio) audio_.emplace(world_.log());
+        if (!drawing_->Init(mark, error)) return false;
+        // The sound device opens beside the first frames instead of before them; the voice
+        // events wait in the audio model until it is in (see PlayAudio).
+        if (options_.audio) audioOpening_ = std::async(std::launch::async, [] { return std::make_unique<AudioOutput>(); });
         world_.SetRenderHook([this] { Draw(); });
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
@@ -194,12 +210,21 @@ public:
     }
 
     void PlayAudio(AudioSystem& audio) override {
+        if (audioOpening_.valid()) {
+            if (audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            audio_ = audioOpening_.get();
+            if (!audio_->isOpen()) world_.log().Warning("Audio: no sound device, playing silent (" + audio_->failure() + ")");
+        }
         if (audio_) audio_->Pump(audio);
     }
 
     bool EndFrame() override {
         if (options_.screenshotAt >= 0 || options_.screenshotWhen) TakeScreenshotWhenDue();
         SDL_GL_SwapWindow(window_.window());
+        if (!firstFramePresented_) {
+            firstFramePresented_ = true;
+            Mark("first frame presented");
+        }
         SleepOffTheFrame();
         return running_;
     }
@@ -212,6 +237,7 @@ public:
 
 private:
     void Draw() {
+        if (!firstFramePresented_) Mark("first frame's game phases");
         drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);
@@ -224,6 +250,11 @@ private:
             DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
         drawing_->ui.End();
         drawing_->text.EndFrame();
+        if (!firstFramePresented_) Mark("first frame's draw calls");
+    }
+
+    void Mark(const char* phase) {
+        if (options_.startupTrace) options_.startupTrace->Mark(phase);
     }
 
     // Sleeps off what is left of the frame's share of a second.
@@ -249,10 +280,12 @@ private:
         if (!due) return;
         std::string error;
         std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
+        Mark("screenshot read back");
         if (!WritePng(options_.screenshotPath, pixels, drawableWidth_, drawableHeight_, error))
             Fail(error);
         else
             world_.log().Line("screenshot saved: " + options_.screenshotPath);
+        Mark("screenshot written");
         screenshotTaken_ = true;
         if (exitCode_ != 0 || !options_.runOnAfterScreenshot) running_ = false;
     }
@@ -268,7 +301,9 @@ private:
     GlWindow window_;
     std::unique_ptr<Drawing> drawing_;
     std::unique_ptr<BackBufferCapture> capture_;  // after drawing_: it reads drawing_'s GL
-    std::optional<AudioOutput> audio_;
+    std::unique_ptr<AudioOutput> audio_;
+    // The device being opened on its own thread; waited for at the latest when the window closes.
+    std::future<std::unique_ptr<AudioOutput>> audioOpening_;
     SdlInput sdlInput_;
     FrameStats stats_;
     bool showFps_ = false;
@@ -280,11 +315,17 @@ private:
     Uint64 previous_ = 0;
     Uint64 frameStart_ = 0;
     bool screenshotTaken_ = false;
+    bool firstFramePresented_ = false;
 };
 
 }  // namespace
 
-bool DisplayAvailable(std::string& error) {
+DisplayConnection::~DisplayConnection() {
+    if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DisplayConnection::Open(std::string& error) {
+    if (held_) return true;
     if (!HasDisplayVariable()) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -297,12 +338,13 @@ bool DisplayAvailable(std::string& error) {
     // run unseen at full speed.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         const char* x11 = std::getenv("DISPLAY");
         error = "the display " + std::string(x11 && *x11 ? x11 : "set") + " cannot be reached";
         return false;
     }
+    held_ = true;
     return true;
 }
 
