@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -72,6 +73,16 @@ std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& 
 #endif
 }
 
+// The world with the game's build list and sounds; nothing is read from or written to disk yet.
+std::unique_ptr<qv::World> MakeWorld(uint64_t seed, bool headless) {
+    auto world = std::make_unique<qv::World>(seed);
+    // Headless runs keep the game's chatter off stderr but show every warning and error.
+    if (headless) world->log().SetEchoFrom(qv::LogLevel::Warning);
+    else world->log().SetEcho(true);
+    qv::SetUpGame(*world);
+    return world;
+}
+
 int FindScene(qv::World& world, const std::string& name) {
     for (int i = 0; i < world.sceneCount(); ++i)
         if (world.SceneName(i) == name) return i;
@@ -92,6 +103,15 @@ int main(int argc, char** argv) {
         std::cout << qv::UsageText();
         return 0;
     }
+
+    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    if (options.daily) options.seed = qv::DailySeed(dailyDate);
+    // A window's world is made on a second core while the display is reached, each a few tens
+    // of milliseconds of the launch; a headless run makes it on its one thread when asked for.
+    const bool needsWorld = options.replayFile.empty();
+    std::future<std::unique_ptr<qv::World>> worldMade =
+        std::async(options.headless || !needsWorld ? std::launch::deferred : std::launch::async,
+                   [seed = options.seed, headless = options.headless] { return MakeWorld(seed, headless); });
 
 #ifdef QV_HAS_WINDOW
     // Before the world, so that it goes after the window is gone.
@@ -127,14 +147,9 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 2;
     }
-    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
-    if (options.daily) options.seed = qv::DailySeed(dailyDate);
     trace.Mark("options checked");
-    qv::World world(options.seed);
-    // Headless runs keep the game's chatter off stderr but show every warning and error.
-    if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
-    else world.log().SetEcho(true);
-    qv::SetUpGame(world);
+    const std::unique_ptr<qv::World> worldOwner = worldMade.get();
+    qv::World& world = *worldOwner;
     trace.Mark("world and game set up");
     std::string sceneName = options.scene.empty()
                                 ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp)

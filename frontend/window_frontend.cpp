@@ -7,10 +7,8 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <chrono>
-#include <future>
 
-#include "frontend/audio_output.h"
+#include "frontend/audio_opening.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_api.h"
 #include "frontend/open_url.h"
@@ -169,9 +167,7 @@ public:
         if (!window_.Open(options_, mark, error)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(mark, error)) return false;
-        // The sound device opens beside the first frames instead of before them; the voice
-        // events wait in the audio model until it is in (see PlayAudio).
-        if (options_.audio) audioOpening_ = std::async(std::launch::async, [] { return std::make_unique<AudioOutput>(); });
+        if (options_.audio) audio_.Start();
         world_.SetRenderHook([this] { Draw(); });
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
@@ -209,14 +205,7 @@ public:
         sdlInput_.FeedTilt(input);
     }
 
-    void PlayAudio(AudioSystem& audio) override {
-        if (audioOpening_.valid()) {
-            if (audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-            audio_ = audioOpening_.get();
-            if (!audio_->isOpen()) world_.log().Warning("Audio: no sound device, playing silent (" + audio_->failure() + ")");
-        }
-        if (audio_) audio_->Pump(audio);
-    }
+    void PlayAudio(AudioSystem& audio) override { audio_.Pump(audio, world_.log()); }
 
     bool EndFrame() override {
         if (options_.screenshotAt >= 0 || options_.screenshotWhen) TakeScreenshotWhenDue();
@@ -301,9 +290,7 @@ private:
     GlWindow window_;
     std::unique_ptr<Drawing> drawing_;
     std::unique_ptr<BackBufferCapture> capture_;  // after drawing_: it reads drawing_'s GL
-    std::unique_ptr<AudioOutput> audio_;
-    // The device being opened on its own thread; waited for at the latest when the window closes.
-    std::future<std::unique_ptr<AudioOutput>> audioOpening_;
+    AudioOpening audio_;  // after window_: the device goes before SDL's video
     SdlInput sdlInput_;
     FrameStats stats_;
     bool showFps_ = false;

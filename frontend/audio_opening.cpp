@@ -1,0 +1,24 @@
+#include "frontend/audio_opening.h"
+
+#include <chrono>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace qv {
+
+void AudioOpening::Start() {
+    opening_ = std::async(std::launch::async, [] { return std::make_unique<AudioOutput>(); });
+}
+
+void AudioOpening::Pump(AudioSystem& audio, Log& log) {
+    if (opening_.valid()) {
+        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        output_ = opening_.get();
+        if (!output_->isOpen()) log.Warning("Audio: no sound device, playing silent (" + output_->failure() + ")");
+    }
+    if (output_) output_->Pump(audio);
+}
+
+}  // namespace qv
