@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
                    [seed = options.seed, headless = options.headless] { return MakeWorld(seed, headless); });
 
 #ifdef QV_HAS_WINDOW
-    // Before the world, so that it goes after the window is gone.
+    // Declared before the world and the window, so that it goes after them.
     qv::DisplayConnection display;
     if (!options.headless && !display.Open(error)) {
         std::cerr << "quorvane: no display found (" << error
