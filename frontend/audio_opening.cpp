@@ -1,5 +1,7 @@
 #include "frontend/audio_opening.h"
 
+#include <SDL2/SDL_thread.h>
+
 #include <chrono>
 #include <string>
 
@@ -9,7 +11,12 @@
 namespace qv {
 
 void AudioOpening::Start() {
-    opening_ = std::async(std::launch::async, [] { return std::make_unique<AudioOutput>(); });
+    opening_ = std::async(std::launch::async, [] {
+        auto output = std::make_unique<AudioOutput>();
+        // SDL keeps per-thread data (its error text) that only threads it made free by themselves.
+        SDL_TLSCleanup();
+        return output;
+    });
 }
 
 void AudioOpening::Pump(AudioSystem& audio, Log& log) {
