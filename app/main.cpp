@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "platform/front_end.h"
 #include "platform/input_script.h"
 #include "platform/save_folder_lock.h"
+#include "platform/startup_trace.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/install_services.h"
@@ -40,7 +42,8 @@
 namespace {
 
 // The headless front end, or the window when this build has one.
-std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& options, std::string& error) {
+std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& options, qv::StartupTrace& trace,
+                                           std::string& error) {
     if (options.headless) {
         qv::Vec2 screen = world.input().screenSize();
         if (options.sizeGiven) screen = {static_cast<float>(options.width), static_cast<float>(options.height)};
@@ -63,14 +66,26 @@ std::unique_ptr<qv::FrontEnd> OpenFrontEnd(qv::World& world, const qv::Options& 
     window.maxFps = options.maxFps;
     window.frameTimesFile = options.frameTimesFile;
     window.autoplay = options.autoplay;
+    window.startupTrace = &trace;
     // What went wrong with the saved progress is shown to the player, not only logged.
     for (const std::string& warning : world.store().warnings())
         window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
     return qv::OpenWindow(world, window, error);
 #else
+    (void)trace;
     error = "this build has no window mode";
     return nullptr;
 #endif
+}
+
+// The world with the game's build list and sounds; nothing is read from or written to disk yet.
+std::unique_ptr<qv::World> MakeWorld(uint64_t seed, bool headless) {
+    auto world = std::make_unique<qv::World>(seed);
+    // Headless runs keep the game's chatter off stderr but show every warning and error.
+    if (headless) world->log().SetEchoFrom(qv::LogLevel::Warning);
+    else world->log().SetEcho(true);
+    qv::SetUpGame(*world);
+    return world;
 }
 
 int FindScene(qv::World& world, const std::string& name) {
@@ -82,6 +97,7 @@ int FindScene(qv::World& world, const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qv::StartupTrace trace = qv::StartupTrace::FromEnvironment();
     qv::Options options;
     std::string error;
     if (!qv::ParseOptions(argc, argv, options, error)) {
@@ -93,12 +109,24 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    if (options.daily) options.seed = qv::DailySeed(dailyDate);
+    // A window's world is made on a second core while the display is reached, each a few tens
+    // of milliseconds of the launch; a headless run makes it on its one thread when asked for.
+    const bool needsWorld = options.replayFile.empty();
+    std::future<std::unique_ptr<qv::World>> worldMade =
+        std::async(options.headless || !needsWorld ? std::launch::deferred : std::launch::async,
+                   [seed = options.seed, headless = options.headless] { return MakeWorld(seed, headless); });
+
 #ifdef QV_HAS_WINDOW
-    if (!options.headless && !qv::DisplayAvailable(error)) {
+    // Declared before the world and the window, so that it goes after them.
+    qv::DisplayConnection display;
+    if (!options.headless && !display.Open(error)) {
         std::cerr << "quorvane: no display found (" << error
                   << "); run headless instead: ./play --headless --autoplay --seconds 60\n";
         return 1;
     }
+    trace.Mark("display checked");
 #else
     if (!options.headless) {
         std::cerr << "quorvane: this build has no window mode; run headless: ./play --headless --seconds 60\n";
@@ -123,13 +151,10 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 2;
     }
-    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
-    if (options.daily) options.seed = qv::DailySeed(dailyDate);
-    qv::World world(options.seed);
-    // Headless runs keep the game's chatter off stderr but show every warning and error.
-    if (options.headless) world.log().SetEchoFrom(qv::LogLevel::Warning);
-    else world.log().SetEcho(true);
-    qv::SetUpGame(world);
+    trace.Mark("options checked");
+    const std::unique_ptr<qv::World> worldOwner = worldMade.get();
+    qv::World& world = *worldOwner;
+    trace.Mark("world and game set up");
     std::string sceneName = options.scene.empty()
                                 ? std::string(options.headless ? qv::scene_name::kGamePlay : qv::scene_name::kStartUp)
                                 : options.scene;
@@ -159,7 +184,9 @@ int main(int argc, char** argv) {
         return 3;
     }
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
+    trace.Mark("save folder locked");
     world.OpenStore(saveDir / qv::Store::kFileName);
+    trace.Mark("store opened");
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     qv::ServiceSetup services;
     services.form = options.headless ? qv::ServiceForm::Scripted : qv::ServiceForm::Desktop;
@@ -168,6 +195,7 @@ int main(int argc, char** argv) {
     if (!qv::LoadProductList(qv::ProductListFile(), services.products, services.productListError))
         world.log().Error(services.productListError);
     qv::InstallServices(world, services);
+    trace.Mark("services installed");
     // The session is recorded from its first scene on; its clock is a function of the recording.
     qv::InputRecorder recorder(options.headless ? 1.0 / options.fps : 0.0);
     const uint64_t clockStart = qv::DeviceClock::SystemNowTicks();
@@ -175,6 +203,7 @@ int main(int argc, char** argv) {
     if (!dailyDate.empty()) replayHeader["daily"] = dailyDate;
     qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
     world.LoadSceneNow(scene);
+    trace.Mark("first scene built");
 
     qv::Autopilot autopilot;
     if (options.autoplay) {
@@ -182,7 +211,7 @@ int main(int argc, char** argv) {
         autopilot.SetLoop({options.loseAfter, options.revive});
     }
 
-    std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, error);
+    std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, trace, error);
     if (!frontEnd) {
         std::cerr << "quorvane: " << error << "\n";
         return 1;
@@ -195,12 +224,17 @@ int main(int argc, char** argv) {
     loop.script = &script;
     loop.recorder = &recorder;
     if (options.autoplay) loop.player = [&autopilot] { autopilot.Think(); };
-    // Only a game with a sound output renders songs, and not before its first frame.
+    // Only a game with a sound output renders songs, and only once its first frame is on screen:
+    // on two cores the rendering would take one from that frame. A song asked for earlier starts
+    // when it is in.
     std::unique_ptr<qv::SongSynthesis> songs;
     bool songsIn = false;
     if (!options.headless) {
-        songs = std::make_unique<qv::SongSynthesis>();
-        loop.chores = [&] {
+        loop.chores = [&, framesBegun = 0]() mutable {
+            if (!songs) {
+                if (framesBegun++ > 0) songs = std::make_unique<qv::SongSynthesis>();
+                return;
+            }
             if (!songsIn) songsIn = songs->AddFinished(world.audio());
         };
     }
@@ -238,6 +272,7 @@ int main(int argc, char** argv) {
         return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
     };
 
+    trace.Mark("loop ready");
     auto start = std::chrono::steady_clock::now();
     long long frames = qv::RunGameLoop(world, *frontEnd, loop);
     double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

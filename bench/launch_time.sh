@@ -8,6 +8,7 @@ set -euo pipefail
 binary="${1:-$(dirname "$0")/../build/quorvane}"
 runs="${2:-5}"
 cores="${QV_BENCH_CORES:-0,1}"
+xvfb_cores="$cores"  # the display server shares the game's cores: a 2-core machine, all told
 source "$(dirname "$0")/xvfb.sh" launch_time 141 180 "$binary"
 
 ncores=$(echo "$cores" | tr ',' '\n' | wc -l)

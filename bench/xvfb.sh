@@ -1,6 +1,10 @@
 # Sourced by the window benchmarks: a work folder and a virtual display of their own.
 #   source bench/xvfb.sh NAME FIRST_DISPLAY LAST_DISPLAY BINARY
 # Sets work (a temporary folder), display (":N") and xvfb_pid; both go at exit.
+# QV_BENCH_DISPLAYS="FIRST LAST" picks the range instead (on a machine shared by several people,
+# each keeps to their own numbers). A caller that sets xvfb_cores (a taskset core list) first runs
+# the display server on those cores: a launch is half display traffic, and on a busy machine an
+# unpinned server waits behind other work.
 bench_name="$1"
 work="$(mktemp -d "/tmp/quorvane-$bench_name-XXXXXX")"
 xvfb_pid=""
@@ -14,9 +18,10 @@ command -v Xvfb >/dev/null || { echo "$bench_name: Xvfb is not installed (apt-ge
 [[ -x "$4" ]] || { echo "$bench_name: no game binary at $4" >&2; exit 2; }
 
 display=""
-for n in $(seq "$2" "$3"); do
+read -r first_display last_display <<<"${QV_BENCH_DISPLAYS:-$2 $3}"
+for n in $(seq "$first_display" "${last_display:-$first_display}"); do
     [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
-    Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    ${xvfb_cores:+taskset -c "$xvfb_cores"} Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 1 100); do
         [[ -S "/tmp/.X11-unix/X$n" ]] && { display=":$n"; break; }

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "platform/log.h"
-
 namespace qv {
 
 namespace {
+
+std::string SdlFailure() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "no device answered";
+}
 
 constexpr int kWantedRate = 48000;
 constexpr int kWantedFrames = 1024;  // about 21 ms: low latency without underruns
@@ -29,10 +32,10 @@ float SoftClip(float x) {
 
 }  // namespace
 
-AudioOutput::AudioOutput(Log& log) {
+AudioOutput::AudioOutput() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log.Warning(std::string("Audio: no sound device, playing silent (") + SDL_GetError() + ")");
+            failure_ = SdlFailure();
             return;
         }
         ownsSubsystem_ = true;
@@ -48,7 +51,7 @@ AudioOutput::AudioOutput(Log& log) {
     // Mixing at the device's own rate spares SDL a second resampling step.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (device_ == 0) {
-        log.Warning(std::string("Audio: no sound device, playing silent (") + SDL_GetError() + ")");
+        failure_ = SdlFailure();
         if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         ownsSubsystem_ = false;
         return;

@@ -4,19 +4,19 @@
 // runs on.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/audio.h"
 
 namespace qv {
 
-class Log;
-
 class AudioOutput {
 public:
-    // Opens the default device (float stereo, 48000 Hz or what it offers);
-    // logs one line and stays silent when none opens.
-    explicit AudioOutput(Log& log);
+    // Opens the default device (float stereo, 48000 Hz or what it offers); stays silent when
+    // none opens, and failure() says why. May run on a thread of its own (finding a device can
+    // take a hundred milliseconds) while the game thread makes no other SDL audio calls.
+    AudioOutput();
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
@@ -33,6 +33,8 @@ public:
 
     // A device is open and playing.
     bool isOpen() const { return device_ != 0; }
+    // Why no device is open, for the log; empty when one is.
+    const std::string& failure() const { return failure_; }
     // Frames per second of the device; 0 when none is open.
     int sampleRate() const { return sampleRate_; }
     // Voices being mixed now (those that ended are removed at the next Pump).
@@ -61,6 +63,7 @@ private:
     uint32_t device_ = 0;
     int sampleRate_ = 0;
     bool ownsSubsystem_ = false;
+    std::string failure_;
     // Shared with the device thread; changed only with the device locked.
     std::vector<Voice> voices_;
     float musicGain_ = 1;

@@ -8,7 +8,11 @@ GlWindow::~GlWindow() {
     if (initialized_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
 }
 
-bool GlWindow::Open(const std::string& title, int width, int height, bool vsync, std::string& error) {
+bool GlWindow::Open(const std::string& title, int width, int height, bool vsync, std::string& error,
+                    const StartupMark& mark) {
+    const auto done = [&](const char* step) {
+        if (mark) mark(step);
+    };
     // Fingers arrive as finger events; their synthetic mouse copies would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -17,6 +21,7 @@ bool GlWindow::Open(const std::string& title, int width, int height, bool vsync,
         return false;
     }
     initialized_ = true;
+    done("SDL video and game controllers");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -28,12 +33,14 @@ bool GlWindow::Open(const std::string& title, int width, int height, bool vsync,
         error = std::string("window: ") + SDL_GetError();
         return false;
     }
+    done("window");
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
         return false;
     }
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    done("GL context");
     return true;
 }
 

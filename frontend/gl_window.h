@@ -4,6 +4,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 
 namespace qv {
 
+// Called with the name of each start-up step as it is done (the start-up trace); may be empty.
+using StartupMark = std::function<void(const char*)>;
+
 // The SDL window and its GL context, released in the right order.
 class GlWindow {
 public:
@@ -25,7 +29,8 @@ public:
 
     // Opens a resizable window of width x height screen points with a current GL context;
     // false with the reason in error.
-    bool Open(const std::string& title, int width, int height, bool vsync, std::string& error);
+    bool Open(const std::string& title, int width, int height, bool vsync, std::string& error,
+              const StartupMark& mark = {});
     SDL_Window* window() const { return window_; }
 
 private:
@@ -42,8 +47,13 @@ struct Drawing {
     UiRenderer ui;
     std::vector<UiNode> layout;
 
-    bool Init(std::string& error) {
-        return gl.Load(error) && scene.Init(gl, error) && text.Init(gl, error) && ui.Init(gl, text, error);
+    bool Init(std::string& error, const StartupMark& mark = {}) {
+        const auto done = [&](const char* step) {
+            if (mark) mark(step);
+            return true;
+        };
+        return gl.Load(error) && done("GL functions") && scene.Init(gl, error) && done("scene shaders and meshes") &&
+               text.Init(gl, error) && done("fonts") && ui.Init(gl, text, error) && done("UI shaders");
     }
 };
 

@@ -3,12 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
-#include <optional>
 
-#include "frontend/audio_output.h"
+#include "frontend/audio_opening.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_window.h"
 #include "frontend/open_url.h"
@@ -92,10 +92,11 @@ public:
     WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
     bool Open(std::string& error) {
-        if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error)) return false;
+        const auto mark = [this](const char* phase) { Mark(phase); };
+        if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error, mark)) return false;
         drawing_ = std::make_unique<Drawing>();
-        if (!drawing_->Init(error)) return false;
-        if (options_.audio) audio_.emplace(world_.log());
+        if (!drawing_->Init(error, mark)) return false;
+        if (options_.audio) audio_.Start();
         world_.SetRenderHook([this] { Draw(); });
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
@@ -133,13 +134,15 @@ public:
         sdlInput_.FeedTilt(input);
     }
 
-    void PlayAudio(AudioSystem& audio) override {
-        if (audio_) audio_->Pump(audio);
-    }
+    void PlayAudio(AudioSystem& audio) override { audio_.Pump(audio, world_.log()); }
 
     bool EndFrame() override {
         if (options_.screenshotAt >= 0 || options_.screenshotWhen) TakeScreenshotWhenDue();
         SDL_GL_SwapWindow(window_.window());
+        if (!firstFramePresented_) {
+            firstFramePresented_ = true;
+            Mark("first frame presented");
+        }
         SleepOffTheFrame();
         return running_;
     }
@@ -152,6 +155,7 @@ public:
 
 private:
     void Draw() {
+        if (!firstFramePresented_) Mark("first frame's game phases");
         drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);
@@ -164,6 +168,11 @@ private:
             DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
         drawing_->ui.End();
         drawing_->text.EndFrame();
+        if (!firstFramePresented_) Mark("first frame's draw calls");
+    }
+
+    void Mark(const char* phase) {
+        if (options_.startupTrace) options_.startupTrace->Mark(phase);
     }
 
     // Sleeps off what is left of the frame's share of a second.
@@ -189,10 +198,12 @@ private:
         if (!due) return;
         std::string error;
         std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
+        Mark("screenshot read back");
         if (!WritePng(options_.screenshotPath, pixels, drawableWidth_, drawableHeight_, error))
             Fail(error);
         else
             world_.log().Line("screenshot saved: " + options_.screenshotPath);
+        Mark("screenshot written");
         screenshotTaken_ = true;
         if (exitCode_ != 0 || !options_.runOnAfterScreenshot) running_ = false;
     }
@@ -208,7 +219,7 @@ private:
     GlWindow window_;
     std::unique_ptr<Drawing> drawing_;
     std::unique_ptr<BackBufferCapture> capture_;  // after drawing_: it reads drawing_'s GL
-    std::optional<AudioOutput> audio_;
+    AudioOpening audio_;  // after window_: the device goes before SDL's video
     SdlInput sdlInput_;
     FrameStats stats_;
     bool showFps_ = false;
@@ -220,11 +231,17 @@ private:
     Uint64 previous_ = 0;
     Uint64 frameStart_ = 0;
     bool screenshotTaken_ = false;
+    bool firstFramePresented_ = false;
 };
 
 }  // namespace
 
-bool DisplayAvailable(std::string& error) {
+DisplayConnection::~DisplayConnection() {
+    if (held_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DisplayConnection::Open(std::string& error) {
+    if (held_) return true;
     if (!HasDisplayVariable()) {
         error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
         return false;
@@ -237,12 +254,13 @@ bool DisplayAvailable(std::string& error) {
     // run unseen at full speed.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         const char* x11 = std::getenv("DISPLAY");
         error = "the display " + std::string(x11 && *x11 ? x11 : "set") + " cannot be reached";
         return false;
     }
+    held_ = true;
     return true;
 }
 

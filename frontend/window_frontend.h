@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/front_end.h"
+#include "platform/startup_trace.h"
 
 namespace qv {
 
@@ -35,11 +36,26 @@ struct WindowOptions {
     std::string notice;
     double noticeSeconds = 10;
     std::string title = "Quorvane";
+    // Marks the window's start-up phases up to the first frame on screen; nullptr for none.
+    StartupTrace* startupTrace = nullptr;
 };
 
-// True when a window can be opened here; otherwise false with a one-line
-// reason in error (no DISPLAY or WAYLAND_DISPLAY, or SDL's video fails).
-bool DisplayAvailable(std::string& error);
+// SDL's video, reached once by the check that a window can open and held until the game ends:
+// the window opens on the connection the check made instead of reaching the display again.
+class DisplayConnection {
+public:
+    DisplayConnection() = default;
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    // True when a window can be opened here; otherwise false with a one-line
+    // reason in error (no DISPLAY or WAYLAND_DISPLAY, or SDL's video fails).
+    bool Open(std::string& error);
+
+private:
+    bool held_ = false;
+};
 
 // Tells a player who started the game from a desktop, with no terminal to read, why it stops
 // before its window opens: a message box titled "Quorvane". Returns at once when none can be shown.

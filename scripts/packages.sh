@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config libsqlite3-dev libsdl2-dev libsdl2-ttf-dev libharfbuzz-dev
-                libstb-dev nlohmann-json3-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core
+                libstb-dev zlib1g-dev nlohmann-json3-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core
                 fonts-wqy-microhei)
 # ccache only speeds rebuilds: the build uses it when it is there.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev ccache)

@@ -238,15 +238,21 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
 
     // Only now that the file is known to be ours may anything write to it: a file set aside must
     // keep the very bytes it had.
+    // A new file holds nothing yet, so making it is not flushed to the disk: its half a dozen
+    // flushes (journal, folder, file, log) took up to a few hundred milliseconds of the first
+    // launch on a busy disk. A killed process loses nothing either way, and a power cut in the
+    // first moments at worst leaves a file that is set aside for a fresh one, as it would be
+    // anyway.
+    if (fresh && (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(Classify(rc), sqlite3_errmsg(db));
     rows.clear();
     if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     if (rows.empty() || rows[0] != "wal")
         result.warning = "saved progress store could not switch to write-ahead logging; writes are slower";
+    if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(Classify(rc), sqlite3_errmsg(db));
     // In WAL mode NORMAL survives a killed process; only a power cut can cost the latest commits.
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(Classify(rc), sqlite3_errmsg(db));
-
-    if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
 
     const struct {

@@ -1,14 +1,18 @@
 // The window front end's parts that need no display: text direction, the web
-// page opener's address check, mesh winding and the view matrix.
+// page opener's address check, mesh winding, the view matrix and the PNG writer.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <stb_image.h>
 
 #include "frontend/mesh_shapes.h"
 #include "frontend/open_url.h"
 #include "frontend/render_math.h"
+#include "frontend/screenshot.h"
 #include "frontend/text_direction.h"
 
 namespace qv {
@@ -86,6 +90,52 @@ TEST(RenderMath, TheViewPutsWhatIsAheadInFrontAndRightOnTheRight) {
     EXPECT_TRUE(frustum.Intersects({10, 2, -5}, 0.5f));
     EXPECT_FALSE(frustum.Intersects({-10, 2, -5}, 0.5f));
     EXPECT_FALSE(frustum.Intersects({500, 2, -5}, 0.5f));
+}
+
+// Both PNG paths (file and memory) give back every pixel as it was, alpha dropped: flat areas,
+// gradients and noise, on an odd width whose rows do not fall on word boundaries.
+TEST(Screenshot, ThePngHoldsExactlyThePixelsWithoutTheirAlpha) {
+    constexpr int kWidth = 37, kHeight = 23;
+    std::vector<unsigned char> rgba(static_cast<size_t>(kWidth) * kHeight * 4);
+    unsigned noise = 12345;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            unsigned char* p = &rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+            noise = noise * 1103515245u + 12345u;
+            const bool flat = y < kHeight / 3;
+            p[0] = flat ? 40 : static_cast<unsigned char>(x * 7);
+            p[1] = flat ? 60 : static_cast<unsigned char>(y * 11);
+            p[2] = static_cast<unsigned char>(flat ? 90 : noise >> 24);
+            p[3] = static_cast<unsigned char>(x * 3);
+        }
+    auto expectSamePicture = [&](unsigned char* decoded, int width, int height, const char* path) {
+        ASSERT_NE(decoded, nullptr) << path;
+        ASSERT_EQ(width, kWidth);
+        ASSERT_EQ(height, kHeight);
+        int differing = 0;
+        for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3)
+            for (size_t c = 0; c < 3; ++c) differing += decoded[j + c] != rgba[i + c];
+        EXPECT_EQ(differing, 0) << path;
+        stbi_image_free(decoded);
+    };
+
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "quorvane-png-test.png";
+    std::string error;
+    ASSERT_TRUE(WritePng(file.string(), rgba, kWidth, kHeight, error)) << error;
+    int width = 0, height = 0, channels = 0;
+    unsigned char* fromFile = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    expectSamePicture(fromFile, width, height, "file");
+    EXPECT_EQ(channels, 3);
+    std::filesystem::remove(file);
+
+    std::vector<unsigned char> png;
+    ASSERT_TRUE(EncodePng(rgba, kWidth, kHeight, png, error)) << error;
+    unsigned char* fromMemory =
+        stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &width, &height, &channels, 3);
+    expectSamePicture(fromMemory, width, height, "memory");
+
+    EXPECT_FALSE(EncodePng(rgba, kWidth, kHeight + 1, png, error));  // fewer pixels than the size says
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#include "frontend/audio_opening.h"
+
+#include <SDL2/SDL_thread.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/log.h"
+
+namespace qv {
+
+void AudioOpening::Start() {
+    opening_ = std::async(std::launch::async, [] {
+        auto output = std::make_unique<AudioOutput>();
+        // SDL keeps per-thread data (its error text) that only threads it made free by themselves.
+        SDL_TLSCleanup();
+        return output;
+    });
+}
+
+void AudioOpening::Pump(AudioSystem& audio, Log& log) {
+    if (opening_.valid()) {
+        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        output_ = opening_.get();
+        if (!output_->isOpen()) log.Warning("Audio: no sound device, playing silent (" + output_->failure() + ")");
+    }
+    if (output_) output_->Pump(audio);
+}
+
+}  // namespace qv
