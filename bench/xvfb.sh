@@ -1,6 +1,8 @@
 # Sourced by the window benchmarks: a work folder and a virtual display of their own.
 #   source bench/xvfb.sh NAME FIRST_DISPLAY LAST_DISPLAY BINARY
 # Sets work (a temporary folder), display (":N") and xvfb_pid; both go at exit.
+# QV_BENCH_DISPLAYS="FIRST-LAST" picks the display numbers instead, for a machine whose users
+# each keep to their own.
 bench_name="$1"
 work="$(mktemp -d "/tmp/quorvane-$bench_name-XXXXXX")"
 xvfb_pid=""
@@ -13,8 +15,9 @@ trap cleanup EXIT
 command -v Xvfb >/dev/null || { echo "$bench_name: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 [[ -x "$4" ]] || { echo "$bench_name: no game binary at $4" >&2; exit 2; }
 
+range="${QV_BENCH_DISPLAYS:-$2-$3}"
 display=""
-for n in $(seq "$2" "$3"); do
+for n in $(seq "${range%-*}" "${range#*-}"); do
     [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]] && continue
     Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
