@@ -1,10 +1,23 @@
 #pragma once
-// GLSL sources of the UI pass: one shader draws flat rectangles, the built-in
-// sprite shapes (as distance fields, smooth at any size), fills and text.
+// GLSL sources of the UI pass: one shader source draws flat rectangles, the
+// built-in sprite shapes (as distance fields, smooth at any size), fills and
+// text. It is built as three programs, one per kind of quad: a software
+// rasterizer runs every branch of a shader for every pixel, so a text or
+// panel quad must not pay for the hearts and stars.
 
 namespace qv::ui_shaders {
 
 enum Attribute { kPosition = 0, kUv, kColor, kParams, kSize };
+
+// The kinds of quad, each drawn by its own program.
+enum Kind {
+    kText = 0,  // modes 1 and 2: a text texture or its outline
+    kPlain,     // rectangles, rounded rectangles, discs and rings, unfilled
+    kShape,     // every shape, with fills
+    kKindCount,
+};
+// What the fragment source is compiled with for each kind (after its #version line).
+inline constexpr const char* kKindDefines[kKindCount] = {"#define TEXT\n", "#define PLAIN\n", ""};
 
 inline constexpr const char* kVertex = R"(#version 330 core
 in vec2 aPosition;  // pixels, origin bottom-left
@@ -26,7 +39,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(#version 330 core
+inline constexpr const char* kFragmentVersion = "#version 330 core\n";
+inline constexpr const char* kFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vParams;
@@ -78,6 +92,7 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
     if (shape == 1) return Box(q, aspect - 0.35) - 0.35;
     if (shape == 2) return (length(p) - 1.0);
     if (shape == 3) return abs(length(q) - 0.82) - 0.14;
+#ifndef PLAIN
     if (shape == 4) return Heart(q);
     if (shape == 5) {  // coin: a disc with an embossed rim
         float d = length(q) - 0.95;
@@ -123,6 +138,7 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
         float d = Heart(q);
         return max(d, -(d + 0.09));
     }
+#endif
     return -1.0;
 }
 
@@ -139,15 +155,12 @@ bool Filled(int method, float amount, vec2 uv, vec2 p) {
 }
 
 void main() {
+#ifdef TEXT
+    vec4 texel = texture(uTexture, vUv);
     int mode = int(vParams.w + 0.5);
-    if (mode == 1) {
-        fragColor = texture(uTexture, vUv) * vColor;
-        return;
-    }
-    if (mode == 2) {  // the texture's outline in one colour: text shadows
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
-        return;
-    }
+    // Mode 2 is the texture's outline in one colour: text shadows.
+    fragColor = mode == 2 ? vec4(vColor.rgb, vColor.a * texel.a) : texel * vColor;
+#else
     vec2 p = (vUv - 0.5) * 2.0;
     vec2 aspect = vSize / max(min(vSize.x, vSize.y), 1.0);
     vec2 q = p * aspect;
@@ -155,8 +168,11 @@ void main() {
     int shape = int(vParams.x + 0.5);
     float d = Shape(shape, p, q, aspect, shade);
     float coverage = shape == 0 ? 1.0 : clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#ifndef PLAIN
     if (!Filled(int(vParams.y + 0.5), vParams.z, vUv, p)) coverage = 0.0;
+#endif
     fragColor = vec4(shade, vColor.a * coverage);
+#endif
 }
 )";
 
