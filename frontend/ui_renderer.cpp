@@ -26,8 +26,21 @@ constexpr Color kHandle{1, 1, 1, 1};
 // The program a quad needs: the cheapest one that draws it exactly as the full one would.
 int KindOf(float mode, float shape, float fillMethod) {
     if (mode != 0) return sh::kText;
-    const bool plainShape = shape <= static_cast<float>(SpriteShape::Ring);
-    return plainShape && fillMethod == static_cast<float>(FillMethod::None) ? sh::kPlain : sh::kShape;
+    if (fillMethod != static_cast<float>(FillMethod::None)) return sh::kShape;
+    switch (static_cast<SpriteShape>(static_cast<int>(shape))) {
+        case SpriteShape::Rect:
+        case SpriteShape::Rounded:
+        case SpriteShape::Round:
+        case SpriteShape::Ring: return sh::kPlain;
+        case SpriteShape::Heart:
+        case SpriteShape::HeartOutline: return sh::kHearts;
+        case SpriteShape::Play:
+        case SpriteShape::Arrow:
+        case SpriteShape::ArrowDown:
+        case SpriteShape::ArrowSideways:
+        case SpriteShape::ArrowTurn: return sh::kArrows;
+        default: return sh::kShape;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // buttons (pressed and greyed looks), sliders, toggles, text with its
 // shadow, all faded by their groups' opacity. Quads are batched into one
 // buffer and drawn in order; a batch breaks where the text texture or the
-// kind of quad (text, plain shape, detailed shape: each its own program) changes.
+// kind of quad (text, plain shapes, hearts, arrows, other shapes: each its own program) changes.
 
 #include <array>
 #include <string>
@@ -56,7 +56,7 @@ private:
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
-    static constexpr int kKindCount = 3;
+    static constexpr int kKindCount = 5;
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
     size_t bufferCapacity_ = 0;
