@@ -94,12 +94,16 @@ void main() {
 }
 )";
 
+// The sky is a band across the screen from uBottom up: lower down it would only be the fog
+// colour the screen was cleared to, and a software rasterizer pays for every pixel a shape
+// covers, even those the depth test turns away.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-in vec3 aPosition;
+in vec3 aPosition;  // a unit square: x -1..1, y 0..1
+uniform float uBottom;
 out vec2 vNdc;
 void main() {
-    vNdc = aPosition.xy;
-    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+    vNdc = vec2(aPosition.x, mix(uBottom, 1.0, aPosition.y));
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 
