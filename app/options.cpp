@@ -72,7 +72,7 @@ const char* UsageText() {
            "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --max-fps F           window mode: at most F frames a second (default 60)\n"
-           "  --frame-times FILE    window mode: write each frame's milliseconds\n"
+           "  --frame-times FILE    window mode: write each frame's real and CPU milliseconds\n"
            "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
            "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
            "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
