@@ -72,7 +72,7 @@ const char* UsageText() {
            "                        pixels that scripted touches land on (default 1080x1920)\n"
            "  --no-vsync            do not wait for the display's refresh\n"
            "  --max-fps F           window mode: at most F frames a second (default 60)\n"
-           "  --frame-times FILE    window mode: write each frame's milliseconds\n"
+           "  --frame-times FILE    window mode: write each frame's real and CPU milliseconds\n"
            "  --replay FILE         watch a recorded session (Space pause, 1 2 3 speeds, Left/Right\n"
            "                        seek, a seek bar); headless: re-simulate it and print its report\n"
            "  --quit-at-end         with --replay in the window: quit once it has ended (and the\n"

@@ -4,8 +4,8 @@
 
 namespace qv {
 
-void FrameStats::Add(double seconds) {
-    if (keepAll_) all_.push_back(seconds * 1000.0);
+void FrameStats::Add(double seconds, double cpuSeconds) {
+    if (keepAll_) all_.push_back({seconds * 1000.0, cpuSeconds * 1000.0});
     windowSeconds_ += seconds;
     ++windowFrames_;
     // Averaged over half a second: steady enough to read, quick to show a drop.
@@ -20,7 +20,7 @@ void FrameStats::Add(double seconds) {
 bool FrameStats::WriteAll(const std::string& path) const {
     std::ofstream out(path);
     if (!out) return false;
-    for (double ms : all_) out << ms << '\n';
+    for (const Frame& frame : all_) out << frame.ms << ' ' << frame.cpuMs << '\n';
     return static_cast<bool>(out);
 }
 

@@ -1,5 +1,6 @@
 #include "frontend/render_math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -13,6 +14,28 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
             r.at(row, column) = sum;
         }
     return r;
+}
+
+float LowestScreenYLookingAbove(const Vec3& right, const Vec3& up, const Vec3& forward, Vec2 tanHalf,
+                                float elevation) {
+    // A grid of view directions, as the sky shader works them out per pixel; any tilt of the view
+    // is handled alike. The answer is one row lower than the lowest that looks high enough.
+    constexpr int kRows = 64, kColumns = 17;
+    constexpr float kRowStep = 2.0f / kRows;
+    float lowest = 1;
+    for (int row = 0; row <= kRows; ++row) {
+        const float y = -1 + kRowStep * static_cast<float>(row);
+        if (y >= lowest) break;
+        for (int column = 0; column < kColumns; ++column) {
+            const float x = -1 + 2.0f * static_cast<float>(column) / (kColumns - 1);
+            const Vec3 direction = Normalized(forward + right * (x * tanHalf.x) + up * (y * tanHalf.y));
+            if (direction.y >= elevation) {
+                lowest = y;
+                break;
+            }
+        }
+    }
+    return std::max(lowest - kRowStep, -1.0f);
 }
 
 Mat4 Perspective(float fovYDegrees, float aspect, float nearClip, float farClip) {

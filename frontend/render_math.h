@@ -20,6 +20,13 @@ Mat4 ViewMatrix(const Vec3& position, const Quat& rotation);
 // The object's placement: translation * rotation * scale.
 Mat4 ModelMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
+// The lowest screen height (GL's -1 at the bottom to 1 at the top) from which the view looks
+// up at `elevation` (the sine of the angle above the horizon) or higher anywhere across the
+// screen, a little lower for safety; below it every pixel looks further down. The view's axes
+// are world directions, tanHalf the tangents of half its width and height angles.
+float LowestScreenYLookingAbove(const Vec3& right, const Vec3& up, const Vec3& forward, Vec2 tanHalf,
+                                float elevation);
+
 // A view volume for culling bounding spheres, from a projection * view matrix.
 class Frustum {
 public:

@@ -86,8 +86,8 @@ bool SceneRenderer::Init(GlApi& gl, std::string& error) {
         }
     }
 
-    // One triangle that covers the screen.
-    const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    // A square the sky's vertex shader stretches over the band of screen it fills.
+    const float sky[] = {-1, 0, 0, 1, 0, 0, -1, 1, 0, 1, 1, 0};
     gl.GenVertexArrays(1, &skyArray_);
     gl.BindVertexArray(skyArray_);
     gl.GenBuffers(1, &skyBuffer_);
@@ -331,6 +331,10 @@ void SceneRenderer::DrawSky(const Quat& cameraRotation, float fovY, float aspect
     Vec3 right = cameraRotation * Vec3::Right(), up = cameraRotation * Vec3::Up(),
          forward = cameraRotation * Vec3::Forward();
     float tanY = std::tan(fovY * kDegToRad * 0.5f);
+    // Looking further down than this the sky shader gives the fog colour alone (its smoothstep to -0.1).
+    constexpr float kFogBelow = -0.1f;
+    const float bottom = LowestScreenYLookingAbove(right, up, forward, {tanY * aspect, tanY}, kFogBelow);
+    gl.Uniform1f(skyProgram_.Uniform("uBottom"), bottom);
     gl.Uniform3f(skyProgram_.Uniform("uRight"), right.x, right.y, right.z);
     gl.Uniform3f(skyProgram_.Uniform("uUp"), up.x, up.y, up.z);
     gl.Uniform3f(skyProgram_.Uniform("uForward"), forward.x, forward.y, forward.z);
@@ -341,7 +345,7 @@ void SceneRenderer::DrawSky(const Quat& cameraRotation, float fovY, float aspect
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_CULL_FACE);
     gl.BindVertexArray(skyArray_);
-    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     ++stats_.drawCalls;
 }
 

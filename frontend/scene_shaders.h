@@ -11,7 +11,9 @@ enum Attribute {
 
 // Light and fog are worked out per vertex: the faces are flat or gently
 // curved, and a software rasterizer spends most of a frame in the fragment
-// shader, which is left with the surface pattern alone.
+// shader, which is left with the surface pattern alone. An instance's colours
+// are the same at every vertex, so they are folded into the lit colours there
+// too: the rasterizer interpolates eight values a pixel instead of sixteen.
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 in vec3 aPosition;
 in vec3 aNormal;
@@ -33,11 +35,9 @@ uniform float uAmbient;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec2 vUv;
-out vec4 vColor;
-out vec4 vPatternColor;
-flat out float vPattern;
-out vec3 vLight;   // what the surface colour is multiplied by: light, less the fog's share
-out vec3 vFog;     // the fog's share of the final colour
+out vec3 vLit;           // the surface colour lit and fogged: what shows off the pattern
+out vec3 vPatternStep;   // what the pattern adds where it shows: its colour's lit difference, times its alpha
+flat out vec2 vPatternAlpha;  // pattern number, surface alpha
 void main() {
     mat3 linear = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 translation = vec3(iRow0.w, iRow1.w, iRow2.w);
@@ -52,31 +52,28 @@ void main() {
     }
     vec3 world = linear * p + translation;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-    vColor = iColor;
-    vPatternColor = iPatternColor;
-    vPattern = iParams.x;
-    if (iParams.y > 0.5) {
-        vLight = vec3(1.0);
-        vFog = vec3(0.0);
-    } else {
+    vec3 light = vec3(1.0);  // what the surface colour is multiplied by: light, less the fog's share
+    vec3 fog = vec3(0.0);    // the fog's share of the final colour
+    if (iParams.y <= 0.5) {
         // Inverse-transpose of rotation * scale is rotation / scale.
         vec3 n = normalize(linear * (aNormal / scale2));
         float diffuse = max(dot(n, uToLight), 0.0) * uLightIntensity;
-        float fog = clamp((length(world - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        vLight = (uAmbient + diffuse * uLightColor) * (1.0 - fog);
-        vFog = uFogColor * fog;
+        float fogShare = clamp((length(world - uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        light = (uAmbient + diffuse * uLightColor) * (1.0 - fogShare);
+        fog = uFogColor * fogShare;
     }
+    vLit = iColor.rgb * light + fog;
+    vPatternStep = (iPatternColor.rgb - iColor.rgb) * iPatternColor.a * light;
+    vPatternAlpha = vec2(iParams.x, iColor.a);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 inline constexpr const char* kMeshFragment = R"(#version 330 core
 in vec2 vUv;
-in vec4 vColor;
-in vec4 vPatternColor;
-flat in float vPattern;
-in vec3 vLight;
-in vec3 vFog;
+in vec3 vLit;
+in vec3 vPatternStep;
+flat in vec2 vPatternAlpha;
 out vec4 fragColor;
 
 float Inside(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
@@ -91,19 +88,22 @@ float PatternMask(int pattern, vec2 uv) {
 }
 
 void main() {
-    int pattern = int(vPattern + 0.5);
-    float mask = pattern == 0 ? 0.0 : PatternMask(pattern, vUv) * vPatternColor.a;
-    vec3 base = mix(vColor.rgb, vPatternColor.rgb, mask);
-    fragColor = vec4(base * vLight + vFog, vColor.a);
+    int pattern = int(vPatternAlpha.x + 0.5);
+    float mask = pattern == 0 ? 0.0 : PatternMask(pattern, vUv);
+    fragColor = vec4(vLit + mask * vPatternStep, vPatternAlpha.y);
 }
 )";
 
+// The sky is a band across the screen from uBottom up: lower down it would only be the fog
+// colour the screen was cleared to, and a software rasterizer pays for every pixel a shape
+// covers, even those the depth test turns away.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-in vec3 aPosition;
+in vec3 aPosition;  // a unit square: x -1..1, y 0..1
+uniform float uBottom;
 out vec2 vNdc;
 void main() {
-    vNdc = aPosition.xy;
-    gl_Position = vec4(aPosition.xy, 1.0, 1.0);  // on the far plane: only where nothing was drawn
+    vNdc = vec2(aPosition.x, mix(uBottom, 1.0, aPosition.y));
+    gl_Position = vec4(vNdc, 1.0, 1.0);  // on the far plane: only where nothing was drawn
 }
 )";
 

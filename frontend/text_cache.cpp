@@ -223,8 +223,10 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
     gl_->GenTextures(1, &out.texture);
     gl_->BindTexture(GL_TEXTURE_2D, out.texture);
     gl_->PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Text is drawn texel for pixel at whole-pixel positions, where filtering would return the
+    // texel itself: nearest gives the same picture for a quarter of the reads.
+    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     SDL_LockSurface(canvas);

@@ -23,6 +23,26 @@ constexpr Color kTrack{0.1f, 0.1f, 0.14f, 0.55f};
 constexpr Color kFill{0.35f, 0.75f, 1.0f, 1};
 constexpr Color kHandle{1, 1, 1, 1};
 
+// The program a quad needs: the cheapest one that draws it exactly as the full one would.
+int KindOf(float mode, float shape, float fillMethod) {
+    if (mode != 0) return sh::kText;
+    if (fillMethod != static_cast<float>(FillMethod::None)) return sh::kShape;
+    switch (static_cast<SpriteShape>(static_cast<int>(shape))) {
+        case SpriteShape::Rect:
+        case SpriteShape::Rounded:
+        case SpriteShape::Round:
+        case SpriteShape::Ring: return sh::kPlain;
+        case SpriteShape::Heart:
+        case SpriteShape::HeartOutline: return sh::kHearts;
+        case SpriteShape::Play:
+        case SpriteShape::Arrow:
+        case SpriteShape::ArrowDown:
+        case SpriteShape::ArrowSideways:
+        case SpriteShape::ArrowTurn: return sh::kArrows;
+        default: return sh::kShape;
+    }
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -34,11 +54,16 @@ UiRenderer::~UiRenderer() {
 bool UiRenderer::Init(GlApi& gl, TextCache& text, std::string& error) {
     gl_ = &gl;
     text_ = &text;
-    if (!program_.Build(gl, sh::kVertex, sh::kFragment,
-                        {{sh::kPosition, "aPosition"}, {sh::kUv, "aUv"}, {sh::kColor, "aColor"},
-                         {sh::kParams, "aParams"}, {sh::kSize, "aSize"}},
-                        error))
-        return false;
+    static_assert(kKindCount == sh::kKindCount);
+    for (int kind = 0; kind < kKindCount; ++kind) {
+        const std::string fragment = std::string(sh::kFragmentVersion) + sh::kKindDefines[kind] + sh::kFragment;
+        if (!programs_[static_cast<size_t>(kind)].Build(
+                gl, sh::kVertex, fragment.c_str(),
+                {{sh::kPosition, "aPosition"}, {sh::kUv, "aUv"}, {sh::kColor, "aColor"}, {sh::kParams, "aParams"},
+                 {sh::kSize, "aSize"}},
+                error))
+            return false;
+    }
     gl.GenVertexArrays(1, &vertexArray_);
     gl.BindVertexArray(vertexArray_);
     gl.GenBuffers(1, &vertexBuffer_);
@@ -70,9 +95,11 @@ void UiRenderer::Begin(int width, int height, int bottom) {
     gl.Enable(GL_BLEND);
     // Colour blends over the picture; alpha keeps the screenshot opaque.
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    program_.Use();
-    gl.Uniform2f(program_.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-    gl.Uniform1i(program_.Uniform("uTexture"), 0);
+    for (const ShaderProgram& program : programs_) {
+        program.Use();
+        gl.Uniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+        gl.Uniform1i(program.Uniform("uTexture"), 0);
+    }
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindVertexArray(vertexArray_);
 }
@@ -80,9 +107,11 @@ void UiRenderer::Begin(int width, int height, int bottom) {
 void UiRenderer::Quad(const Rect& r, const Color& c, float shape, float fillMethod, float fillAmount, float mode,
                       GLuint texture) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
-    if (mode != 0 && texture != boundTexture_) {
+    const int kind = KindOf(mode, shape, fillMethod);
+    if (kind != queuedKind_ || (mode != 0 && texture != boundTexture_)) {
         Flush();
-        boundTexture_ = texture;
+        queuedKind_ = kind;
+        if (mode != 0) boundTexture_ = texture;
     }
     auto vertex = [&](float x, float y, float u, float v) {
         vertices_.push_back({{x, y}, {u, v}, {c.r, c.g, c.b, c.a}, {shape, fillMethod, fillAmount, mode},
@@ -221,6 +250,7 @@ void UiRenderer::Flush() {
     if (bytes > bufferCapacity_) bufferCapacity_ = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
     gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    programs_[static_cast<size_t>(queuedKind_)].Use();
     // Making a new text texture binds it; the queued quads need the one they were queued with.
     gl.BindTexture(GL_TEXTURE_2D, boundTexture_);
     gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));

@@ -3,8 +3,10 @@
 // raw images (the built-in sprite their texture names, else their colour),
 // buttons (pressed and greyed looks), sliders, toggles, text with its
 // shadow, all faded by their groups' opacity. Quads are batched into one
-// buffer and drawn in order; a batch breaks only where the text texture changes.
+// buffer and drawn in order; a batch breaks where the text texture or the
+// kind of quad (text, plain shapes, hearts, arrows, other shapes: each its own program) changes.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -55,11 +57,13 @@ private:
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
-    ShaderProgram program_;
+    static constexpr int kKindCount = 5;
+    std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
     size_t bufferCapacity_ = 0;
     std::vector<Vertex> vertices_;
     GLuint boundTexture_ = 0;
+    int queuedKind_ = 0;  // the program the queued quads are drawn with
     int width_ = 1, height_ = 1;
 };
 

@@ -1,10 +1,26 @@
 #pragma once
-// GLSL sources of the UI pass: one shader draws flat rectangles, the built-in
-// sprite shapes (as distance fields, smooth at any size), fills and text.
+// GLSL sources of the UI pass: one shader source draws flat rectangles, the
+// built-in sprite shapes (as distance fields, smooth at any size), fills and
+// text. It is built as one program per kind of quad: a software rasterizer
+// runs every branch of a shader for every pixel, so a text or panel quad must
+// not pay for the hearts and stars, nor a heart for the arrows.
 
 namespace qv::ui_shaders {
 
 enum Attribute { kPosition = 0, kUv, kColor, kParams, kSize };
+
+// The kinds of quad, each drawn by its own program.
+enum Kind {
+    kText = 0,  // modes 1 and 2: a text texture or its outline
+    kPlain,     // rectangles, rounded rectangles, discs and rings, unfilled
+    kHearts,    // hearts and heart outlines (the lives), unfilled
+    kArrows,    // the arrows and the play triangle (the tutorial's hints), unfilled
+    kShape,     // every shape, with fills
+    kKindCount,
+};
+// What the fragment source is compiled with for each kind (after its #version line).
+inline constexpr const char* kKindDefines[kKindCount] = {"#define TEXT\n", "#define PLAIN\n", "#define HEARTS\n",
+                                                         "#define ARROWS\n", ""};
 
 inline constexpr const char* kVertex = R"(#version 330 core
 in vec2 aPosition;  // pixels, origin bottom-left
@@ -26,7 +42,11 @@ void main() {
 }
 )";
 
-inline constexpr const char* kFragment = R"(#version 330 core
+inline constexpr const char* kFragmentVersion = "#version 330 core\n";
+inline constexpr const char* kFragment = R"(
+#if !defined(TEXT) && !defined(PLAIN) && !defined(HEARTS) && !defined(ARROWS)
+#define ALL_SHAPES
+#endif
 in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vParams;
@@ -78,7 +98,28 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
     if (shape == 1) return Box(q, aspect - 0.35) - 0.35;
     if (shape == 2) return (length(p) - 1.0);
     if (shape == 3) return abs(length(q) - 0.82) - 0.14;
+#if defined(ALL_SHAPES) || defined(HEARTS)
     if (shape == 4) return Heart(q);
+    if (shape == 18) {  // heart outline: a lost life, the band kept inside the heart's edge
+        float d = Heart(q);
+        return max(d, -(d + 0.09));
+    }
+#endif
+#if defined(ALL_SHAPES) || defined(ARROWS)
+    if (shape == 11) return Triangle(q);
+    if (shape == 14) return ArrowUp(q);
+    if (shape == 15) return ArrowUp(vec2(q.x, -q.y));
+    if (shape == 16) {
+        float shaft = Box(q, vec2(0.5, 0.14));
+        float heads = min(HeadUp(vec2(q.y, -q.x) - vec2(0.0, 0.1)), HeadUp(vec2(-q.y, q.x) - vec2(0.0, 0.1)));
+        return min(shaft, heads);
+    }
+    if (shape == 17) {
+        float shaft = min(Segment(q, vec2(-0.45, -0.85), vec2(-0.45, 0.2)), Segment(q, vec2(-0.45, 0.2), vec2(0.3, 0.2))) - 0.14;
+        return min(shaft, HeadUp(vec2(-(q.y - 0.2), q.x) - vec2(0.0, 0.1)));
+    }
+#endif
+#ifdef ALL_SHAPES
     if (shape == 5) {  // coin: a disc with an embossed rim
         float d = length(q) - 0.95;
         if (abs(length(q) - 0.7) < 0.07) shade *= 0.78;
@@ -105,24 +146,9 @@ float Shape(int shape, vec2 p, vec2 q, vec2 aspect, inout vec3 shade) {
     }
     if (shape == 9) return Star(q, 0.95, 0.45);
     if (shape == 10) return min(Box(q - vec2(-0.35, 0.0), vec2(0.16, 0.7)), Box(q - vec2(0.35, 0.0), vec2(0.16, 0.7)));
-    if (shape == 11) return Triangle(q);
     if (shape == 12) return min(Segment(q, vec2(-0.6, -0.6), vec2(0.6, 0.6)), Segment(q, vec2(-0.6, 0.6), vec2(0.6, -0.6))) - 0.14;
     if (shape == 13) return min(Segment(q, vec2(-0.6, 0.0), vec2(-0.15, -0.45)), Segment(q, vec2(-0.15, -0.45), vec2(0.65, 0.5))) - 0.14;
-    if (shape == 14) return ArrowUp(q);
-    if (shape == 15) return ArrowUp(vec2(q.x, -q.y));
-    if (shape == 16) {
-        float shaft = Box(q, vec2(0.5, 0.14));
-        float heads = min(HeadUp(vec2(q.y, -q.x) - vec2(0.0, 0.1)), HeadUp(vec2(-q.y, q.x) - vec2(0.0, 0.1)));
-        return min(shaft, heads);
-    }
-    if (shape == 17) {
-        float shaft = min(Segment(q, vec2(-0.45, -0.85), vec2(-0.45, 0.2)), Segment(q, vec2(-0.45, 0.2), vec2(0.3, 0.2))) - 0.14;
-        return min(shaft, HeadUp(vec2(-(q.y - 0.2), q.x) - vec2(0.0, 0.1)));
-    }
-    if (shape == 18) {  // heart outline: a lost life, the band kept inside the heart's edge
-        float d = Heart(q);
-        return max(d, -(d + 0.09));
-    }
+#endif
     return -1.0;
 }
 
@@ -139,15 +165,12 @@ bool Filled(int method, float amount, vec2 uv, vec2 p) {
 }
 
 void main() {
+#ifdef TEXT
+    vec4 texel = texture(uTexture, vUv);
     int mode = int(vParams.w + 0.5);
-    if (mode == 1) {
-        fragColor = texture(uTexture, vUv) * vColor;
-        return;
-    }
-    if (mode == 2) {  // the texture's outline in one colour: text shadows
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).a);
-        return;
-    }
+    // Mode 2 is the texture's outline in one colour: text shadows.
+    fragColor = mode == 2 ? vec4(vColor.rgb, vColor.a * texel.a) : texel * vColor;
+#else
     vec2 p = (vUv - 0.5) * 2.0;
     vec2 aspect = vSize / max(min(vSize.x, vSize.y), 1.0);
     vec2 q = p * aspect;
@@ -155,8 +178,11 @@ void main() {
     int shape = int(vParams.x + 0.5);
     float d = Shape(shape, p, q, aspect, shade);
     float coverage = shape == 0 ? 1.0 : clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#ifdef ALL_SHAPES
     if (!Filled(int(vParams.y + 0.5), vParams.z, vUv, p)) coverage = 0.0;
+#endif
     fragColor = vec4(shade, vColor.a * coverage);
+#endif
 }
 )";
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <memory>
 
@@ -109,10 +110,12 @@ public:
     bool BeginFrame(double& realSeconds) override {
         if (!running_) return false;
         Uint64 now = SDL_GetPerformanceCounter();
+        const std::clock_t cpuNow = std::clock();
         realSeconds = firstFrame_ ? 1.0 / 60 : static_cast<double>(now - previous_) / ticksPerSecond_;
         previous_ = now;
         frameStart_ = now;
-        if (!firstFrame_) stats_.Add(realSeconds);
+        if (!firstFrame_) stats_.Add(realSeconds, static_cast<double>(cpuNow - previousCpu_) / CLOCKS_PER_SEC);
+        previousCpu_ = cpuNow;
         firstFrame_ = false;
         return true;
     }
@@ -230,6 +233,7 @@ private:
     double ticksPerSecond_ = 1;
     Uint64 previous_ = 0;
     Uint64 frameStart_ = 0;
+    std::clock_t previousCpu_ = 0;
     bool screenshotTaken_ = false;
     bool firstFramePresented_ = false;
 };

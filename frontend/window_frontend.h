@@ -27,7 +27,7 @@ struct WindowOptions {
     // for screenshotAt.
     std::function<bool()> screenshotWhen;
     bool runOnAfterScreenshot = false;  // with screenshotWhen: the loop's own end stops the game
-    std::string frameTimesFile;       // per-frame milliseconds, one a line, written at the end ("" for none)
+    std::string frameTimesFile;       // each frame's real and CPU milliseconds, written at the end ("" for none)
     bool showFps = false;             // frame-rate overlay at start (F3 toggles it)
     bool audio = true;                // false: no sound device
     bool autoplay = false;            // an autopilot plays: the overlay says so

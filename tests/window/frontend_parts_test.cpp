@@ -1,8 +1,9 @@
 // The window front end's parts that need no display: text direction, the web
-// page opener's address check, mesh winding, the view matrix and the PNG writer.
+// page opener's address check, mesh winding, the view matrix, the sky band and the PNG writer.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -136,6 +137,44 @@ TEST(Screenshot, ThePngHoldsExactlyThePixelsWithoutTheirAlpha) {
 
     EXPECT_FALSE(EncodePng(rgba, kWidth, kHeight + 1, png, error));  // fewer pixels than the size says
     EXPECT_FALSE(error.empty());
+}
+
+// The sky band must reach down to every pixel that looks above the fog line, whatever the
+// view's tilt, and leave out the ground below it where it can.
+TEST(RenderMath, TheSkyBandCoversEveryPixelThatLooksAboveTheFogLine) {
+    struct Case {
+        const char* name;
+        Quat rotation;
+        float highestBottom;  // the band may start no higher than this
+        float lowestBottom;   // and should leave out the screen below this
+    };
+    const Case cases[] = {
+        {"level", Quat::Euler(0, 0, 0), 1, -0.5f},
+        {"the run's camera, looking down", Quat::Euler(15, 0, 0), 1, 0.0f},
+        {"rolled", Quat::Euler(10, 20, 30), 1, -1},
+        {"looking up", Quat::Euler(-60, 0, 0), -1, -1},
+        {"looking straight down", Quat::Euler(90, 0, 0), 1, -1},
+    };
+    const Vec2 tanHalf{std::tan(30 * kDegToRad) * 16.0f / 9, std::tan(30 * kDegToRad)};
+    constexpr float kFogLine = -0.1f;
+    for (const Case& c : cases) {
+        const Vec3 right = c.rotation * Vec3::Right(), up = c.rotation * Vec3::Up(),
+                   forward = c.rotation * Vec3::Forward();
+        const float bottom = LowestScreenYLookingAbove(right, up, forward, tanHalf, kFogLine);
+        EXPECT_LE(bottom, c.highestBottom) << c.name;
+        EXPECT_GE(bottom, c.lowestBottom) << c.name;
+        // Every pixel centre of a 1280x720 screen that looks above the line lies inside the band.
+        int missed = 0;
+        for (int py = 0; py < 720; ++py) {
+            const float y = -1 + (static_cast<float>(py) + 0.5f) / 360;
+            if (y >= bottom) break;
+            for (int px = 0; px < 1280; ++px) {
+                const float x = -1 + (static_cast<float>(px) + 0.5f) / 640;
+                if (Normalized(forward + right * (x * tanHalf.x) + up * (y * tanHalf.y)).y >= kFogLine) ++missed;
+            }
+        }
+        EXPECT_EQ(missed, 0) << c.name;
+    }
 }
 
 }  // namespace
