@@ -17,7 +17,6 @@ trap cleanup EXIT
 command -v Xvfb >/dev/null || { echo "$bench_name: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 [[ -x "$4" ]] || { echo "$bench_name: no game binary at $4" >&2; exit 2; }
 
-range="${QV_BENCH_DISPLAYS:-$2-$3}"
 display=""
 read -r first_display last_display <<<"$(tr - " " <<<"${QV_BENCH_DISPLAYS:-$2 $3}")"
 for n in $(seq "$first_display" "${last_display:-$first_display}"); do

@@ -41,7 +41,10 @@ public:
         if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(error)) return false;
-        if (options_.audio) audio_ = std::make_unique<AudioOutput>(log_);
+        if (options_.audio) {
+            audio_ = std::make_unique<AudioOutput>();
+            if (!audio_->isOpen()) log_.Warning("Audio: no sound device, playing silent (" + audio_->failure() + ")");
+        }
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         opened_ = SDL_GetPerformanceCounter();
         return true;
