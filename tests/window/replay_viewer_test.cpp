@@ -1,7 +1,8 @@
 // Watching replays in the window under a virtual display: a recorded session watched at 4x to
 // its end, straight through or with a seek back in the middle (by key and by a click on the
 // seek bar), ends in the recorded score, distance and state hash, the same as the headless
-// re-simulation; a bad file gives one line and exit code 2, as headless.
+// re-simulation; a bad file gives one line and exit code 2, as headless. Named Window* like the
+// other tests of the software renderer, whose driver's own allocations the leak checker reports.
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-class ReplayViewerTest : public ::testing::Test {
+class WindowReplayViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string xvfb = test::FindOnPath("Xvfb");
@@ -83,7 +84,7 @@ std::string ClickOnSeekBar(double at, float share) {
     return script.str();
 }
 
-TEST_F(ReplayViewerTest, WatchedToItsEndAt4xTheReplayEndsAsRecordedAndAsHeadlessWithOrWithoutASeekBack) {
+TEST_F(WindowReplayViewerTest, WatchedToItsEndAt4xTheReplayEndsAsRecordedAndAsHeadlessWithOrWithoutASeekBack) {
     // Sessions of both kinds: headless with the autopilot (fixed frames), and one played in the
     // window with scripted swipes (its own uneven frame times).
     const std::string swipes = dir_ + "/swipes.txt";
@@ -154,7 +155,7 @@ TEST_F(ReplayViewerTest, WatchedToItsEndAt4xTheReplayEndsAsRecordedAndAsHeadless
     }
 }
 
-TEST_F(ReplayViewerTest, ABadFileGivesOneLineAndExitCode2AsHeadless) {
+TEST_F(WindowReplayViewerTest, ABadFileGivesOneLineAndExitCode2AsHeadless) {
     const std::string file = dir_ + "/bad.qvreplay", log = dir_ + "/bad.log";
     std::ofstream(file, std::ios::binary) << std::string(300, '\x7f');
     EXPECT_EQ(Run({"--replay", file}, log, true), 2);
