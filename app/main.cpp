@@ -7,13 +7,16 @@
 #include <memory>
 
 #include "app/autopilot.h"
-#include "app/daily_seed.h"
+#include "app/daily_best.h"
+#include "app/daily_ghost.h"
 #include "app/game_loop.h"
 #include "app/headless.h"
 #include "app/headless_front_end.h"
 #include "app/options.h"
 #include "app/replay_playback.h"
 #include "app/replay_recording.h"
+#include "common/daily_run.h"
+#include "common/daily_seed.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/progress/product_list_file.h"
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
             std::cerr << "quorvane: watching a replay in the window is not built yet; use --headless --replay\n";
             return 2;
         }
-        return qv::RunReplayCommand(options.replayFile);
+        return options.ghostPath ? qv::GhostPathCommand(options.replayFile) : qv::RunReplayCommand(options.replayFile);
     }
 
     // Every option is checked before anything is written: a rejected command leaves no trace.
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
         std::cerr << "quorvane: " << error << "\n";
         return 2;
     }
-    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    const std::string dailyDate = options.daily ? qv::TodayUtc(qv::DeviceClock()) : std::string();
     if (options.daily) options.seed = qv::DailySeed(dailyDate);
     qv::World world(options.seed);
     // Headless runs keep the game's chatter off stderr but show every warning and error.
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
     nlohmann::json replayHeader = qv::ReplayStartHeader(world, options, sceneName, clockStart);
     if (!dailyDate.empty()) replayHeader["daily"] = dailyDate;
     qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
+    qv::RestoreDailyStart(world, replayHeader);
     world.LoadSceneNow(scene);
 
     qv::Autopilot autopilot;
@@ -207,8 +211,28 @@ int main(int argc, char** argv) {
     if (options.headless) loop.maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
 
     qv::RunFigures figures;
+    qv::DailyGhost ghost;
+    int dailyRunsSeen = 0;
+    int64_t dailyStartFrame = 0;
     loop.afterFrame = [&] {
+        const size_t runsBefore = figures.runs.size();
         qv::WatchFrame(world, figures);
+        if (const qv::DailyRun* daily = qv::DailyRun::Current()) {
+            // The frame just run is the first of a daily run built in it (or before the loop).
+            if (daily->runsBegun != dailyRunsSeen) {
+                dailyRunsSeen = daily->runsBegun;
+                dailyStartFrame = recorder.frames() - 1;
+                ghost.BeginRun(world, qv::DailyBestFile(saveDir, daily->date), options.headless);
+            }
+            if (figures.runs.size() > runsBefore) {
+                std::string dailyError;
+                if (!qv::KeepDailyBestIfBeaten(world, figures, recorder, replayHeader, saveDir, daily->date,
+                                               dailyStartFrame, dailyError) &&
+                    !dailyError.empty())
+                    world.log().Warning("daily best not saved: " + dailyError);
+            }
+        }
+        ghost.AfterFrame(world);
         return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
     };
 
@@ -220,6 +244,7 @@ int main(int argc, char** argv) {
     std::string replayError;
     if (qv::SaveSessionReplay(world, figures, recorder, std::move(replayHeader), saveDir, replayError).empty())
         world.log().Warning("replay not saved: " + replayError);
+    figures.ghostFrames = ghost.framesShown();
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

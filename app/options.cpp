@@ -74,6 +74,8 @@ const char* UsageText() {
            "  --max-fps F           window mode: at most F frames a second (default 60)\n"
            "  --frame-times FILE    window mode: write each frame's milliseconds\n"
            "  --replay FILE         headless: re-simulate a recorded session and print its report\n"
+           "  --ghost-path          with --replay: print the runner's path through the replay's daily\n"
+           "                        run (one line a frame), as the daily ghost is drawn from\n"
            "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
            "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
 }
@@ -177,6 +179,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a replay file");
             options.replayFile = v;
+        } else if (arg == "--ghost-path") {
+            options.ghostPath = true;
         } else if (arg == "--verify-scores") {
             options.verifyScores = true;
         } else if (arg == "--daily") {
@@ -188,6 +192,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    if (options.ghostPath && options.replayFile.empty()) {
+        error = "--ghost-path needs --replay FILE";
+        return false;
     }
     if (!options.screenshot.empty() && options.screenshotAt < 0) options.screenshotAt = 3;
     return true;

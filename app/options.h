@@ -41,6 +41,7 @@ struct Options {
     double maxFps = 60;
     std::string frameTimesFile;
     std::string replayFile;     // --replay: re-simulate this recorded session
+    bool ghostPath = false;     // --ghost-path: with --replay, print its daily run's path instead
     bool verifyScores = false;  // --verify-scores: re-simulate every kept replay
     bool daily = false;         // --daily: the seed of the day (UTC) instead of --seed
     bool showHelp = false;

@@ -10,6 +10,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "common/daily_run.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/replay_file.h"
@@ -75,6 +76,8 @@ std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
     std::error_code status;
     for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
         if (!entry.is_regular_file(status) || entry.path().extension() != kReplayExtension) continue;
+        // The day's best daily run is kept by its own rule (app/daily_best.h), not among the sessions.
+        if (entry.path().filename().string().starts_with("daily-")) continue;
         ReplayData replay;
         std::string error;
         KeptReplay item{entry.path(), INT32_MIN};
@@ -153,7 +156,17 @@ nlohmann::json ReplayStartHeader(World& world, const Options& options, const std
         {"purchases", static_cast<int>(options.purchases)},
         {"screen", {screen.x, screen.y}},
         {"clock_start_ticks", clockStartTicks},
+        {"clock_utc_offset", world.clock().utcOffsetSeconds()},
     };
+}
+
+void RestoreDailyStart(World& world, const nlohmann::json& header) {
+    // Older recordings have no offset; they had no daily button either.
+    const auto offset = header.find("clock_utc_offset");
+    world.clock().SetUtcOffsetSeconds(offset != header.end() && offset->is_number_integer() ? offset->get<int64_t>()
+                                                                                             : 0);
+    const auto daily = header.find("daily");
+    if (daily != header.end() && daily->is_string()) DailyRun::Enter(world, daily->get<std::string>());
 }
 
 void RestoreStoredValues(World& world, const nlohmann::json& stored) {
