@@ -1,10 +1,6 @@
 #include "app/daily_ghost.h"
 
-#include <algorithm>
-#include <charconv>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <iostream>
 #include <thread>
 
@@ -102,7 +98,9 @@ void DailyGhost::TakePath(World& world) {
 void DailyGhost::AfterFrame(World& world) {
     const DailyRun* daily = DailyRun::Current();
     if (!daily || daily->runsBegun != run_) {
+        // Its run is over (the scene that held the ghost went with it): nothing more to race.
         parts_.clear();
+        child_.reset();
         return;
     }
     TakePath(world);
