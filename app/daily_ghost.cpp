@@ -1,5 +1,6 @@
 #include "app/daily_ghost.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -155,7 +156,9 @@ void DailyGhost::Place(World& world) {
         if (part.ghost->activeSelf() != show) part.ghost->SetActive(show);
         drawn = drawn || show;
     }
-    if (drawn) ++framesShown_;
+    if (!drawn) return;
+    ++framesShown_;
+    largestGap_ = std::max(largestGap_, Distance(at.position, runnerAt));
 }
 
 }  // namespace qv

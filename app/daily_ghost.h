@@ -39,6 +39,9 @@ public:
     bool shown() const { return !parts_.empty(); }
     // Frames the ghost was drawn in, over the session.
     long long framesShown() const { return framesShown_; }
+    // The furthest the ghost's runner stood from the player's in those frames (metres): 0 when
+    // the player ran exactly as the day's best did.
+    float largestGap() const { return largestGap_; }
 
 private:
     struct Part {
@@ -55,6 +58,7 @@ private:
     std::vector<GhostPlacement> path_;
     std::vector<Part> parts_;
     long long framesShown_ = 0;
+    float largestGap_ = 0;
 };
 
 }  // namespace qv

@@ -70,6 +70,7 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     AddHazardFields(world, report);
     report.AddRaw("runs", RunsJson(figures.runs));
     report.Add("ghost_frames", figures.ghostFrames);
+    report.Add("ghost_largest_gap", static_cast<double>(figures.ghostLargestGap));
     const DailyRun* daily = DailyRun::Current();
     report.Add("daily", daily ? daily->date : std::string());
     char hash[32];

@@ -245,6 +245,7 @@ int main(int argc, char** argv) {
     if (qv::SaveSessionReplay(world, figures, recorder, std::move(replayHeader), saveDir, replayError).empty())
         world.log().Warning("replay not saved: " + replayError);
     figures.ghostFrames = ghost.framesShown();
+    figures.ghostLargestGap = ghost.largestGap();
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

@@ -225,6 +225,10 @@ TEST_F(DailyBestTest, TheBestIsKeptOnlyWhenBeatenAndItsGhostRacesTheNextRun) {
     // before the last life goes: the autopilot's answers to the run's panels are not recorded.)
     const nlohmann::json raced = Play({"--daily", "--autoplay", "--seconds", "10"});
     EXPECT_GT(raced["ghost_frames"].get<long long>(), 400);
+    // The autopilot ran as it did in the best for these ten seconds: the ghost was on the runner
+    // at every frame, so its path is placed at the right time since the run's start.
+    EXPECT_LT(raced["ghost_largest_gap"].get<double>(), 1e-3);
+    EXPECT_GT(worse["ghost_largest_gap"].get<double>(), 1.0) << "a run that lost early fell behind its ghost";
     const test::Finished replayed = Run({"--headless", "--replay", NewestSession().string()});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     const nlohmann::json again = nlohmann::json::parse(replayed.out, nullptr, false);
