@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/report_hazards.h"
 #include "app/run_report.h"
+#include "common/daily_run.h"
 #include "common/play_score.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
@@ -68,6 +69,10 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     report.Add("max_distance_from_origin", static_cast<double>(figures.maxDistanceFromOrigin));
     AddHazardFields(world, report);
     report.AddRaw("runs", RunsJson(figures.runs));
+    report.Add("ghost_frames", figures.ghostFrames);
+    report.Add("ghost_largest_gap", static_cast<double>(figures.ghostLargestGap));
+    const DailyRun* daily = DailyRun::Current();
+    report.Add("daily", daily ? daily->date : std::string());
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));

@@ -27,6 +27,8 @@ struct RunFigures {
     // The runner's position at every frame's end, folded into one number: two runs that end in
     // the same state but took different paths (a lane change a frame later) differ here.
     uint64_t pathHash = 1469598103934665603ull;
+    long long ghostFrames = 0;  // frames the day's best daily run was drawn beside the player
+    float ghostLargestGap = 0;  // the furthest its runner stood from the player's then (metres)
 };
 // Takes this frame's part in the figures; called after each frame.
 void WatchFrame(const World& world, RunFigures& figures);

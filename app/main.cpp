@@ -9,7 +9,8 @@
 #include <memory>
 
 #include "app/autopilot.h"
-#include "app/daily_seed.h"
+#include "app/daily_best.h"
+#include "app/daily_ghost.h"
 #include "app/game_loop.h"
 #include "app/headless.h"
 #include "app/headless_front_end.h"
@@ -20,6 +21,8 @@
 #include "app/replay_watch.h"
 #include "app/run_replays.h"
 #include "app/score_verifier.h"
+#include "common/daily_run.h"
+#include "common/daily_seed.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "content/progress/product_list_file.h"
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string dailyDate = options.daily ? qv::TodayUtc() : std::string();
+    const std::string dailyDate = options.daily ? qv::TodayUtc(qv::DeviceClock()) : std::string();
     if (options.daily) options.seed = qv::DailySeed(dailyDate);
     // A window's world is made on a second core while the display is reached, each a few tens
     // of milliseconds of the launch; a headless run makes it on its one thread when asked for.
@@ -138,7 +141,7 @@ int main(int argc, char** argv) {
 #ifdef QV_HAS_WINDOW
         if (!options.headless) return qv::WatchReplayCommand(options);
 #endif
-        return qv::RunReplayCommand(options.replayFile);
+        return options.ghostPath ? qv::GhostPathCommand(options.replayFile) : qv::RunReplayCommand(options.replayFile);
     }
 
     // Every option is checked before anything is written: a rejected command leaves no trace.
@@ -202,6 +205,7 @@ int main(int argc, char** argv) {
     nlohmann::json replayHeader = qv::ReplayStartHeader(world, options, sceneName, clockStart);
     if (!dailyDate.empty()) replayHeader["daily"] = dailyDate;
     qv::InstallReplayClock(world, clockStart, options.headless, recorder.elapsedMicrosCounter());
+    qv::RestoreDailyStart(world, replayHeader);
     world.LoadSceneNow(scene);
     trace.Mark("first scene built");
 
@@ -248,13 +252,17 @@ int main(int argc, char** argv) {
     if (options.headless) loop.maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
 
     qv::RunFigures figures;
-    qv::RunReplays runReplays(world, recorder, std::move(replayHeader), saveDir);
+    qv::RunReplays runReplays(world, recorder, replayHeader, saveDir);
     // The window's top-score panel marks the entries whose replays verify; a headless run
     // shows no panel to a player and starts no check.
     std::unique_ptr<qv::ScoreVerifier> verifier;
     if (!options.headless) verifier = std::make_unique<qv::ScoreVerifier>("/proc/self/exe", saveDir);
     size_t replaysWritten = 0;
+    qv::DailyGhost ghost;
+    int dailyRunsSeen = 0;
+    int64_t dailyStartFrame = 0;
     loop.afterFrame = [&] {
+        const size_t runsBefore = figures.runs.size();
         qv::WatchFrame(world, figures);
         runReplays.AfterFrame(figures);
         if (verifier) {
@@ -269,6 +277,22 @@ int main(int argc, char** argv) {
             }
             verifier->Poll(world);
         }
+        if (const qv::DailyRun* daily = qv::DailyRun::Current()) {
+            // The frame just run is the first of a daily run built in it (or before the loop).
+            if (daily->runsBegun != dailyRunsSeen) {
+                dailyRunsSeen = daily->runsBegun;
+                dailyStartFrame = recorder.frames() - 1;
+                ghost.BeginRun(world, qv::DailyBestFile(saveDir, daily->date), options.headless);
+            }
+            if (figures.runs.size() > runsBefore) {
+                std::string dailyError;
+                if (!qv::KeepDailyBestIfBeaten(world, figures, recorder, replayHeader, saveDir, daily->date,
+                                               dailyStartFrame, dailyError) &&
+                    !dailyError.empty())
+                    world.log().Warning("daily best not saved: " + dailyError);
+            }
+        }
+        ghost.AfterFrame(world);
         return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
     };
 
@@ -280,6 +304,8 @@ int main(int argc, char** argv) {
     frontEnd.reset();
     verifier.reset();  // a check still running is stopped: it would only mark a panel that is gone
     runReplays.Finish(figures);
+    figures.ghostFrames = ghost.framesShown();
+    figures.ghostLargestGap = ghost.largestGap();
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
     return exitCode;
 }

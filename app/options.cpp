@@ -77,6 +77,8 @@ const char* UsageText() {
            "                        seek, a seek bar); headless: re-simulate it and print its report\n"
            "  --quit-at-end         with --replay in the window: quit once it has ended (and the\n"
            "                        --input script, which works the controls, has run out)\n"
+           "  --ghost-path          with --replay: print the runner's path through the replay's daily\n"
+           "                        run (one line a frame), as the daily ghost is drawn from\n"
            "  --verify-scores       headless: re-simulate every kept replay and print a table\n"
            "  --json                with --verify-scores: one JSON object a line, linked replays first\n"
            "  --daily               play the daily run: today's seed (UTC), the same for every player\n";
@@ -183,6 +185,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             options.replayFile = v;
         } else if (arg == "--quit-at-end") {
             options.quitAtEnd = true;
+        } else if (arg == "--ghost-path") {
+            options.ghostPath = true;
         } else if (arg == "--verify-scores") {
             options.verifyScores = true;
         } else if (arg == "--json") {
@@ -196,6 +200,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             error = "unknown option " + std::string(arg);
             return false;
         }
+    }
+    if (options.ghostPath && options.replayFile.empty()) {
+        error = "--ghost-path needs --replay FILE";
+        return false;
     }
     if (!options.screenshot.empty() && options.screenshotAt < 0) options.screenshotAt = 3;
     if (options.verifyJson && !options.verifyScores) {

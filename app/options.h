@@ -42,6 +42,7 @@ struct Options {
     std::string frameTimesFile;
     std::string replayFile;     // --replay: re-simulate this recorded session
     bool quitAtEnd = false;     // --quit-at-end: a watched replay quits once it has ended
+    bool ghostPath = false;     // --ghost-path: with --replay, print its daily run's path instead
     bool verifyScores = false;  // --verify-scores: re-simulate every kept replay
     bool verifyJson = false;    // --json: the verification as JSON lines, for the game's own panel
     bool daily = false;         // --daily: the seed of the day (UTC) instead of --seed

@@ -35,6 +35,8 @@ std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
     std::error_code status;
     for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
         if (!entry.is_regular_file(status) || entry.path().extension() != kReplayExtension) continue;
+        // The day's best daily run is kept by its own rule (app/daily_best.h), not among the runs.
+        if (entry.path().filename().string().starts_with("daily-")) continue;
         ReplayData replay;
         std::string error;
         KeptReplay item{entry.path(), INT32_MIN};

@@ -71,18 +71,29 @@ bool CheckReplayHeader(const ReplayData& replay, std::string& error) {
     if (!has("screen", screen)) return Fail(error, "replay has a bad screen size");
     if (!has("clock_start_ticks", [](const nlohmann::json& v) { return v.is_number_unsigned(); }))
         return Fail(error, "replay has no clock start");
+    // A day away from UTC is no time zone: such a header never came from a clock.
+    constexpr int64_t kLargestUtcOffset = 24 * 3600;
+    if (h.contains("clock_utc_offset") &&
+        !(h["clock_utc_offset"].is_number_integer() && h["clock_utc_offset"].get<int64_t>() >= -kLargestUtcOffset &&
+          h["clock_utc_offset"].get<int64_t>() <= kLargestUtcOffset))
+        return Fail(error, "replay has a bad UTC offset");
+    if (h.contains("daily") && !h["daily"].is_string()) return Fail(error, "replay has a bad daily date");
     if (replay.fixedFrameSeconds <= 0 && replay.frames > 0 && replay.frameMicros.empty())
         return Fail(error, "replay has no frame times");
     return true;
 }
 
-ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport) {
+ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport,
+                             const std::function<void(World&, int64_t frame)>& afterFrame) {
     ReplayWorld session(replay);
     World& world = session.world();
     ReplayFrontEnd frontEnd(world, session.feed());
     LoopSettings loop;
+    int64_t frame = 0;
     loop.afterFrame = [&] {
         WatchFrame(world, session.figures());
+        if (afterFrame) afterFrame(world, frame);
+        ++frame;
         return false;  // the recording ends the loop when its frames run out
     };
     ReplayOutcome outcome;

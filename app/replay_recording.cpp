@@ -6,6 +6,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "common/daily_run.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/state_hash.h"
@@ -64,7 +65,17 @@ nlohmann::json ReplayStartHeader(World& world, const Options& options, const std
         {"purchases", static_cast<int>(options.purchases)},
         {"screen", {screen.x, screen.y}},
         {"clock_start_ticks", clockStartTicks},
+        {"clock_utc_offset", world.clock().utcOffsetSeconds()},
     };
+}
+
+void RestoreDailyStart(World& world, const nlohmann::json& header) {
+    // Older recordings have no offset; they had no daily button either.
+    const auto offset = header.find("clock_utc_offset");
+    world.clock().SetUtcOffsetSeconds(offset != header.end() && offset->is_number_integer() ? offset->get<int64_t>()
+                                                                                             : 0);
+    const auto daily = header.find("daily");
+    if (daily != header.end() && daily->is_string()) DailyRun::Enter(world, daily->get<std::string>());
 }
 
 void RestoreStoredValues(World& world, const nlohmann::json& stored) {

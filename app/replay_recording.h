@@ -23,6 +23,10 @@ inline constexpr int kKeptRuns = 10;
 // The start of a session, taken just before its first scene loads: what the run depends on.
 nlohmann::json ReplayStartHeader(World& world, const Options& options, const std::string& scene,
                                  uint64_t clockStartTicks);
+// The day-related start of a header: the device clock's UTC offset (so the day the clock
+// gives is the recorded one) and, for a session started with --daily, daily mode on its day.
+// Call before the first scene loads.
+void RestoreDailyStart(World& world, const nlohmann::json& header);
 // Puts the values a header's "store" holds into the world's saved store.
 void RestoreStoredValues(World& world, const nlohmann::json& stored);
 // Makes the world's device clock a function of the recording: the header's start ticks plus

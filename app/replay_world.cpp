@@ -36,6 +36,7 @@ ReplayWorld::ReplayWorld(const ReplayData& replay)
     world.input().SetScreenSize({h["screen"][0].get<float>(), h["screen"][1].get<float>()});
     InstallReplayClock(world, h["clock_start_ticks"].get<uint64_t>(), replay.fixedFrameSeconds > 0,
                        feed_.elapsedMicros());
+    RestoreDailyStart(world, h);
     if (scene >= 0) world.LoadSceneNow(scene);
 }
 

@@ -5,6 +5,13 @@
 
 namespace qv {
 
+int64_t DeviceClock::SystemUtcOffsetSeconds() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_gmtoff;
+}
+
 uint64_t DeviceClock::SystemNowTicks() {
     using namespace std::chrono;
     // Seconds from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.

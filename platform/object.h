@@ -183,6 +183,10 @@ public:
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
+    // An object that is only drawn (a ghost of another run): it is no part of the game's state,
+    // so the state hash leaves it out; it must carry no colliders and no behaviours.
+    bool drawnOnly() const { return drawnOnly_; }
+    void SetDrawnOnly() { drawnOnly_ = true; }
 
     // Activation
     bool activeSelf() const { return activeSelf_; }
@@ -273,6 +277,7 @@ private:
     std::string name_;
     std::string tag_{kUntagged};
     int layer_ = 0;
+    bool drawnOnly_ = false;
     bool activeSelf_ = true;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;

@@ -30,6 +30,7 @@ struct Fnv {
 uint64_t HashWorldState(World& world) {
     Fnv hash;
     world.VisitObjects([&](GameObject& o) {
+        if (o.drawnOnly()) return;
         hash.Text(o.name());
         hash.Text(o.tag());
         unsigned char active = o.activeSelf() ? 1 : 0;

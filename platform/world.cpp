@@ -12,6 +12,7 @@ namespace qv {
 
 World::World(uint64_t seed)
     : store_(std::make_unique<Store>(Store::InMemory(log_))),
+      sessionSeed_(seed),
       seed_(seed),
       random_(seed),
       cosmeticRandom_(Random::StreamSeed(seed, Random::kCosmeticStream)) {
@@ -29,6 +30,12 @@ World::~World() {
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
     freeRoutines();  // destroy handlers may have started some
+}
+
+void World::SetRunSeed(uint64_t seed) {
+    seed_ = seed;
+    random_.Seed(seed);
+    cosmeticRandom_.Seed(Random::StreamSeed(seed, Random::kCosmeticStream));
 }
 
 void World::OpenStore(const std::filesystem::path& file) { store_ = std::make_unique<Store>(file, log_); }

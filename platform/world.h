@@ -39,8 +39,14 @@ public:
     Time& time() { return time_; }
     Input& input() { return input_; }
     Log& log() { return log_; }
-    // The seed the world was made with (the run's seed).
+    // The seed the run's generators follow: the one the world was made with, unless a run
+    // was given its own (SetRunSeed).
     uint64_t seed() const { return seed_; }
+    // The seed the world was made with (the session's).
+    uint64_t sessionSeed() const { return sessionSeed_; }
+    // Starts the run's generators (and the cosmetic one) afresh on seed: a run built after
+    // this draws the same whatever the session drew before (the daily run).
+    void SetRunSeed(uint64_t seed);
     // The generator of everything that shapes a run (track, obstacles, pickups, enemies).
     Random& random() { return random_; }
     // The generator of what only shows (banner texts and the like), seeded
@@ -211,6 +217,7 @@ private:
     std::unique_ptr<Store> store_;
     Time time_;
     Input input_;
+    uint64_t sessionSeed_;
     uint64_t seed_;
     Random random_;
     Random cosmeticRandom_;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "common/daily_run.h"
 #include "common/tags.h"
 #include "content/runner/character_models.h"
 #include "content/progress/economy_home.h"
@@ -202,6 +203,8 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 }  // namespace
 
 void BuildHomeScene(World& world) {
+    // Home ends daily mode: the next PLAY is an ordinary run.
+    DailyRun::Leave();
     AddCharacterModelTemplates(world);
     UIManager& ui = AddManagers(world);
     GameObject& managers = ui.gameObject();

@@ -16,6 +16,7 @@ inline const std::string kBar = kHome + "/BottomBar";
 inline const std::string kPanels = kHome + "/Panels";
 inline const std::string kHomePanel = kPanels + "/HomePanel";
 inline const std::string kPlay = kHomePanel + "/Play";
+inline const std::string kDailyRun = kHomePanel + "/DailyRun";
 inline const std::string kTopScorePanel = kPanels + "/TopScorePanel";
 inline const std::string kMissionsPanel = kPanels + "/MissionsPanel";
 inline const std::string kSettingsPanel = kPanels + "/SettingsPanel";

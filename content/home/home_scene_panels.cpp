@@ -4,6 +4,8 @@
 #include <string>
 
 #include "audio/menu_songs.h"
+#include "common/daily_run.h"
+#include "common/daily_seed.h"
 #include "content/runner/character_models.h"
 #include "content/progress/economy_home.h"
 #include "content/progress/economy_widgets.h"
@@ -17,6 +19,7 @@
 #include "screens/home_ui.h"
 #include "screens/localization_manager.h"
 #include "screens/menu_option_toggle.h"
+#include "services/localized_text.h"
 
 namespace qv::home_ui {
 
@@ -112,6 +115,19 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     Text* playLabel = play.gameObject().GetComponentInChildren<Text>(true);
     playLabel->fontSize = 68;
     playLabel->bold = true;
+
+    // The day's track, the same for every player; the day is read off the device clock, which
+    // a replay reproduces, so a recorded session plays the same day on any other.
+    Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.3f}, {300, 100}, kGold,
+                                    OnUi(ui, [](UIManager& u) {
+                                        DailyRun::Enter(u.world(), TodayUtc(u.world().clock()));
+                                        if (u.cnvLoading) u.LoadLevel();
+                                        else u.OnSceneLoad();
+                                    }));
+    Text* dailyLabel = daily.gameObject().GetComponentInChildren<Text>(true);
+    dailyLabel->fontSize = 36;
+    dailyLabel->color = kPanelColour;
+    dailyLabel->gameObject().AddComponent<LocalizedText>().wordId = "DailyRunID";
 
     GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.91f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
     character.AddComponent<Button>().AddListener(On(bar, &BottomModified::OnCharacterSelectionButtonClicked));

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "common/daily_run.h"
 #include "common/object_names.h"
 #include "common/play_score.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/tutorial_ui.h"
 #include "screens/basic_gameplay_ui.h"
+#include "services/text_table.h"
 
 namespace qv {
 
@@ -75,6 +77,18 @@ void AddLifeIcons(World& world, GameObject& hud) {
     }
 }
 
+// Under the lives: which day's track this is, so a player racing the day's best knows it.
+void AddDailyLabel(World& world, GameObject& hud) {
+    const DailyRun* daily = DailyRun::Current();
+    if (!daily) return;
+    const TextTable* table = TextTable::instance.get();
+    const std::string caption = table ? table->GetText("DailyRunID") : std::string("Daily run");
+    GameObject& label = AddText(world, hud, "DailyLabel", {0.2f, 0.885f}, {560, 70}, 44, TextAlign::Left);
+    Text& text = *label.GetComponent<Text>();
+    text.text = caption + " " + daily->date;
+    text.color = Color::Hex(0xFFC729);
+}
+
 }  // namespace
 
 std::vector<Ref<RawImage>> HudLifeIcons(World& world) {
@@ -106,6 +120,7 @@ GameObject& BuildHud(World& world) {
     score.coinsText = *coins.GetComponent<Text>();
 
     AddLifeIcons(world, hud);
+    AddDailyLabel(world, hud);
     AddTutorial(world, hud);
     // The lose message comes with the run's end screens (content/screens/run_screens.cpp).
     return hud;

@@ -1,5 +1,6 @@
 #include "content/scenes/gameplay_scene.h"
 
+#include "common/daily_run.h"
 #include "common/object_names.h"
 #include "content/hazards/hazards.h"
 #include "content/hud/hud_objects.h"
@@ -58,6 +59,8 @@ void BuildTrackGenerator(World& world) {
 }  // namespace
 
 void BuildGamePlayScene(World& world) {
+    // Before anything of the run draws a number: a daily run's track follows the day's seed.
+    DailyRun::BeginRun(world);
     RegisterChunkTemplates(world);
     ApplyLook(world, LevelLooks().front());
     BuildLight(world);

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/daily_seed.h"
+#include "common/daily_seed.h"
 #include "common/saved_keys.h"
+#include "platform/clock.h"
 #include "platform/log.h"
 #include "platform/replay_file.h"
 #include "platform/store.h"
@@ -156,9 +157,25 @@ TEST(DailySeed, OneSeedADayTheSameForEveryone) {
     for (const std::string& day : days) EXPECT_LE(DailySeed(day), static_cast<uint64_t>(INT64_MAX));
 }
 
+TEST(DailySeed, TheDayIsTheUtcDayOfTheClock) {
+    // Ticks of 2026-12-23 00:00:00 UTC: days from 0001-01-01 to 1970-01-01, then to the date.
+    constexpr uint64_t kDay = 86400ull * DeviceClock::kTicksPerSecond;
+    const uint64_t midnight = (719162ull + 20810ull) * kDay;
+    EXPECT_EQ(UtcDateOfTicks(midnight), "2026-12-23");
+    EXPECT_EQ(UtcDateOfTicks(midnight - 1), "2026-12-22");
+    EXPECT_EQ(UtcDateOfTicks(midnight + kDay - 1), "2026-12-23");
+    // Half past midnight local time one hour east of Greenwich is still the day before in UTC.
+    DeviceClock clock;
+    clock.SetSource([&] { return midnight + kDay + kDay / 48; });
+    clock.SetUtcOffsetSeconds(3600);
+    EXPECT_EQ(TodayUtc(clock), "2026-12-23");
+    clock.SetUtcOffsetSeconds(0);
+    EXPECT_EQ(TodayUtc(clock), "2026-12-24");
+}
+
 TEST_F(ReplayTest, TheDailyRunPlaysTodaysSeedAndItsReplaySaysTheDay) {
     const nlohmann::json report = Play({"--daily", "--autoplay", "--seconds", "2"});
-    const std::string today = TodayUtc();
+    const std::string today = TodayUtc(DeviceClock());
     EXPECT_EQ(report["seed"].get<uint64_t>(), DailySeed(today));
     ReplayData replay;
     std::string error;

@@ -7,9 +7,13 @@
 
 namespace qv {
 
+class DeviceClock;
+
 // The seed of the day given as "YYYY-MM-DD".
 uint64_t DailySeed(const std::string& date);
-// Today's date in UTC as "YYYY-MM-DD".
-std::string TodayUtc();
+// The UTC day of a time in device-clock ticks (UTC), as "YYYY-MM-DD".
+std::string UtcDateOfTicks(uint64_t utcTicks);
+// Today's UTC day by the world's device clock: in a replay, the day it was recorded on.
+std::string TodayUtc(const DeviceClock& clock);
 
 }  // namespace qv

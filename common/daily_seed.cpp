@@ -1,6 +1,8 @@
-#include "app/daily_seed.h"
+#include "common/daily_seed.h"
 
 #include <ctime>
+
+#include "platform/clock.h"
 
 namespace qv {
 
@@ -15,13 +17,18 @@ uint64_t DailySeed(const std::string& date) {
     return hash >> 1;
 }
 
-std::string TodayUtc() {
-    const std::time_t now = std::time(nullptr);
+std::string UtcDateOfTicks(uint64_t utcTicks) {
+    // Seconds from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
+    constexpr int64_t kEpochOffsetSeconds = 62135596800;
+    const auto seconds = static_cast<int64_t>(utcTicks / DeviceClock::kTicksPerSecond) - kEpochOffsetSeconds;
+    const auto when = static_cast<std::time_t>(seconds);
     std::tm utc{};
-    gmtime_r(&now, &utc);
+    gmtime_r(&when, &utc);
     char text[16];
     std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
     return text;
 }
+
+std::string TodayUtc(const DeviceClock& clock) { return UtcDateOfTicks(clock.NowUtcTicks()); }
 
 }  // namespace qv
