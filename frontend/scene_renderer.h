@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/gl_api.h"
+#include "frontend/outline_renderer.h"
 #include "frontend/render_math.h"
 #include "frontend/shader_program.h"
 #include "platform/world.h"
@@ -32,6 +33,9 @@ public:
     bool Init(GlApi& gl, std::string& error);
     // Draws the world into a viewport of the given size in pixels (clears colour and depth).
     void Draw(World& world, int width, int height);
+    // Draws a frame of the flight recorder's film as Draw draws the world, with its hit volumes
+    // as outlines on top (scene_renderer_film.cpp).
+    void DrawFilm(const FilmPicture& picture, int width, int height);
     const Stats& stats() const { return stats_; }
 
 private:
@@ -69,6 +73,8 @@ private:
     void DrawTransparent();
     void DrawShadows(const Mat4& viewProjection);
     void DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings);
+    // Queues a recorded frame's meshes, shadows and light as Collect queues the world's.
+    void CollectFilm(const FilmPicture& picture, const Frustum& frustum);
 
     GlApi* gl_ = nullptr;
     ShaderProgram meshProgram_, skyProgram_, shadowProgram_;
@@ -84,6 +90,7 @@ private:
     std::vector<Instance> shadows_;
     LightValues light_;
     Stats stats_;
+    OutlineRenderer outlines_;  // built on the first film frame
 };
 
 }  // namespace qv

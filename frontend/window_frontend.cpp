@@ -91,6 +91,7 @@ struct Drawing {
     TextCache text;
     UiRenderer ui;
     std::vector<UiNode> layout;
+    FilmPicture film;  // the loss replay's frame, its lists reused
 
     bool Init(std::string& error) {
         return gl.Load(error) && scene.Init(gl, error) && text.Init(gl, error) && ui.Init(gl, text, error);
@@ -157,6 +158,8 @@ public:
         if (!drawing_->Init(error)) return false;
         if (options_.audio) audio_.emplace(world_.log());
         world_.SetRenderHook([this] { Draw(); });
+        // What the window draws is kept for the loss replay.
+        world_.flightRecorder().Enable();
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
         ScreenCapture::instance = capture_.get();
@@ -212,7 +215,13 @@ public:
 
 private:
     void Draw() {
-        drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+        FlightRecorder& recorder = world_.flightRecorder();
+        if (recorder.showing()) {
+            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
+            drawing_->scene.DrawFilm(drawing_->film, drawableWidth_, drawableHeight_);
+        } else {
+            drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+        }
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);
