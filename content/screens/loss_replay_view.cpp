@@ -82,7 +82,8 @@ void AddLossReplayView(GameObject& runScreens, GameObject& gameOverBox, GameObje
     World& world = runScreens.world();
     GameObject& view = world.CreateObject("LossReplay", &runScreens);
     view.AddComponent<UIRect>().SetStretched();
-    // Presses meant for the game below stop here.
+    // Presses meant for the game below stop here; the see-through image keeps the button undrawn.
+    view.AddComponent<Image>().color = Color{0, 0, 0, 0};
     view.AddComponent<Button>();
     auto& ui = runScreens.AddComponent<LossReplayUI>();
     ui.view = view;
