@@ -100,7 +100,7 @@ public:
     // frame never takes more than an eighth of a pool, so the pools keep several.
     struct Room {
         int frames = 480;  // 6 s at 80 frames a second
-        std::size_t meshes = 1u << 18;  // some 27 MB; a run shows a few hundred meshes a frame
+        std::size_t meshes = 1u << 18;  // some 30 MB; a run shows a few hundred meshes a frame
         std::size_t shadows = 8192;
     };
     // Hazards whose centre lies further than this from the runner are left out.
