@@ -7,6 +7,7 @@
 
 #include "common/object_names.h"
 #include "common/tags.h"
+#include "content/screens/loss_replay_view.h"
 #include "content/screens/run_screens.h"
 #include "content/tuning.h"
 #include "platform/input.h"
@@ -14,6 +15,7 @@
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
+#include "screens/loss_replay_ui.h"
 
 namespace qv {
 
@@ -178,10 +180,27 @@ bool Autopilot::AnswerRunScreens() {
         offerAnsweredAt_ = -1;
         runStartedAt_ = now;
     }
+    const LossReplayUI* lossReplay = LossReplayUI::instance.get();
+    if (lossReplay && lossReplay->isOpen()) {
+        // Watched for as long as a whole film plays, whatever was recorded: the autopilot's
+        // presses must not depend on the recorder, which only a window turns on.
+        constexpr double kWatching = FlightRecorder::kFilmSeconds / LossReplayUI::kSpeed + kReadingTime;
+        if (now - gameOverSeenAt_ >= kWatching && ClickIfShown(kLossReplayCloseButtonPath)) {
+            world_->log().Line("autopilot: watched why the run was lost, closed it");
+            gameOverSeenAt_ = now;
+        }
+        return true;
+    }
     const GameObject* gameOver = world_->FindByPath(kGameOverPanelPath);
     if (gameOver && gameOver->activeInHierarchy()) {
         if (gameOverSeenAt_ < 0) gameOverSeenAt_ = now;
-        if (now - gameOverSeenAt_ >= kReadingTime) ClickIfShown(kPlayAgainButtonPath);
+        if (now - gameOverSeenAt_ < kReadingTime) return true;
+        if (loop_.watchLoss && !lossWatched_) {
+            lossWatched_ = ClickIfShown(kWhyButtonPath);
+            gameOverSeenAt_ = now;
+        } else {
+            ClickIfShown(kPlayAgainButtonPath);
+        }
         return true;
     }
     return false;

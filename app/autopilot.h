@@ -32,10 +32,12 @@ class Autopilot {
 public:
     // How the autopilot plays whole game loops: stops avoiding hazards this many seconds into
     // each run and after each revive (< 0: never), answers the revive offer as told, and on the
-    // game-over panel plays again.
+    // game-over panel plays again (first watching "Why did I lose?" to its hit and closing it,
+    // when told to).
     struct Loop {
         double loseAfter = -1;
         ReviveChoice revive = ReviveChoice::None;
+        bool watchLoss = false;
     };
     void SetLoop(const Loop& loop) { loop_ = loop; }
 
@@ -157,6 +159,8 @@ private:
     // When the revive offer was answered and the game-over panel first seen (game seconds).
     double offerAnsweredAt_ = -1;
     double gameOverSeenAt_ = -1;
+    // The loss replay was opened in this run (gameOverSeenAt_ then says when).
+    bool lossWatched_ = false;
     // Runs met so far, and whether this one was seen running.
     int runsSeen_ = 0;
     bool runningSeen_ = false;

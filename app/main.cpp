@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     qv::Autopilot autopilot;
     if (options.autoplay) {
         autopilot.Attach(world, options.seed);
-        autopilot.SetLoop({options.loseAfter, options.revive});
+        autopilot.SetLoop({options.loseAfter, options.revive, options.watchLoss});
     }
 
     std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, trace, error);

@@ -62,6 +62,7 @@ const char* UsageText() {
            "                        --seconds at most an hour of game time a run)\n"
            "  --lose-after S        the autopilot stops avoiding hazards S seconds into each run\n"
            "  --revive stored|video|none     how the autopilot answers the revive offer (default none)\n"
+           "  --watch-loss          the autopilot watches \"Why did I lose?\" at each game over\n"
            "  --ads complete|skip|none       headless: rewarded videos are watched, closed early, or absent\n"
            "  --purchases ok|fail|cancel     headless: purchases succeed, fail, or are cancelled\n"
            "  --screenshot FILE     window mode: save the frame at --at seconds as PNG and quit\n"
@@ -139,6 +140,8 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         } else if (arg == "--lose-after") {
             if (!value(v)) return false;
             if (!ReadDouble(v, 0, 7 * 24 * 3600.0, options.loseAfter)) return bad(v, "seconds from 0");
+        } else if (arg == "--watch-loss") {
+            options.watchLoss = true;
         } else if (arg == "--revive") {
             if (!value(v)) return false;
             if (v == "stored") options.revive = ReviveChoice::Stored;

@@ -27,6 +27,8 @@ struct Options {
     int runs = 0;
     double loseAfter = -1;
     ReviveChoice revive = ReviveChoice::None;
+    // The autopilot watches "Why did I lose?" at each game over before playing again.
+    bool watchLoss = false;
     // Headless answers of the advertising and purchase services.
     AdScript ads = AdScript::Complete;
     PurchaseScript purchases = PurchaseScript::Ok;

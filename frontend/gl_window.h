@@ -12,6 +12,7 @@
 #include "frontend/scene_renderer.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_renderer.h"
+#include "platform/flight_recorder.h"
 #include "platform/ui_layout.h"
 
 namespace qv {
@@ -46,6 +47,7 @@ struct Drawing {
     TextCache text;
     UiRenderer ui;
     std::vector<UiNode> layout;
+    FilmPicture film;  // the loss replay's frame, its lists reused
 
     bool Init(std::string& error, const StartupMark& mark = {}) {
         const auto done = [&](const char* step) {

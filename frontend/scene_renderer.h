@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/gl_api.h"
+#include "frontend/outline_renderer.h"
 #include "frontend/render_math.h"
 #include "frontend/shader_program.h"
 #include "platform/world.h"
@@ -33,6 +34,9 @@ public:
     // Draws the world into a viewport of the given size in pixels whose lowest row is bottom
     // (clears colour and depth of the whole window).
     void Draw(World& world, int width, int height, int bottom = 0);
+    // Draws a frame of the flight recorder's film as Draw draws the world, with its hit volumes
+    // as outlines on top (scene_renderer_film.cpp).
+    void DrawFilm(const FilmPicture& picture, int width, int height);
     const Stats& stats() const { return stats_; }
 
 private:
@@ -70,6 +74,8 @@ private:
     void DrawTransparent();
     void DrawShadows(const Mat4& viewProjection);
     void DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings);
+    // Queues a recorded frame's meshes, shadows and light as Collect queues the world's.
+    void CollectFilm(const FilmPicture& picture, const Frustum& frustum);
 
     GlApi* gl_ = nullptr;
     ShaderProgram meshProgram_, skyProgram_, shadowProgram_;
@@ -85,6 +91,7 @@ private:
     std::vector<Instance> shadows_;
     LightValues light_;
     Stats stats_;
+    OutlineRenderer outlines_;  // built on the first film frame
 };
 
 }  // namespace qv

@@ -99,6 +99,8 @@ public:
         if (!drawing_->Init(error, mark)) return false;
         if (options_.audio) audio_.Start();
         world_.SetRenderHook([this] { Draw(); });
+        // What the window draws is kept for the loss replay.
+        world_.flightRecorder().Enable();
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
         ScreenCapture::instance = capture_.get();
@@ -159,7 +161,13 @@ public:
 private:
     void Draw() {
         if (!firstFramePresented_) Mark("first frame's game phases");
-        drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+        FlightRecorder& recorder = world_.flightRecorder();
+        if (recorder.showing()) {
+            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
+            drawing_->scene.DrawFilm(drawing_->film, drawableWidth_, drawableHeight_);
+        } else {
+            drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+        }
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);

@@ -22,27 +22,15 @@ constexpr int kMostSweepSamples = 512;
 float MaxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
 
 shapes::Volume VolumeOf(const Collider& collider) {
-    const Transform& t = collider.transform();
-    Vec3 center = t.TransformPoint(collider.center);
-    Quat rotation = t.rotation();
-    Vec3 scale = t.lossyScale();
-    switch (collider.shape()) {
-        case Collider::Shape::Box: {
-            const auto& box = static_cast<const BoxCollider&>(collider);
-            return shapes::MakeBox(center, rotation * Vec3::Right(), rotation * Vec3::Up(), rotation * Vec3::Forward(),
-                                   Scale(box.size, scale));
-        }
-        case Collider::Shape::Sphere: {
-            const auto& sphere = static_cast<const SphereCollider&>(collider);
-            return shapes::MakeSphere(center, sphere.radius * std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z)));
-        }
-        case Collider::Shape::Capsule: {
-            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
-            return shapes::MakeCapsule(center, rotation * Vec3::Up(), capsule.radius * MaxAbs(scale.x, scale.z),
-                                       capsule.height * std::fabs(scale.y));
-        }
+    const ColliderPlacement p = PlacementOf(collider);
+    switch (p.shape) {
+        case Collider::Shape::Box:
+            return shapes::MakeBox(p.center, p.rotation * Vec3::Right(), p.rotation * Vec3::Up(),
+                                   p.rotation * Vec3::Forward(), p.size);
+        case Collider::Shape::Sphere: return shapes::MakeSphere(p.center, p.radius);
+        case Collider::Shape::Capsule: return shapes::MakeCapsule(p.center, p.rotation * Vec3::Up(), p.radius, p.height);
     }
-    return shapes::MakeSphere(center, 0);
+    return shapes::MakeSphere(p.center, 0);
 }
 
 // Whether the collider takes part in detection now.
@@ -53,6 +41,29 @@ bool InPlay(const Collider& collider) {
 }
 
 }  // namespace
+
+ColliderPlacement PlacementOf(const Collider& collider) {
+    const Transform& t = collider.transform();
+    ColliderPlacement p;
+    p.shape = collider.shape();
+    p.center = t.TransformPoint(collider.center);
+    p.rotation = t.rotation();
+    const Vec3 scale = t.lossyScale();
+    switch (p.shape) {
+        case Collider::Shape::Box: p.size = Scale(static_cast<const BoxCollider&>(collider).size, scale); break;
+        case Collider::Shape::Sphere:
+            p.radius = static_cast<const SphereCollider&>(collider).radius *
+                       std::max(MaxAbs(scale.x, scale.y), std::fabs(scale.z));
+            break;
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            p.radius = capsule.radius * MaxAbs(scale.x, scale.z);
+            p.height = capsule.height * std::fabs(scale.y);
+            break;
+        }
+    }
+    return p;
+}
 
 struct Physics::Candidate {
     Collider* collider;

@@ -60,6 +60,18 @@ public:
     Shape shape() const override { return Shape::Capsule; }
 };
 
+// A collider as it stands in the world, as the trigger checks see it: the centre, the rotation,
+// and the box's size, the sphere's radius, or the capsule's radius and height along its up.
+struct ColliderPlacement {
+    Collider::Shape shape = Collider::Shape::Box;
+    Vec3 center;
+    Quat rotation = Quat::Identity();
+    Vec3 size;
+    float radius = 0;
+    float height = 0;
+};
+ColliderPlacement PlacementOf(const Collider& collider);
+
 class Rigidbody : public Component {
 public:
     bool isKinematic = true;

@@ -63,7 +63,9 @@ void World::Frame(double realSeconds) {
     AdvanceAnimators();
     // 8. After-frame handlers.
     RunPhase(Phase::AfterFrame);
-    // 9. Render, then routines waiting for the end of the frame.
+    // 9. Render (and the flight recorder keeps what it showed), then routines waiting for the
+    //    end of the frame.
+    flightRecorder_.Capture(*this);
     if (renderHook_) renderHook_();
     ResumeRoutines(true);
     // 10. Deferred destruction.

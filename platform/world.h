@@ -12,6 +12,7 @@
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/drawables.h"
+#include "platform/flight_recorder.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -63,6 +64,8 @@ public:
     void OpenStore(const std::filesystem::path& file);
     TemplateLibrary& templates() { return templates_; }
     RenderSettings& renderSettings() { return renderSettings_; }
+    // The last seconds of what was drawn, for the loss replay; outside the simulation.
+    FlightRecorder& flightRecorder() { return flightRecorder_; }
 
     // Objects
     // A new empty object, a root of the active scene or a child of parent.
@@ -227,6 +230,7 @@ private:
     Physics physics_;
     TemplateLibrary templates_;
     RenderSettings renderSettings_;
+    FlightRecorder flightRecorder_;
 
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> activeScene_;

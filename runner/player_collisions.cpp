@@ -51,11 +51,11 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
                 if (PlayScore* playScore = PlayScore::instance.get()) playScore->coinsCollected += kSmashedEnemyCoins;
             }
         } else {
-            HitEnemy();
+            HitEnemy(&other);
         }
     }
     if (object.CompareTag(tag::kBuilding)) {
-        HitEnemy();
+        HitEnemy(&other);
         autoTurn = true;
     }
     if (object.CompareTag(tag::kTurnZone) || object.CompareTag(tag::kLTurn) || object.CompareTag(tag::kRTurn))
@@ -130,7 +130,9 @@ void PlayerMovement::ShowLives() {
     }
 }
 
-void PlayerMovement::HitEnemy() {
+void PlayerMovement::HitEnemy(const Collider* by) {
+    // Kept as it stands at the moment of contact, before the knock-back moves the runner.
+    if (by && livesLeft <= 1) world().flightRecorder().MarkFinalHit(world(), *by);
     knockedDown = true;
     move = false;
     hitPos = transform().position();
@@ -152,6 +154,7 @@ void PlayerMovement::ReloadGame() { RevivePlayer(); }
 
 void PlayerMovement::RevivePlayer() {
     knockedDown = false;
+    world().flightRecorder().Resume();
     runSpeed = runspeedTemp;
     if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kGetUp);
     // Back along the way the runner came. A countdown without a hit left

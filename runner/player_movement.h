@@ -114,8 +114,9 @@ public:
     void tapInput() {}
     // Flips between swipe and tilt steering.
     void ToggleMode() { inputMode = !inputMode; }
-    // Knocks the runner down, costs a life, schedules the revival or the lose panel.
-    void HitEnemy();
+    // Knocks the runner down, costs a life, schedules the revival or the lose panel. by: what
+    // the runner met, marked in the flight recorder when this hit takes the last life.
+    void HitEnemy(const Collider* by = nullptr);
     // Gets up 12 units back with a shield and counts down again; never further
     // back than where the runner turned onto its current road.
     void RevivePlayer();

@@ -2,6 +2,7 @@
 
 #include "platform/world.h"
 #include "progress/ui_manager.h"
+#include "screens/loss_replay_ui.h"
 
 namespace qv {
 
@@ -9,6 +10,12 @@ void PauseControl::OnFrame() {
     UIManager* manager = uiManager ? uiManager.get() : UIManager::UIInstance.get();
     if (!manager) return;
     const Input& input = world().input();
+    // Over the game-over panel, Escape closes the loss replay and does not pause.
+    LossReplayUI* replay = LossReplayUI::instance.get();
+    if (replay && replay->isOpen()) {
+        if (input.GetKeyDown(kPauseKey)) replay->Close();
+        return;
+    }
     if (input.GetKeyDown(kPauseKey))
         manager->PauseGame(!manager->paused());
     else if (input.GetKeyDown(kFocusLostKey) && !manager->paused())

@@ -17,7 +17,7 @@ public:
 
     Ref<UIManager> uiManager;
 
-    // Per frame: Escape flips the pause; a lost focus pauses.
+    // Per frame: Escape flips the pause (or closes the loss replay); a lost focus pauses.
     void OnFrame() override;
 };
 

@@ -48,6 +48,19 @@ void SetUpMovement(World& world, PlayerMovement& movement) {
     movement.lives = HudLifeIcons(world);
 }
 
+// The flight recorder follows this runner: its hit volume, the enemies and buildings that cost
+// a life, and the gestures the player made.
+void RecordRunForLossReplay(World& world, CapsuleCollider& runnerVolume, InputManager& input) {
+    FlightRecorder& recorder = world.flightRecorder();
+    recorder.Follow(runnerVolume, {std::string(tag::kEnemy), std::string(tag::kBuilding)});
+    const std::pair<InputEvent InputManager::*, Gesture> kGestureEvents[] = {
+        {&InputManager::onSwipeLeft, Gesture::Left}, {&InputManager::onSwipeRight, Gesture::Right},
+        {&InputManager::onSwipeUp, Gesture::Up},     {&InputManager::onSwipeDown, Gesture::Down},
+        {&InputManager::onTap, Gesture::Tap}};
+    for (const auto& [event, gesture] : kGestureEvents)
+        (input.*event).AddListener([&recorder, gesture = gesture] { recorder.NoteGesture(gesture); });
+}
+
 }  // namespace
 
 GameObject& BuildRunner(World& world) {
@@ -66,7 +79,9 @@ GameObject& BuildRunner(World& world) {
     runner.AddComponent<PlayerSounds>().sounds = VoiceGroups(world);
     runner.AddComponent<PlayerModel>().models = AddCharacterModels(world, runner);
     SetUpMovement(world, runner.AddComponent<PlayerMovement>());
-    runner.AddComponent<InputManager>().timeThreshold = tuning::kSwipeTimeThreshold;
+    auto& input = runner.AddComponent<InputManager>();
+    input.timeThreshold = tuning::kSwipeTimeThreshold;
+    RecordRunForLossReplay(world, capsule, input);
 
     AddMarker(world, runner, std::string(object_name::kCameraTarget), {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);
 

@@ -6,6 +6,7 @@
 #include "content/progress/economy_home.h"
 #include "content/progress/economy_widgets.h"
 #include "content/hud/hud_objects.h"
+#include "content/screens/loss_replay_view.h"
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -115,7 +116,8 @@ void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
     ui.coinsText->color = kGold;
     ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, kGreen,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); }));
-    ButtonWithLabel(*box, "Home", "Home", {0.5f, 0.26f}, {640, 100}, kBlue,
+    // "Why did I lose?" shares this row (loss_replay_view.cpp).
+    ButtonWithLabel(*box, "Home", "Home", {0.272f, 0.26f}, {230, 100}, kBlue,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); }));
     ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); }));
@@ -124,6 +126,7 @@ void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
     ui.storePage = kStorePage;
     panel.SetActive(false);
     ui.gameOverPanel = panel;
+    AddLossReplayView(root, *box, panel, root.world().FindByPath(object_name::kHud));
 }
 
 Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, float y, bool music) {

@@ -40,8 +40,12 @@ TEST(AllocationHook, CountsWhatIsAllocatedWhileCounting) {
     EXPECT_EQ(test::StopCountingAllocations(), 4u);
 }
 
-TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
+// With the flight recorder on too, as a window runs it: its rings are taken once.
+class FrameAllocations : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
     World world(1);
+    if (GetParam()) world.flightRecorder().Enable();
     SetUpGame(world);
     world.LoadSceneNow(kGamePlayScene);
     Autopilot autopilot;
@@ -80,7 +84,13 @@ TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
     ASSERT_NE(generator, nullptr);
     EXPECT_GT(generator->chunksRemoved, 0) << "the runner ran on during the count";
     EXPECT_EQ(allocations, 0u) << allocatingFrames << " of 600 frames allocated";
+    if (GetParam()) {
+        EXPECT_GT(world.flightRecorder().frameCount(), 300) << "the recorder kept the run's frames";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Recorder, FrameAllocations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Recording" : "Off"; });
 
 }  // namespace
 }  // namespace qv

@@ -24,7 +24,8 @@ const char* const kLanguages[] = {"Afrikaans", "Arabic", "Chinese", "English", "
 const int kNumbers[] = {0, 1, 6, 10, 14, 15, 22, 23};
 const char* const kWords[] = {"GameTitleID", "SettingsID", "MusicID",   "SoundID",    "LanguageID", "SupportID",
                               "PlayID",      "PrivacyPolicyID", "TopScoreID", "CharactersID", "StoreID", "PauseID",
-                              "LeaveID",     "StayID",     "FreeCoinsID", "SpeedID",    "TapToStartID", "VerifiedID"};
+                              "LeaveID",     "StayID",     "FreeCoinsID", "SpeedID",    "TapToStartID", "VerifiedID",
+                              "DailyRunID",  "WhyLostID",  "ReplayID",    "CloseID"};
 
 TextTable& MakeTable(World& world, std::vector<std::string> locales = {"en_GB.UTF-8"}) {
     TextTable* table = nullptr;

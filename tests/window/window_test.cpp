@@ -216,6 +216,39 @@ TEST_F(WindowModeTest, WholeLoopLosesRefusesTheReviveShowsTheGameOverPanelAndPla
     EXPECT_LT(Share(picture, 0.0, 0.3, 0.2, 0.7, kPlayAgain), 0.05);
 }
 
+// "Why did I lose?" from the game-over panel: the autopilot opens it, and the picture is the
+// recorded run (no panel in the middle) with the runner's hit volume outlined; after the film
+// it closes the view and plays again from the panel it got back to.
+TEST_F(WindowModeTest, TheLossReplayShowsTheRecordedRunWithOutlinesAndClosesBackToThePanel) {
+    std::string png = dir_ + "/loss-replay.png";
+    int code = RunGame({"--width", "640", "--height", "360", "--scene", "GamePlay", "--character", "1", "--autoplay",
+                        "--lose-after", "0", "--revive", "none", "--watch-loss", "--seconds", "100", "--screenshot",
+                        png, "--when", "RunScreens/LossReplay"},
+                       std::chrono::seconds(300));
+    const std::string log = ReadFile(dir_ + "/game.log");
+    ASSERT_EQ(code, 0) << log;
+    const size_t over = log.find("Game over: score ");
+    ASSERT_NE(over, std::string::npos) << log;
+    const size_t closed = log.find("autopilot: watched why the run was lost, closed it", over);
+    ASSERT_NE(closed, std::string::npos) << log;
+    EXPECT_NE(log.find("autopilot: run 2 is running", closed), std::string::npos) << "back on the panel: " << log;
+
+    Picture picture;
+    ASSERT_TRUE(Load(png, picture)) << "not a readable PNG";
+    // Where the panel's box stood, the recorded road and city show.
+    constexpr Rgb kPanel{0x1B, 0x2A, 0x41};
+    EXPECT_LT(Share(picture, 0.3, 0.35, 0.7, 0.45, kPanel), 0.1);
+    EXPECT_GT(Share(picture, 0.3, 0.5, 0.7, 0.75, kRoad), 0.1);
+    // The runner's outline is drawn in its own bright colour, unlit, over the middle.
+    int outline = 0;
+    for (int y = picture.height / 5; y < picture.height * 3 / 4; ++y)
+        for (int x = picture.width / 4; x < picture.width * 3 / 4; ++x) {
+            const Rgb p = picture.At(x, y);
+            if (p.r > 215 && p.b > 215 && p.g < 120) ++outline;
+        }
+    EXPECT_GT(outline, 40) << "no runner outline";
+}
+
 // A session played in the window (its own uneven frame times, mouse-driven touches) is
 // recorded; re-simulated headless it ends in the same score, distance, state and path.
 TEST_F(WindowModeTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {

@@ -1,0 +1,354 @@
+#include "platform/flight_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/world.h"
+
+namespace qv {
+
+namespace {
+
+// Wider than any window's view, so no mesh at the picture's edge is missed.
+constexpr float kViewConeCos = 0.1f;  // about 84 degrees off the camera's axis
+// Two placements of one mesh further apart than this belong to different objects (a freed
+// component's address reused), or to a jump (a world shift): shown as they are, not blended.
+constexpr float kLongestBlend = 6;
+
+// A mesh under a skinned body is drawn on the body's layer.
+int DrawnLayer(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o->GetComponent<SkinnedMesh>()) return o->layer();
+    return object.layer();
+}
+
+bool InView(const FilmView& view, const Vec3& position, float radius) {
+    const Vec3 toObject = position - view.cameraPosition;
+    const float distance = Length(toObject);
+    if (distance <= radius) return true;
+    if (distance - radius > view.farClip) return false;
+    const Vec3 forward = view.cameraRotation * Vec3::Forward();
+    return Dot(toObject, forward) + radius >= kViewConeCos * distance;
+}
+
+Color BlendColor(const Color& a, const Color& b, float t) {
+    return {LerpFloat(a.r, b.r, t), LerpFloat(a.g, b.g, t), LerpFloat(a.b, b.b, t), LerpFloat(a.a, b.a, t)};
+}
+
+Vec2 BlendVec2(const Vec2& a, const Vec2& b, float t) { return {LerpFloat(a.x, b.x, t), LerpFloat(a.y, b.y, t)}; }
+
+FilmView BlendView(const FilmView& a, const FilmView& b, float t) {
+    FilmView view = t < 0.5f ? a : b;
+    view.cameraPosition = Lerp(a.cameraPosition, b.cameraPosition, t);
+    view.cameraRotation = Slerp(a.cameraRotation, b.cameraRotation, t);
+    view.fieldOfView = LerpFloat(a.fieldOfView, b.fieldOfView, t);
+    return view;
+}
+
+FilmMesh BlendMesh(const FilmMesh& a, const FilmMesh& b, float t) {
+    if (Distance(a.position, b.position) > kLongestBlend) return t < 0.5f ? a : b;
+    FilmMesh mesh = t < 0.5f ? a : b;
+    mesh.position = Lerp(a.position, b.position, t);
+    mesh.rotation = Slerp(a.rotation, b.rotation, t);
+    mesh.scale = Lerp(a.scale, b.scale, t);
+    mesh.color = BlendColor(a.color, b.color, t);
+    mesh.textureOffset = BlendVec2(a.textureOffset, b.textureOffset, t);
+    return mesh;
+}
+
+ColliderPlacement BlendPlacement(const ColliderPlacement& a, const ColliderPlacement& b, float t) {
+    if (a.shape != b.shape || Distance(a.center, b.center) > kLongestBlend) return t < 0.5f ? a : b;
+    ColliderPlacement p = a;
+    p.center = Lerp(a.center, b.center, t);
+    p.rotation = Slerp(a.rotation, b.rotation, t);
+    p.size = Lerp(a.size, b.size, t);
+    p.radius = LerpFloat(a.radius, b.radius, t);
+    p.height = LerpFloat(a.height, b.height, t);
+    return p;
+}
+
+bool ById(const FilmMesh& a, const FilmMesh& b) { return a.id < b.id; }
+
+}  // namespace
+
+const char* GestureName(Gesture gesture) {
+    switch (gesture) {
+        case Gesture::Left: return "Swipe left";
+        case Gesture::Right: return "Swipe right";
+        case Gesture::Up: return "Jump";
+        case Gesture::Down: return "Slide";
+        case Gesture::Tap: return "Tap";
+    }
+    return "";
+}
+
+FlightRecorder::FlightRecorder() : FlightRecorder(Room{}) {}
+
+FlightRecorder::FlightRecorder(Room room) : room_(room) {}
+
+void FlightRecorder::Enable() {
+    if (enabled_) return;
+    enabled_ = true;
+    frames_.resize(static_cast<size_t>(std::max(room_.frames, 2)));
+    meshes_.resize(std::max<size_t>(room_.meshes, 8));
+    shadows_.resize(std::max<size_t>(room_.shadows, 8));
+}
+
+void FlightRecorder::Follow(Collider& runner, std::vector<std::string> hazardTags) {
+    runner_ = runner;
+    hazardTags_ = std::move(hazardTags);
+    frozen_ = showing_ = false;
+    pendingGestures_ = 0;
+    firstFrame_ = frameCount_ = 0;
+}
+
+void FlightRecorder::NoteGesture(Gesture gesture) {
+    if (enabled_ && !frozen_) pendingGestures_ |= static_cast<std::uint8_t>(gesture);
+}
+
+void FlightRecorder::MarkFinalHit(World& world, const Collider& other) {
+    if (!enabled_ || frozen_) return;
+    Record(world, &other);
+    frozen_ = true;
+}
+
+void FlightRecorder::Resume() {
+    if (!frozen_) return;
+    frozen_ = showing_ = false;
+    pendingGestures_ = 0;
+    firstFrame_ = frameCount_ = 0;
+}
+
+void FlightRecorder::Capture(World& world) {
+    if (!enabled_ || frozen_ || !runner_) return;
+    const double now = world.time().time();
+    if (frameCount_ > 0 && now - FrameAt(frameCount_ - 1).time < kShortestGap) return;
+    Record(world, nullptr);
+}
+
+void FlightRecorder::Record(World& world, const Collider* hit) {
+    const double now = world.time().time();
+    DropStale(now);
+    // The hit comes within a frame already recorded at the same time: the hit replaces it.
+    if (hit && frameCount_ > 0 && FrameAt(frameCount_ - 1).time >= now) --frameCount_;
+    if (frameCount_ == frameRoom()) {
+        firstFrame_ = (firstFrame_ + 1) % frameRoom();
+        --frameCount_;
+    }
+    Frame& frame = frames_[static_cast<size_t>((firstFrame_ + frameCount_) % frameRoom())];
+    frame.time = now;
+    frame.gestures = pendingGestures_;
+    pendingGestures_ = 0;
+    RecordMeshes(world, frame);
+    RecordVolumes(world, frame, hit);
+    ++frameCount_;
+    // This frame's meshes may have written over the oldest frames'.
+    DropStale(now);
+}
+
+void FlightRecorder::RecordMeshes(World& world, Frame& frame) {
+    FilmView& view = frame.view;
+    view = FilmView{};
+    view.cameraRotation = Quat::Euler(15, 0, 0);  // the renderer's view without a camera
+    view.settings = world.renderSettings();
+    if (const Camera* camera = world.mainCamera()) {
+        view.hasCamera = true;
+        view.cameraPosition = camera->transform().position();
+        view.cameraRotation = camera->transform().rotation();
+        view.fieldOfView = camera->fieldOfView;
+        view.nearClip = camera->nearClip;
+        view.farClip = camera->farClip;
+    }
+    // Each frame's meshes lie in one piece of the pool, so they can be sorted and merged.
+    const size_t room = meshes_.size(), at = meshesWritten_ % room;
+    if (at + MostFrameMeshes() > room) meshesWritten_ += room - at;
+    frame.meshBegin = meshesWritten_;
+    frame.shadowBegin = shadowsWritten_;
+    frame.meshCount = frame.shadowCount = 0;
+    // One pointer captured: the visitor fits in std::function's own storage and allocates nothing.
+    Visit visit{this, &frame, world.mainCamera()};
+    world.VisitObjects([&visit](GameObject& object) { visit.self->RecordObject(object, *visit.frame, visit.camera); });
+    meshesWritten_ += frame.meshCount;
+    shadowsWritten_ += frame.shadowCount;
+    // Sorted by id, a mesh is found in the next frame by one merge.
+    const auto first = meshes_.begin() + static_cast<std::ptrdiff_t>(frame.meshBegin % meshes_.size());
+    std::sort(first, first + frame.meshCount, ById);
+}
+
+void FlightRecorder::RecordObject(GameObject& object, Frame& frame, const Camera* camera) {
+    const auto& components = object.components();
+    if (components.empty()) return;
+    FilmView& view = frame.view;
+    const MeshRenderer* mesh = nullptr;
+    const BlobShadow* shadow = nullptr;
+    const Light* light = nullptr;
+    for (const auto& c : components) {
+        if (!mesh) mesh = dynamic_cast<const MeshRenderer*>(c.get());
+        if (!shadow) shadow = dynamic_cast<const BlobShadow*>(c.get());
+        if (!light && !view.hasLight) light = dynamic_cast<const Light*>(c.get());
+    }
+    if (!mesh && !shadow && !light) return;
+    if (!object.activeInHierarchy()) return;
+    const Transform& t = object.transform();
+    if (light) {
+        view.hasLight = true;
+        view.lightDirection = light->direction;
+        view.lightColor = light->color;
+        view.lightIntensity = light->intensity;
+        view.lightAmbient = light->ambient;
+    }
+    if (shadow && frame.shadowCount < MostFrameShadows() && InView(view, t.position(), shadow->radius)) {
+        shadows_[(frame.shadowBegin + frame.shadowCount++) % shadows_.size()] =
+            FilmShadow{t.position(), shadow->radius, shadow->groundHeight};
+    }
+    if (!mesh || !mesh->visible || frame.meshCount >= MostFrameMeshes()) return;
+    const int layer = DrawnLayer(object);
+    if (camera && !camera->Draws(layer)) return;
+    const Vec3 scale = t.lossyScale();
+    if (!InView(view, t.position(), 0.5f * Length(scale))) return;
+    FilmMesh& out = meshes_[(frame.meshBegin + frame.meshCount++) % meshes_.size()];
+    out.id = reinterpret_cast<std::uintptr_t>(mesh);
+    out.shape = mesh->shape;
+    out.pattern = mesh->pattern;
+    out.unlit = mesh->unlit;
+    out.layer = layer;
+    out.position = t.position();
+    out.rotation = t.rotation();
+    out.scale = scale;
+    out.color = mesh->color;
+    out.patternColor = mesh->patternColor;
+    out.textureScale = mesh->textureScale;
+    out.textureOffset = mesh->textureOffset;
+}
+
+void FlightRecorder::RecordVolumes(World& world, Frame& frame, const Collider* hit) {
+    frame.volumeCount = 0;
+    const Collider* runner = runner_.get();
+    if (!runner) return;
+    FilmVolume& own = frame.volumes[0];
+    own = FilmVolume{reinterpret_cast<std::uintptr_t>(runner), FilmVolume::Role::Runner, false, PlacementOf(*runner)};
+    frame.volumeCount = 1;
+    const Vec3 at = own.placement.center;
+    auto add = [&](const Collider& collider) {
+        if (frame.volumeCount == kMostVolumes) return;
+        frame.volumes[static_cast<size_t>(frame.volumeCount++)] =
+            FilmVolume{reinterpret_cast<std::uintptr_t>(&collider), FilmVolume::Role::Hazard, &collider == hit,
+                       PlacementOf(collider)};
+    };
+    // The one it met comes first, so a crowd of hazards cannot crowd it out.
+    if (hit) add(*hit);
+    for (const Collider* collider : world.physics().colliders()) {
+        if (collider == runner || collider == hit || !collider->enabled) continue;
+        const GameObject& object = collider->gameObject();
+        if (!object.activeInHierarchy() || object.destroyed()) continue;
+        if (std::find(hazardTags_.begin(), hazardTags_.end(), object.tag()) == hazardTags_.end()) continue;
+        if (Distance(collider->transform().position(), at) > kHazardReach) continue;
+        add(*collider);
+    }
+}
+
+void FlightRecorder::DropStale(double now) {
+    while (frameCount_ > 0) {
+        const Frame& oldest = frames_[static_cast<size_t>(firstFrame_)];
+        const bool tooOld = now - oldest.time > kKeptSeconds;
+        const bool meshesGone = meshesWritten_ - oldest.meshBegin > meshes_.size();
+        const bool shadowsGone = shadowsWritten_ - oldest.shadowBegin > shadows_.size();
+        if (!tooOld && !meshesGone && !shadowsGone) return;
+        firstFrame_ = (firstFrame_ + 1) % frameRoom();
+        --frameCount_;
+    }
+}
+
+const FlightRecorder::Frame& FlightRecorder::FrameAt(int index) const {
+    return frames_[static_cast<size_t>((firstFrame_ + index) % frameRoom())];
+}
+
+double FlightRecorder::hitTime() const { return frameCount_ > 0 ? FrameAt(frameCount_ - 1).time : 0; }
+
+int FlightRecorder::FirstFilmFrame() const {
+    int first = 0;
+    while (first < frameCount_ - 1 && hitTime() - FrameAt(first).time > kFilmSeconds + 1e-6) ++first;
+    return first;
+}
+
+double FlightRecorder::filmSeconds() const {
+    if (!hasFilm()) return 0;
+    return hitTime() - FrameAt(FirstFilmFrame()).time;
+}
+
+double FlightRecorder::FrameSecondsBeforeHit(int index) const { return hitTime() - FrameAt(index).time; }
+
+std::uint8_t FlightRecorder::FrameGestures(int index) const { return FrameAt(index).gestures; }
+
+std::vector<FilmGesture> FlightRecorder::Gestures() const {
+    std::vector<FilmGesture> gestures;
+    if (!hasFilm()) return gestures;
+    for (int i = FirstFilmFrame(); i < frameCount_; ++i)
+        for (Gesture g : kGestures)
+            if (FrameAt(i).gestures & static_cast<std::uint8_t>(g)) gestures.push_back({g, FrameSecondsBeforeHit(i)});
+    return gestures;
+}
+
+void FlightRecorder::CopyFrame(const Frame& frame, FilmPicture& out) const {
+    out.view = frame.view;
+    out.meshes.clear();
+    out.shadows.clear();
+    out.volumes.clear();
+    for (std::uint32_t i = 0; i < frame.meshCount; ++i)
+        out.meshes.push_back(meshes_[(frame.meshBegin + i) % meshes_.size()]);
+    for (std::uint32_t i = 0; i < frame.shadowCount; ++i)
+        out.shadows.push_back(shadows_[(frame.shadowBegin + i) % shadows_.size()]);
+    out.volumes.assign(frame.volumes.begin(), frame.volumes.begin() + frame.volumeCount);
+}
+
+void FlightRecorder::Picture(double secondsBeforeHit, FilmPicture& out) const {
+    // Cleared, not replaced: the caller's lists keep their memory from picture to picture.
+    out.meshes.clear();
+    out.shadows.clear();
+    out.volumes.clear();
+    if (!hasFilm()) return;
+    const int first = FirstFilmFrame();
+    secondsBeforeHit = std::clamp(secondsBeforeHit, 0.0, filmSeconds());
+    out.secondsBeforeHit = secondsBeforeHit;
+    const double at = hitTime() - secondsBeforeHit;
+    int after = first;
+    while (after < frameCount_ - 1 && FrameAt(after).time < at) ++after;
+    const Frame& b = FrameAt(after);
+    if (after == first || b.time <= at) {
+        CopyFrame(b, out);
+        out.secondsBeforeHit = secondsBeforeHit;
+        return;
+    }
+    const Frame& a = FrameAt(after - 1);
+    const float t = static_cast<float>((at - a.time) / (b.time - a.time));
+    // The nearer frame gives what is drawn; placements found in both are blended.
+    CopyFrame(t < 0.5f ? a : b, out);
+    out.secondsBeforeHit = secondsBeforeHit;
+    out.view = BlendView(a.view, b.view, t);
+    auto mesh = [this](const Frame& f, std::uint32_t i) -> const FilmMesh& {
+        return meshes_[(f.meshBegin + i) % meshes_.size()];
+    };
+    const Frame& shown = t < 0.5f ? a : b;
+    const Frame& other = t < 0.5f ? b : a;
+    std::uint32_t j = 0;
+    for (FilmMesh& m : out.meshes) {
+        while (j < other.meshCount && mesh(other, j).id < m.id) ++j;
+        if (j < other.meshCount && mesh(other, j).id == m.id && mesh(other, j).shape == m.shape) {
+            const FilmMesh& from = &shown == &a ? m : mesh(other, j);
+            const FilmMesh& to = &shown == &a ? mesh(other, j) : m;
+            m = BlendMesh(from, to, t);
+        }
+    }
+    for (FilmVolume& v : out.volumes) {
+        for (int k = 0; k < other.volumeCount; ++k) {
+            const FilmVolume& o = other.volumes[static_cast<size_t>(k)];
+            if (o.id != v.id) continue;
+            const ColliderPlacement from = &shown == &a ? v.placement : o.placement;
+            const ColliderPlacement to = &shown == &a ? o.placement : v.placement;
+            v.placement = BlendPlacement(from, to, t);
+            break;
+        }
+    }
+}
+
+}  // namespace qv
