@@ -176,7 +176,16 @@ void GameObject::SetActive(bool active) {
         world_.Deactivate(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+ComponentStorage GameObject::TakeComponentStorage(const std::type_info& type, size_t size) {
+    return world_.TakeComponentStorage(type, size);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token) {
+    // Every part gets its token at birth, so making a handle later never allocates.
+    if (token)
+        world_.AdoptLifetime(*component, std::move(token));
+    else
+        component->lifetimeToken();
     component->owner_ = this;
     Component& added = *component;
     components_.push_back(std::move(component));

@@ -6,8 +6,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -85,6 +87,13 @@ private:
 
 // Frame phases a behaviour can take part in; each has its own list.
 enum class Phase { Frame, AfterFrame, FixedStep, Count };
+
+// Storage for a new component: fresh, or left by a destroyed one of the same
+// class together with its lifetime token (handles to the old one read empty).
+struct ComponentStorage {
+    void* memory = nullptr;
+    std::shared_ptr<Object::Lifetime> token;
+};
 
 class Component : public Object {
 public:
@@ -209,13 +218,22 @@ public:
     Scene* scene() const { return scene_; }
 
     // Components
+    // The world recycles the storage of destroyed components by class, so a
+    // chunk laid again and again does not go back to the heap for its parts.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *component;
-        if constexpr (std::is_base_of_v<Behaviour, T>) ref.phaseMask_ = detail::PhasesOf<T>();
-        Attach(std::move(component));
-        return ref;
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "component storage is plainly aligned");
+        ComponentStorage storage = TakeComponentStorage(typeid(T), sizeof(T));
+        T* made = nullptr;
+        try {
+            made = new (storage.memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            ::operator delete(storage.memory, sizeof(T));
+            throw;
+        }
+        if constexpr (std::is_base_of_v<Behaviour, T>) made->phaseMask_ = detail::PhasesOf<T>();
+        Attach(std::unique_ptr<Component>(made), std::move(storage.token));
+        return *made;
     }
     template <class T>
     T* GetComponent() const {
@@ -264,7 +282,8 @@ public:
 private:
     friend class World;
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
+    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token);
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     void SetScene(Scene* scene);
 

@@ -29,6 +29,7 @@ World::~World() {
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
     freeRoutines();  // destroy handlers may have started some
+    FreeRecycledStorage();
 }
 
 void World::OpenStore(const std::filesystem::path& file) { store_ = std::make_unique<Store>(file, log_); }
@@ -64,15 +65,16 @@ void World::Frame(double realSeconds) {
 }
 
 void World::RunStartUps() {
+    // Two lists that swap, so neither goes back to the heap once grown.
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Behaviour>> batch;
-        batch.swap(pendingStart_);
-        for (auto& ref : batch) {
+        startBatch_.swap(pendingStart_);
+        for (auto& ref : startBatch_) {
             Behaviour* b = ref.get();
             if (!b || !b->listed_ || b->started_) continue;
             b->started_ = true;
             b->OnStart();
         }
+        startBatch_.clear();
     }
 }
 

@@ -82,5 +82,37 @@ TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
     EXPECT_EQ(allocations, 0u) << allocatingFrames << " of 600 frames allocated";
 }
 
+// The objects and components of a removed chunk leave their storage to those
+// of the chunks laid after it. Without that a chunk laid and removed costs
+// about 350 allocations; what is left (about 60) are the lists its parts fill
+// as they are built (a pickup's items, a plot's building names, the hazard
+// slots), the children lists that outgrow the buffer they were handed and
+// the saved store's writes.
+TEST(ChunkAllocations, AfterWarmUpAChunkLaidAndRemovedReusesTheStorageOfRemovedOnes) {
+    World world(1);
+    SetUpGame(world);
+    world.LoadSceneNow(kGamePlayScene);
+    Autopilot autopilot;
+    autopilot.Attach(world, 1);
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    ASSERT_NE(generator, nullptr);
+    const int laidBefore = generator->chunksLaid, removedBefore = generator->chunksRemoved;
+
+    test::StartCountingAllocations();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+    const uint64_t allocations = test::StopCountingAllocations();
+    const int laid = generator->chunksLaid - laidBefore, removed = generator->chunksRemoved - removedBefore;
+    ASSERT_GE(laid, 50) << "the runner ran on";
+    EXPECT_GE(removed, laid - 2) << "the chunks laid were also removed";
+    EXPECT_LE(allocations, 70u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
+}
+
 }  // namespace
 }  // namespace qv
