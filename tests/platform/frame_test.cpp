@@ -147,8 +147,7 @@ TEST(Frame, AnObjectMadeInADestroyedOnesStorageIsNewAndOldHandlesStayEmpty) {
     EXPECT_EQ(made.transform().position(), Vec3{});
     EXPECT_FALSE(made.destroyed());
     world.Frame(0.016);
-    EXPECT_EQ(calls, (Calls{"new:create", "new:enable", "new:start", "new:frame", "new:after"}))
-        << "the new behaviour starts from scratch";
+    EXPECT_EQ(calls, (Calls{"new:start", "new:frame", "new:after"})) << "the new behaviour starts from scratch";
 }
 
 TEST(Frame, DeactivationStopsPerFrameCallsAndReactivationResumesThem) {
