@@ -188,6 +188,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::shared_ptr<Ob
         component->lifetimeToken();
     component->owner_ = this;
     Component& added = *component;
+    world_.RoomForOneMore(components_);
     components_.push_back(std::move(component));
     if (dynamic_cast<Rigidbody*>(&added)) world_.OnTreeChanged();  // colliders below may move with it now
     if (auto* collider = dynamic_cast<Collider*>(&added)) world_.physics().Register(*collider);

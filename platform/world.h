@@ -156,6 +156,10 @@ public:
     void AdoptLifetime(Object& object, std::shared_ptr<Object::Lifetime> token) {
         object.AdoptLifetime(std::move(token));
     }
+    // Makes room for one more entry in an object's list of children or
+    // components from a larger buffer a destroyed object left, if there is one.
+    void RoomForOneMore(std::vector<std::unique_ptr<GameObject>>& children);
+    void RoomForOneMore(std::vector<std::unique_ptr<Component>>& components);
     // Destroyed objects and components whose storage waits to be used again.
     size_t recycledObjects() const { return parkedObjects_.size(); }
 

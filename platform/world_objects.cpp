@@ -26,6 +26,7 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
     GameObject& ref = *object;
     if (parent) {
         ref.parent_ = parent;
+        RoomForOneMore(parent->children_);
         parent->children_.push_back(std::move(object));
     } else {
         scene->roots_.push_back(std::move(object));

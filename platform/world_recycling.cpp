@@ -58,6 +58,31 @@ void World::Retire(std::unique_ptr<GameObject> object) {
     parkedObjects_.push_back(std::move(parked));
 }
 
+namespace {
+// Swaps a full list for a larger spare buffer (moving the entries over within
+// its capacity), so the list grows without the heap.
+template <class Entry, class Parked, class Spare>
+void TakeLargerSpare(std::vector<Entry>& list, std::vector<Parked>& parkedObjects, Spare spareOf) {
+    if (list.size() < list.capacity()) return;
+    for (Parked& parked : parkedObjects) {
+        std::vector<Entry>& spare = spareOf(parked);
+        if (spare.capacity() <= list.capacity()) continue;
+        for (Entry& entry : list) spare.push_back(std::move(entry));
+        list.clear();
+        list.swap(spare);
+        return;
+    }
+}
+}  // namespace
+
+void World::RoomForOneMore(std::vector<std::unique_ptr<GameObject>>& children) {
+    TakeLargerSpare(children, parkedObjects_, [](ParkedObject& p) -> auto& { return p.children; });
+}
+
+void World::RoomForOneMore(std::vector<std::unique_ptr<Component>>& components) {
+    TakeLargerSpare(components, parkedObjects_, [](ParkedObject& p) -> auto& { return p.components; });
+}
+
 void World::FreeRecycledStorage() {
     for (ParkedObject& parked : parkedObjects_) ::operator delete(parked.memory, sizeof(GameObject));
     parkedObjects_.clear();

@@ -124,10 +124,12 @@ void AddChunkHazardSlots(GameObject& chunk) {
     auto& obstacles = chunk.AddComponent<ChunkObstacles>();
     obstacles.coinGroups = HazardCoinGroups();
     obstacles.pickupTemplate = template_name::kPickUp;
-    for (const auto& group : HazardObstacleGroups()) {
-        ChunkObstacles::ObstacleGroup g;
+    const auto& groups = HazardObstacleGroups();
+    obstacles.obstacleGroups.reserve(groups.size());
+    for (const auto& group : groups) {
+        ChunkObstacles::ObstacleGroup& g = obstacles.obstacleGroups.emplace_back();
+        g.obstacles.reserve(group.size());
         for (const ObstacleEntry& entry : group) g.obstacles.push_back(entry.templateName);
-        obstacles.obstacleGroups.push_back(g);
     }
 }
 

@@ -1,4 +1,5 @@
 // The pickup template (coin, shield, hover, magnet) and the air coin groups.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
     trigger.center = {0, kFloat, 0};
     auto& pickup = root.AddComponent<PickUp>();
     pickup.mustBeCoin = mustBeCoin;
+    pickup.items.reserve(std::size(kItems));
     for (const ItemLook& look : kItems) {
         GameObject& model = AddBlock(root, std::string(look.model), {0, kFloat, 0}, look.size, look.color, look.shape);
         if (look.shape == MeshShape::Cylinder) model.transform().SetLocalEulerAngles({90, 0, 0});  // a coin faces the runner
@@ -69,7 +71,7 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
         item.model = model;
         item.value = look.value;
         item.sound = root.world().audio().FindClip(look.sound);
-        pickup.items.push_back(item);
+        pickup.items.push_back(std::move(item));
     }
 }
 

@@ -62,8 +62,9 @@ void AddBuildingPlots(World& world, GameObject& parent, int level, float side) {
     for (float z : {kChunkLength * 0.25f, kChunkLength * 0.75f}) {
         GameObject& plot = AddMarker(world, parent, "Plot", {side * kBuildingLine, 0, z}, side < 0 ? 90.0f : -90.0f);
         auto& generator = plot.AddComponent<BuildingGenerator>();
-        for (int variant = 0; variant < static_cast<int>(LevelLooks()[static_cast<size_t>(level)].buildingColors.size());
-             ++variant)
+        const int variants = static_cast<int>(LevelLooks()[static_cast<size_t>(level)].buildingColors.size());
+        generator.buildings.reserve(static_cast<size_t>(variants));
+        for (int variant = 0; variant < variants; ++variant)
             generator.buildings.push_back(BuildingTemplateName(level, variant));
     }
 }

@@ -84,10 +84,9 @@ TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
 
 // The objects and components of a removed chunk leave their storage to those
 // of the chunks laid after it. Without that a chunk laid and removed costs
-// about 350 allocations; what is left (about 60) are the lists its parts fill
-// as they are built (a pickup's items, a plot's building names, the hazard
-// slots), the children lists that outgrow the buffer they were handed and
-// the saved store's writes.
+// about 350 allocations; what is left (about 30) are the names its parts
+// copy into their lists as they are built (a plot's building names, the
+// hazard slots' obstacle names), the queue of chunks and the saved store's writes.
 TEST(ChunkAllocations, AfterWarmUpAChunkLaidAndRemovedReusesTheStorageOfRemovedOnes) {
     World world(1);
     SetUpGame(world);
@@ -111,7 +110,7 @@ TEST(ChunkAllocations, AfterWarmUpAChunkLaidAndRemovedReusesTheStorageOfRemovedO
     const int laid = generator->chunksLaid - laidBefore, removed = generator->chunksRemoved - removedBefore;
     ASSERT_GE(laid, 50) << "the runner ran on";
     EXPECT_GE(removed, laid - 2) << "the chunks laid were also removed";
-    EXPECT_LE(allocations, 70u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
+    EXPECT_LE(allocations, 35u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
 }
 
 }  // namespace
