@@ -22,6 +22,9 @@ class World;
 class Scene;
 class GameObject;
 class Collider;
+class Rigidbody;
+class Animator;
+class Behaviour;
 
 // The tag of an object that was given none; such objects are not indexed.
 inline constexpr const char* kUntagged = "Untagged";
@@ -93,6 +96,15 @@ enum class Phase { Frame, AfterFrame, FixedStep, Count };
 struct ComponentStorage {
     void* memory = nullptr;
     std::shared_ptr<Object::Lifetime> token;
+};
+
+// What the world must know of a new component, found from its class when it
+// is added (a run adds hundreds of parts per chunk; a cast per role for each adds up).
+struct ComponentRoles {
+    bool body = false;
+    bool collider = false;
+    bool animator = false;
+    Behaviour* behaviour = nullptr;
 };
 
 class Component : public Object {
@@ -231,8 +243,15 @@ public:
             ::operator delete(storage.memory, sizeof(T));
             throw;
         }
-        if constexpr (std::is_base_of_v<Behaviour, T>) made->phaseMask_ = detail::PhasesOf<T>();
-        Attach(std::unique_ptr<Component>(made), std::move(storage.token));
+        ComponentRoles roles;
+        roles.body = std::is_base_of_v<Rigidbody, T>;
+        roles.collider = std::is_base_of_v<Collider, T>;
+        roles.animator = std::is_base_of_v<Animator, T>;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            made->phaseMask_ = detail::PhasesOf<T>();
+            roles.behaviour = made;
+        }
+        Attach(std::unique_ptr<Component>(made), std::move(storage.token), roles);
         return *made;
     }
     template <class T>
@@ -283,7 +302,7 @@ private:
     friend class World;
     friend class Scene;
     ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
-    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token);
+    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token, ComponentRoles roles);
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     void SetScene(Scene* scene);
 

@@ -62,6 +62,7 @@ void World::Frame(double realSeconds) {
     ResumeRoutines(true);
     // 10. Deferred destruction.
     DestroyPending();
+    ++framesEnded_;
 }
 
 void World::RunStartUps() {

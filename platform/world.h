@@ -17,6 +17,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/reuse_queue.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
@@ -160,8 +161,12 @@ public:
     // components from a larger buffer a destroyed object left, if there is one.
     void RoomForOneMore(std::vector<std::unique_ptr<GameObject>>& children);
     void RoomForOneMore(std::vector<std::unique_ptr<Component>>& components);
-    // Destroyed objects and components whose storage waits to be used again.
+    // Makes room for a name of the length from a longer buffer a destroyed object left, if there is one.
+    void RoomForName(std::string& name, size_t length);
+    // Destroyed objects whose storage waits to be used again.
     size_t recycledObjects() const { return parkedObjects_.size(); }
+    // Frames run to their end; storage kept in a frame is reused only after it.
+    uint64_t framesEnded() const { return framesEnded_; }
 
 private:
     // The storage of a destroyed object, with the buffers of its lists and
@@ -173,9 +178,11 @@ private:
         std::vector<std::unique_ptr<Component>> components;
         std::string name;
     };
+    // The kept storage of one component class, oldest first.
     struct ParkedComponents {
         const std::type_info* type;
-        std::vector<ComponentStorage> free;
+        size_t size;
+        ReuseQueue<ComponentStorage> free;
     };
     struct TimedCall {
         Ref<Behaviour> owner;
@@ -228,6 +235,8 @@ private:
     // last, as its destructor would) and keeps the storage for the next ones.
     void Retire(std::unique_ptr<GameObject> object);
     void RetireComponent(std::unique_ptr<Component> component);
+    // The kept storage of a component class, made when its first component is.
+    ParkedComponents& ParkedOfClass(const std::type_info& type, size_t size);
     void FreeRecycledStorage();
 
     Log log_;
@@ -235,8 +244,12 @@ private:
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
     uint64_t objectsMade_ = 0;
-    std::vector<ParkedObject> parkedObjects_;
+    // Kept storage is handed out oldest first and never in the frame it was
+    // kept in, and it is poisoned for the address sanitizer while it waits:
+    // a stale pointer to a destroyed object faults there as it would after a free.
+    ReuseQueue<ParkedObject> parkedObjects_;
     std::vector<ParkedComponents> parkedComponents_;
+    uint64_t framesEnded_ = 0;
     // Reused by Activate and Deactivate, one list per depth of the tree.
     std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows
     size_t childScratchDepth_ = 0;

@@ -4,22 +4,25 @@
 
 #include <algorithm>
 
+#include "platform/detail/asan_poison.h"
+
 namespace qv {
 
 GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
     ++objectsMade_;
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
     std::unique_ptr<GameObject> object;
-    if (parkedObjects_.empty()) {
+    ParkedObject parked;
+    if (!parkedObjects_.Take(framesEnded_, parked)) {
         object = std::make_unique<GameObject>(*this, scene, std::string(name));
         object->lifetimeToken();  // at birth, so making a handle later never allocates
     } else {
-        ParkedObject parked = std::move(parkedObjects_.back());
-        parkedObjects_.pop_back();
+        detail::UnpoisonStorage(parked.memory, sizeof(GameObject));
         object.reset(new (parked.memory) GameObject(*this, scene, std::string()));
         object->children_ = std::move(parked.children);
         object->components_ = std::move(parked.components);
         object->name_ = std::move(parked.name);
+        RoomForName(object->name_, name.size());
         object->name_.assign(name);
         object->AdoptLifetime(std::move(parked.token));
     }

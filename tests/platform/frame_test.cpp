@@ -132,9 +132,10 @@ TEST(Frame, AnObjectMadeInADestroyedOnesStorageIsNewAndOldHandlesStayEmpty) {
     world.Frame(0.016);
 
     calls.clear();
+    world.CreateObject("TakesTheChildsStorage");  // children are kept before their parent, the oldest used first
     GameObject& made = world.CreateObject("New");
     Recorder& recorder = AddRecorder(made, calls, "new");
-    ASSERT_EQ(static_cast<const void*>(&made), oldAddress) << "the storage is used again (last freed, first used)";
+    ASSERT_EQ(static_cast<const void*>(&made), oldAddress) << "the storage kept is used again";
     EXPECT_EQ(static_cast<const void*>(&recorder), oldRecorderAddress);
     EXPECT_FALSE(oldRef) << "a handle to the destroyed object stays empty";
     EXPECT_FALSE(oldRecorderRef);
