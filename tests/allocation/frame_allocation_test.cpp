@@ -83,11 +83,14 @@ TEST(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
 }
 
 // The objects and components of a removed chunk leave their storage to those
-// of the chunks laid after it. Without that a chunk laid and removed costs
-// about 350 allocations; what is left (about 30) are the names its parts
-// copy into their lists as they are built (a plot's building names, the
-// hazard slots' obstacle names), the queue of chunks and the saved store's writes.
-TEST(ChunkAllocations, AfterWarmUpAChunkLaidAndRemovedReusesTheStorageOfRemovedOnes) {
+// of the chunks laid after it, and what every chunk would copy (template
+// names to choose from) is shared. Without that a chunk laid and removed costs
+// about 350 allocations; what is left are a few lists that outgrow the buffer
+// they were handed and the odd part made while no kept storage is old enough.
+TEST(ChunkAllocations, InASteadyRunAChunkLaidAndRemovedAllocatesAtMostTen) {
+#if defined(QV_SANITIZER_BUILD)
+    GTEST_SKIP() << "the sanitizer's allocator allocates for itself";
+#endif
     World world(1);
     SetUpGame(world);
     world.LoadSceneNow(kGamePlayScene);
@@ -110,7 +113,7 @@ TEST(ChunkAllocations, AfterWarmUpAChunkLaidAndRemovedReusesTheStorageOfRemovedO
     const int laid = generator->chunksLaid - laidBefore, removed = generator->chunksRemoved - removedBefore;
     ASSERT_GE(laid, 50) << "the runner ran on";
     EXPECT_GE(removed, laid - 2) << "the chunks laid were also removed";
-    EXPECT_LE(allocations, 35u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
+    EXPECT_LE(allocations, 10u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
 }
 
 }  // namespace
