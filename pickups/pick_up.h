@@ -4,6 +4,7 @@
 // collected it scores, plays its sound and counts a coin or starts the power-up.
 // While the magnet is on, a coin near the runner flies to it and is collected.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ public:
         ClipRef sound;
     };
 
-    // At least four: index 0 the coin, 1 to 3 the power-ups.
-    std::vector<Item> items;
+    static constexpr size_t kItemCount = 4;
+    // Index 0 the coin, 1 to 3 the power-ups; held in place, so laying a pickup allocates no list.
+    std::array<Item, kItemCount> items;
     // Index of the item this pickup is now.
     int itemNo = 0;
     // The runner (tagged "Player"), found at creation.

@@ -176,15 +176,25 @@ void GameObject::SetActive(bool active) {
         world_.Deactivate(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+ComponentStorage GameObject::TakeComponentStorage(const std::type_info& type, size_t size) {
+    return world_.TakeComponentStorage(type, size);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token,
+                        ComponentRoles roles) {
+    // Every part gets its token at birth, so making a handle later never allocates.
+    if (token)
+        world_.AdoptLifetime(*component, std::move(token));
+    else
+        component->lifetimeToken();
     component->owner_ = this;
     Component& added = *component;
+    world_.RoomForOneMore(components_);
     components_.push_back(std::move(component));
-    if (dynamic_cast<Rigidbody*>(&added)) world_.OnTreeChanged();  // colliders below may move with it now
-    if (auto* collider = dynamic_cast<Collider*>(&added)) world_.physics().Register(*collider);
-    if (auto* animator = dynamic_cast<Animator*>(&added)) world_.RegisterAnimator(*animator);
-    auto* behaviour = dynamic_cast<Behaviour*>(&added);
-    if (behaviour && !world_.building() && activeInHierarchy()) world_.ActivateBehaviour(*behaviour);
+    if (roles.body) world_.OnTreeChanged();  // colliders below may move with it now
+    if (roles.collider) world_.physics().Register(static_cast<Collider&>(added));
+    if (roles.animator) world_.RegisterAnimator(static_cast<Animator&>(added));
+    if (roles.behaviour && !world_.building() && activeInHierarchy()) world_.ActivateBehaviour(*roles.behaviour);
 }
 
 std::vector<std::unique_ptr<GameObject>>& GameObject::Siblings() {

@@ -6,8 +6,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/math.h"
@@ -20,6 +22,9 @@ class World;
 class Scene;
 class GameObject;
 class Collider;
+class Rigidbody;
+class Animator;
+class Behaviour;
 
 // The tag of an object that was given none; such objects are not indexed.
 inline constexpr const char* kUntagged = "Untagged";
@@ -85,6 +90,22 @@ private:
 
 // Frame phases a behaviour can take part in; each has its own list.
 enum class Phase { Frame, AfterFrame, FixedStep, Count };
+
+// Storage for a new component: fresh, or left by a destroyed one of the same
+// class together with its lifetime token (handles to the old one read empty).
+struct ComponentStorage {
+    void* memory = nullptr;
+    std::shared_ptr<Object::Lifetime> token;
+};
+
+// What the world must know of a new component, found from its class when it
+// is added (a run adds hundreds of parts per chunk; a cast per role for each adds up).
+struct ComponentRoles {
+    bool body = false;
+    bool collider = false;
+    bool animator = false;
+    Behaviour* behaviour = nullptr;
+};
 
 class Component : public Object {
 public:
@@ -213,13 +234,29 @@ public:
     Scene* scene() const { return scene_; }
 
     // Components
+    // The world recycles the storage of destroyed components by class, so a
+    // chunk laid again and again does not go back to the heap for its parts.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
-        T& ref = *component;
-        if constexpr (std::is_base_of_v<Behaviour, T>) ref.phaseMask_ = detail::PhasesOf<T>();
-        Attach(std::move(component));
-        return ref;
+        static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "component storage is plainly aligned");
+        ComponentStorage storage = TakeComponentStorage(typeid(T), sizeof(T));
+        T* made = nullptr;
+        try {
+            made = new (storage.memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            ::operator delete(storage.memory, sizeof(T));
+            throw;
+        }
+        ComponentRoles roles;
+        roles.body = std::is_base_of_v<Rigidbody, T>;
+        roles.collider = std::is_base_of_v<Collider, T>;
+        roles.animator = std::is_base_of_v<Animator, T>;
+        if constexpr (std::is_base_of_v<Behaviour, T>) {
+            made->phaseMask_ = detail::PhasesOf<T>();
+            roles.behaviour = made;
+        }
+        Attach(std::unique_ptr<Component>(made), std::move(storage.token), roles);
+        return *made;
     }
     template <class T>
     T* GetComponent() const {
@@ -268,7 +305,8 @@ public:
 private:
     friend class World;
     friend class Scene;
-    void Attach(std::unique_ptr<Component> component);
+    ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
+    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token, ComponentRoles roles);
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     void SetScene(Scene* scene);
 

@@ -30,6 +30,7 @@ World::~World() {
     DestroyAllIn(*activeScene_);
     DestroyAllIn(*persistentScene_);
     freeRoutines();  // destroy handlers may have started some
+    FreeRecycledStorage();
 }
 
 void World::SetRunSeed(uint64_t seed) {
@@ -70,18 +71,20 @@ void World::Frame(double realSeconds) {
     ResumeRoutines(true);
     // 10. Deferred destruction.
     DestroyPending();
+    ++framesEnded_;
 }
 
 void World::RunStartUps() {
+    // Two lists that swap, so neither goes back to the heap once grown.
     while (!pendingStart_.empty()) {
-        std::vector<Ref<Behaviour>> batch;
-        batch.swap(pendingStart_);
-        for (auto& ref : batch) {
+        startBatch_.swap(pendingStart_);
+        for (auto& ref : startBatch_) {
             Behaviour* b = ref.get();
             if (!b || !b->listed_ || b->started_) continue;
             b->started_ = true;
             b->OnStart();
         }
+        startBatch_.clear();
     }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/reuse_queue.h"
 #include "platform/scene.h"
 #include "platform/template.h"
 #include "platform/time.h"
@@ -159,8 +160,39 @@ public:
     // their body until it changes.
     void OnTreeChanged() { ++treeVersion_; }
     uint64_t treeVersion() const { return treeVersion_; }
+    // Storage for a component of the class, left by a destroyed one when there is such.
+    ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
+    // Gives a recycled object the token its storage kept.
+    void AdoptLifetime(Object& object, std::shared_ptr<Object::Lifetime> token) {
+        object.AdoptLifetime(std::move(token));
+    }
+    // Makes room for one more entry in an object's list of children or
+    // components from a larger buffer a destroyed object left, if there is one.
+    void RoomForOneMore(std::vector<std::unique_ptr<GameObject>>& children);
+    void RoomForOneMore(std::vector<std::unique_ptr<Component>>& components);
+    // Makes room for a name of the length from a longer buffer a destroyed object left, if there is one.
+    void RoomForName(std::string& name, size_t length);
+    // Destroyed objects whose storage waits to be used again.
+    size_t recycledObjects() const { return parkedObjects_.size(); }
+    // Frames run to their end; storage kept in a frame is reused only after it.
+    uint64_t framesEnded() const { return framesEnded_; }
 
 private:
+    // The storage of a destroyed object, with the buffers of its lists and
+    // name emptied but kept, so its next object needs no heap at all.
+    struct ParkedObject {
+        void* memory = nullptr;
+        std::shared_ptr<Object::Lifetime> token;
+        std::vector<std::unique_ptr<GameObject>> children;
+        std::vector<std::unique_ptr<Component>> components;
+        std::string name;
+    };
+    // The kept storage of one component class, oldest first.
+    struct ParkedComponents {
+        const std::type_info* type;
+        size_t size;
+        ReuseQueue<ComponentStorage> free;
+    };
     struct TimedCall {
         Ref<Behaviour> owner;
         double dueAt;
@@ -208,12 +240,25 @@ private:
     void RunDestroyHandlers(GameObject& object);
     void DestroyAllIn(Scene& scene);
     void FinishBuild();
+    // Ends an object's life (its children first, then its components from the
+    // last, as its destructor would) and keeps the storage for the next ones.
+    void Retire(std::unique_ptr<GameObject> object);
+    void RetireComponent(std::unique_ptr<Component> component);
+    // The kept storage of a component class, made when its first component is.
+    ParkedComponents& ParkedOfClass(const std::type_info& type, size_t size);
+    void FreeRecycledStorage();
 
     Log log_;
     // Declared before the scenes: objects leave it as they are destroyed.
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
     uint64_t objectsMade_ = 0;
+    // Kept storage is handed out oldest first and never in the frame it was
+    // kept in, and it is poisoned for the address sanitizer while it waits:
+    // a stale pointer to a destroyed object faults there as it would after a free.
+    ReuseQueue<ParkedObject> parkedObjects_;
+    std::vector<ParkedComponents> parkedComponents_;
+    uint64_t framesEnded_ = 0;
     // Reused by Activate and Deactivate, one list per depth of the tree.
     std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows
     size_t childScratchDepth_ = 0;
@@ -245,13 +290,17 @@ private:
     bool walkingPhaseList_ = false;
     bool walkingAnimators_ = false;
     std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Behaviour>> startBatch_;  // the start-ups being run
     std::vector<TimedCall> timedCalls_;
     std::vector<TimedCall> dueScratch_;  // the calls one frame runs
     std::vector<RunningRoutine> routines_;
     std::vector<Animator*> animators_;
     std::vector<Ref<GameObject>> pendingDestroy_;
+    std::vector<Ref<GameObject>> destroyBatch_;  // the destructions being run
     std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
     std::vector<Ref<GameObject>> builtRoots_;
+    std::deque<std::vector<Ref<GameObject>>> finishScratch_;  // a deque keeps lists in place as it grows
+    size_t finishDepth_ = 0;
     int buildDepth_ = 0;
     std::function<void()> renderHook_;
     std::function<bool(const std::string&)> urlOpener_;

@@ -4,15 +4,32 @@
 
 #include <algorithm>
 
+#include "platform/detail/asan_poison.h"
+
 namespace qv {
 
 GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
     ++objectsMade_;
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
-    auto object = std::make_unique<GameObject>(*this, scene, std::string(name));
+    std::unique_ptr<GameObject> object;
+    ParkedObject parked;
+    if (!parkedObjects_.Take(framesEnded_, parked)) {
+        object = std::make_unique<GameObject>(*this, scene, std::string(name));
+        object->lifetimeToken();  // at birth, so making a handle later never allocates
+    } else {
+        detail::UnpoisonStorage(parked.memory, sizeof(GameObject));
+        object.reset(new (parked.memory) GameObject(*this, scene, std::string()));
+        object->children_ = std::move(parked.children);
+        object->components_ = std::move(parked.components);
+        object->name_ = std::move(parked.name);
+        RoomForName(object->name_, name.size());
+        object->name_.assign(name);
+        object->AdoptLifetime(std::move(parked.token));
+    }
     GameObject& ref = *object;
     if (parent) {
         ref.parent_ = parent;
+        RoomForOneMore(parent->children_);
         parent->children_.push_back(std::move(object));
     } else {
         scene->roots_.push_back(std::move(object));
@@ -45,10 +62,14 @@ GameObject& World::Create(std::string_view templateName, const Vec3& position, c
 
 void World::FinishBuild() {
     if (--buildDepth_ > 0) return;
-    std::vector<Ref<GameObject>> roots;
+    // Creation handlers may create and finish builds of their own: one kept list per nesting.
+    if (finishScratch_.size() <= finishDepth_) finishScratch_.emplace_back();
+    std::vector<Ref<GameObject>>& roots = finishScratch_[finishDepth_++];
     roots.swap(builtRoots_);
     for (auto& r : roots)
         if (GameObject* o = r.get(); o && o->activeInHierarchy()) Activate(*o);
+    roots.clear();
+    --finishDepth_;
 }
 
 void World::MarkDestroyed(GameObject& object) {
@@ -91,6 +112,7 @@ void World::DestroyNow(GameObject& object) {
     if (it != siblings.end()) {
         std::unique_ptr<GameObject> doomed = std::move(*it);
         siblings.erase(it);
+        Retire(std::move(doomed));
     }
 }
 
@@ -106,10 +128,10 @@ void World::DestroyPending() {
     }
     // Destroy handlers may destroy more; run until nothing is left.
     while (!pendingDestroy_.empty()) {
-        std::vector<Ref<GameObject>> batch;
-        batch.swap(pendingDestroy_);
-        for (auto& ref : batch)
+        destroyBatch_.swap(pendingDestroy_);
+        for (auto& ref : destroyBatch_)
             if (GameObject* o = ref.get()) DestroyNow(*o);
+        destroyBatch_.clear();
     }
     CompactPhaseLists();
 }

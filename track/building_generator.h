@@ -1,6 +1,7 @@
 #pragma once
 // Places one building, chosen at random, where this component stands.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,8 @@ namespace qv {
 
 class BuildingGenerator : public Behaviour {
 public:
-    // Building template names to choose from.
-    std::vector<std::string> buildings;
+    // Building template names to choose from, shared by the plots of a level.
+    std::shared_ptr<const std::vector<std::string>> buildings;
 
     // Start-up: creates one building at this object's world placement, as its child.
     void OnStart() override;

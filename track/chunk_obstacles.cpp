@@ -25,8 +25,10 @@ GameObject& CreateOnChunk(World& world, const std::string& templateName, GameObj
 
 void ChunkObstacles::OnCreate() {
     pickUps.clear();
+    if (!choices) return;
+    pickUps.reserve(kPickupsPerChunk);
     for (int i = 0; i < kPickupsPerChunk; ++i)
-        pickUps.emplace_back(CreateOnChunk(world(), pickupTemplate, gameObject()));
+        pickUps.emplace_back(CreateOnChunk(world(), choices->pickupTemplate, gameObject()));
 }
 
 void ChunkObstacles::GenerateObstacles(bool boss) {
@@ -48,11 +50,11 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
 
     float score = PlayScore::instance ? PlayScore::instance->score : 0.0f;
     obstacleGroupNo = score > kSecondGroupScore ? 1 : 0;
-    if (obstacleGroupNo >= static_cast<int>(obstacleGroups.size())) return;
-    const auto& choices = obstacleGroups[static_cast<size_t>(obstacleGroupNo)].obstacles;
-    if (choices.empty()) return;
-    int pick = world().random().IntInclusive(0, static_cast<int>(choices.size()) - 1);
-    GameObject& obstacle = CreateOnChunk(world(), choices[static_cast<size_t>(pick)], gameObject());
+    if (!choices || obstacleGroupNo >= static_cast<int>(choices->obstacleGroups.size())) return;
+    const auto& group = choices->obstacleGroups[static_cast<size_t>(obstacleGroupNo)].obstacles;
+    if (group.empty()) return;
+    int pick = world().random().IntInclusive(0, static_cast<int>(group.size()) - 1);
+    GameObject& obstacle = CreateOnChunk(world(), group[static_cast<size_t>(pick)], gameObject());
     currentObstacle = obstacle;
 
     float offset = 0;
@@ -85,7 +87,8 @@ void ChunkObstacles::DontSpawnPickUps() {
 }
 
 void ChunkObstacles::SpawnHoverPickups() {
-    if (coinGroups.empty()) return;
+    if (!choices || choices->coinGroups.empty()) return;
+    const std::vector<std::string>& coinGroups = choices->coinGroups;
     float r = world().random().Value01();
     int pick = world().random().IntInclusive(0, static_cast<int>(coinGroups.size()) - 1);
     GameObject& group = CreateOnChunk(world(), coinGroups[static_cast<size_t>(pick)], gameObject());

@@ -3,6 +3,7 @@
 // or hides the chunk's row of four pickups and, under hover, puts a coin
 // group in the air. Called only by the chunk's start-up.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,21 @@ public:
     struct ObstacleGroup {
         std::vector<std::string> obstacles;  // template names
     };
+    // What a chunk may place. Every chunk of a run has the same, so content
+    // makes it once and the chunks share it rather than copy its names.
+    struct Choices {
+        // Coin-group templates placed in the air while the hover is on.
+        std::vector<std::string> coinGroups;
+        // Index 0 while the run score is at most 1000, index 1 above.
+        std::vector<ObstacleGroup> obstacleGroups;
+        // Template of one pickup (a PickUp at its root).
+        std::string pickupTemplate;
+    };
 
-    // Coin-group templates placed in the air while the hover is on.
-    std::vector<std::string> coinGroups;
+    // The templates to choose from; nothing is placed without them.
+    std::shared_ptr<const Choices> choices;
     // The obstacle or boss standing on this chunk, or empty.
     Ref<GameObject> currentObstacle;
-    // Index 0 while the run score is at most 1000, index 1 above.
-    std::vector<ObstacleGroup> obstacleGroups;
-    // Template of one pickup (a PickUp at its root).
-    std::string pickupTemplate;
     // The chunk's pickups, made at creation.
     std::vector<Ref<GameObject>> pickUps;
     // Group used for the last obstacle.

@@ -121,14 +121,18 @@ void AddHazardContent(World& world, GameObject* hud, bool withCities) {
 }
 
 void AddChunkHazardSlots(GameObject& chunk) {
-    auto& obstacles = chunk.AddComponent<ChunkObstacles>();
-    obstacles.coinGroups = HazardCoinGroups();
-    obstacles.pickupTemplate = template_name::kPickUp;
-    for (const auto& group : HazardObstacleGroups()) {
-        ChunkObstacles::ObstacleGroup g;
-        for (const ObstacleEntry& entry : group) g.obstacles.push_back(entry.templateName);
-        obstacles.obstacleGroups.push_back(g);
-    }
+    // Made once and shared, so laying a chunk copies no template names.
+    static const std::shared_ptr<const ChunkObstacles::Choices> kChoices = [] {
+        auto made = std::make_shared<ChunkObstacles::Choices>();
+        made->coinGroups = HazardCoinGroups();
+        made->pickupTemplate = template_name::kPickUp;
+        for (const auto& group : HazardObstacleGroups()) {
+            ChunkObstacles::ObstacleGroup& g = made->obstacleGroups.emplace_back();
+            for (const ObstacleEntry& entry : group) g.obstacles.push_back(entry.templateName);
+        }
+        return made;
+    }();
+    chunk.AddComponent<ChunkObstacles>().choices = kChoices;
 }
 
 void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {

@@ -1,4 +1,5 @@
 // The pickup template (coin, shield, hover, magnet) and the air coin groups.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,17 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
     trigger.center = {0, kFloat, 0};
     auto& pickup = root.AddComponent<PickUp>();
     pickup.mustBeCoin = mustBeCoin;
-    for (const ItemLook& look : kItems) {
+    static_assert(std::size(kItems) == PickUp::kItemCount, "one look per item");
+    for (size_t i = 0; i < std::size(kItems); ++i) {
+        const ItemLook& look = kItems[i];
         GameObject& model = AddBlock(root, std::string(look.model), {0, kFloat, 0}, look.size, look.color, look.shape);
         if (look.shape == MeshShape::Cylinder) model.transform().SetLocalEulerAngles({90, 0, 0});  // a coin faces the runner
         model.SetActive(false);
-        PickUp::Item item;
+        PickUp::Item& item = pickup.items[i];
         item.powerupName = look.powerupName;
         item.model = model;
         item.value = look.value;
         item.sound = root.world().audio().FindClip(look.sound);
-        pickup.items.push_back(item);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/object_names.h"
@@ -57,14 +58,27 @@ void AddStraightRoad(World& world, GameObject& root, const LevelLook& look) {
     }
 }
 
+// The building templates of each level, made once and shared by every plot of it.
+const std::shared_ptr<const std::vector<std::string>>& LevelBuildings(int level) {
+    static const std::vector<std::shared_ptr<const std::vector<std::string>>> kByLevel = [] {
+        std::vector<std::shared_ptr<const std::vector<std::string>>> byLevel;
+        for (int l = 0; l < static_cast<int>(LevelLooks().size()); ++l) {
+            auto names = std::make_shared<std::vector<std::string>>();
+            for (int variant = 0; variant < static_cast<int>(LevelLooks()[static_cast<size_t>(l)].buildingColors.size());
+                 ++variant)
+                names->push_back(BuildingTemplateName(l, variant));
+            byLevel.push_back(std::move(names));
+        }
+        return byLevel;
+    }();
+    return kByLevel[static_cast<size_t>(level)];
+}
+
 // Two building plots on one side of a straight chunk; each picks one of the level's buildings.
 void AddBuildingPlots(World& world, GameObject& parent, int level, float side) {
     for (float z : {kChunkLength * 0.25f, kChunkLength * 0.75f}) {
         GameObject& plot = AddMarker(world, parent, "Plot", {side * kBuildingLine, 0, z}, side < 0 ? 90.0f : -90.0f);
-        auto& generator = plot.AddComponent<BuildingGenerator>();
-        for (int variant = 0; variant < static_cast<int>(LevelLooks()[static_cast<size_t>(level)].buildingColors.size());
-             ++variant)
-            generator.buildings.push_back(BuildingTemplateName(level, variant));
+        plot.AddComponent<BuildingGenerator>().buildings = LevelBuildings(level);
     }
 }
 
@@ -102,6 +116,7 @@ void BuildStraightPark(World& world, GameObject& root, int level) {
     AddStraightInfo(world, root);
     AddStraightRoad(world, root, look);
     auto& broken = root.AddComponent<BrokenChunk>();
+    broken.sides.reserve(2);
     for (float parkSide : {-1.0f, 1.0f}) {
         GameObject& side = world.CreateObject(parkSide < 0 ? "ParkLeft" : "ParkRight", &root);
         AddPark(world, side, look, parkSide);

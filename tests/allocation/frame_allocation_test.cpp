@@ -92,5 +92,39 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
 INSTANTIATE_TEST_SUITE_P(Recorder, FrameAllocations, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Recording" : "Off"; });
 
+// The objects and components of a removed chunk leave their storage to those
+// of the chunks laid after it, and what every chunk would copy (template
+// names to choose from) is shared. Without that a chunk laid and removed costs
+// about 350 allocations; what is left are a few lists that outgrow the buffer
+// they were handed and the odd part made while no kept storage is old enough.
+TEST(ChunkAllocations, InASteadyRunAChunkLaidAndRemovedAllocatesAtMostTen) {
+#if defined(QV_SANITIZER_BUILD)
+    GTEST_SKIP() << "the sanitizer's allocator allocates for itself";
+#endif
+    World world(1);
+    SetUpGame(world);
+    world.LoadSceneNow(kGamePlayScene);
+    Autopilot autopilot;
+    autopilot.Attach(world, 1);
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    ASSERT_NE(generator, nullptr);
+    const int laidBefore = generator->chunksLaid, removedBefore = generator->chunksRemoved;
+
+    test::StartCountingAllocations();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+    const uint64_t allocations = test::StopCountingAllocations();
+    const int laid = generator->chunksLaid - laidBefore, removed = generator->chunksRemoved - removedBefore;
+    ASSERT_GE(laid, 50) << "the runner ran on";
+    EXPECT_GE(removed, laid - 2) << "the chunks laid were also removed";
+    EXPECT_LE(allocations, 10u * static_cast<uint64_t>(laid)) << allocations << " allocations for " << laid << " chunks";
+}
+
 }  // namespace
 }  // namespace qv

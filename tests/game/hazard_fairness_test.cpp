@@ -86,8 +86,9 @@ Outcome RunAt(const std::string& templateName, bool boss, const Speed& speed, Mo
     GameObject& chunk = scene.world.Create(
         Template{"ObstacleChunk",
                  [&](GameObject& root) {
-                     auto& placer = root.AddComponent<ChunkObstacles>();
-                     placer.obstacleGroups = {{{templateName}}, {{templateName}}};
+                     auto choices = std::make_shared<ChunkObstacles::Choices>();
+                     choices->obstacleGroups = {{{templateName}}, {{templateName}}};
+                     root.AddComponent<ChunkObstacles>().choices = std::move(choices);
                  }},
         at, Quat::Identity());
     auto& placer = *chunk.GetComponent<ChunkObstacles>();

@@ -113,6 +113,44 @@ TEST(Frame, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     EXPECT_EQ(world.FindByPath("Parent"), nullptr);
 }
 
+// The world makes new objects and components in the storage of destroyed
+// ones: what was there must not show through, and old handles stay empty.
+TEST(Frame, AnObjectMadeInADestroyedOnesStorageIsNewAndOldHandlesStayEmpty) {
+    Calls calls;
+    World world;
+    GameObject& old = world.CreateObject("Old");
+    old.SetTag("Player");
+    old.transform().SetLocalPosition({1, 2, 3});
+    world.CreateObject("OldChild", &old);
+    Recorder& oldRecorder = AddRecorder(old, calls, "old");
+    world.Frame(0.016);
+    const void* oldAddress = &old;
+    const void* oldRecorderAddress = &oldRecorder;
+    Ref<GameObject> oldRef(old);
+    Ref<Recorder> oldRecorderRef(oldRecorder);
+    world.Destroy(old);
+    world.Frame(0.016);
+
+    calls.clear();
+    world.CreateObject("TakesTheChildsStorage");  // children are kept before their parent, the oldest used first
+    GameObject& made = world.CreateObject("New");
+    Recorder& recorder = AddRecorder(made, calls, "new");
+    ASSERT_EQ(static_cast<const void*>(&made), oldAddress) << "the storage kept is used again";
+    EXPECT_EQ(static_cast<const void*>(&recorder), oldRecorderAddress);
+    EXPECT_FALSE(oldRef) << "a handle to the destroyed object stays empty";
+    EXPECT_FALSE(oldRecorderRef);
+    EXPECT_EQ(Ref<GameObject>(made).get(), &made);
+    EXPECT_EQ(made.name(), "New");
+    EXPECT_EQ(made.tag(), kUntagged);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+    EXPECT_EQ(made.childCount(), 0u);
+    EXPECT_EQ(made.components().size(), 1u);
+    EXPECT_EQ(made.transform().position(), Vec3{});
+    EXPECT_FALSE(made.destroyed());
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"new:start", "new:frame", "new:after"})) << "the new behaviour starts from scratch";
+}
+
 TEST(Frame, DeactivationStopsPerFrameCallsAndReactivationResumesThem) {
     Calls calls;  // outlives the world, whose end runs handlers
     World world;
