@@ -130,6 +130,9 @@ public:
     // request is only logged). Anything but an http(s) address is refused and logged.
     bool OpenURL(const std::string& url);
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    // True where a front end opens things for a player (the window sets the opener). Headless
+    // runs and re-simulated replays start no program: a replay file must not make one run.
+    bool opensForPlayer() const { return static_cast<bool>(urlOpener_); }
 
     // Called at the render phase of every frame (window mode draws here).
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }

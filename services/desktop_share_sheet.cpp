@@ -38,6 +38,10 @@ void DesktopShareSheet::OpenFolder() {
     // The folder is the game's own; it goes to the opener as one argument, with no shell.
     std::string program = "xdg-open";
     std::string folder = std::filesystem::path(file_).parent_path().string();
+    if (!world().opensForPlayer()) {
+        world().log().Line("Open folder: " + folder);
+        return;
+    }
     char* argv[] = {program.data(), folder.data(), nullptr};
     pid_t pid = 0;
     if (folder.empty() || posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {

@@ -11,6 +11,7 @@
 #include "services/desktop_game_service.h"
 #include "services/desktop_purchasing.h"
 #include "services/desktop_rate_prompt.h"
+#include "services/desktop_share_sheet.h"
 #include "services/install_services.h"
 #include "services/service_host.h"
 
@@ -32,11 +33,24 @@ struct Desktop {
     DesktopAdvertising& ads() { return *dynamic_cast<DesktopAdvertising*>(Advertising::instance.get()); }
     DesktopPurchasing& store() { return *dynamic_cast<DesktopPurchasing*>(Purchasing::instance.get()); }
     DesktopGameService& games() { return *dynamic_cast<DesktopGameService*>(GameService::instance.get()); }
+    DesktopShareSheet& share() { return *dynamic_cast<DesktopShareSheet*>(ShareSheet::instance.get()); }
     GameObject& overlay(const char* name) { return *world.FindByPath(std::string(kServicesObjectName) + "/" + name); }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) world.Frame(kFrame);
     }
 };
+
+// Only a window opens the folder for its player: a headless run or a replay being re-simulated
+// (a file that may come from anyone) starts no program and says what it would have opened.
+TEST(DesktopShare, OpenFolderStartsNothingWithoutAWindowToOpenItFor) {
+    Desktop desktop;
+    desktop.share().Share("/tmp/quorvane-share-test/picture.png", "Quorvane", "my run");
+    ASSERT_TRUE(desktop.share().open());
+    ASSERT_FALSE(desktop.world.opensForPlayer());
+    desktop.share().OpenFolder();
+    EXPECT_TRUE(desktop.world.log().Contains("Open folder: /tmp/quorvane-share-test"));
+    EXPECT_FALSE(desktop.world.log().Contains("Could not open the folder"));
+}
 
 TEST(DesktopAds, RewardedVideoClosedEarlyIsNotCompletedAndWatchedToTheEndIs) {
     for (double watched : {1.0, 6.0}) {
