@@ -34,6 +34,14 @@ struct Run {
         autopilot.Think();
         world->Frame(kFrame);
     }
+    // The same frame with the game's part timed alone: the autopilot stands in for a player,
+    // whose thinking costs the game nothing. Returns the game's microseconds.
+    double TimedGameFrame() {
+        autopilot.Think();
+        const auto start = std::chrono::steady_clock::now();
+        world->Frame(kFrame);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
 };
 
 int ChunkChanges() {
@@ -62,7 +70,7 @@ BENCHMARK(BM_HeadlessRun600s)->Unit(benchmark::kMillisecond)->Iterations(3);
 // frame lays or removes a chunk, or is the frame after (where the new chunk
 // starts up), or builds objects.
 void BM_RunFrameDistribution(benchmark::State& state) {
-    std::vector<double> chunkUs, otherUs, chunkAllocs, otherAllocs;
+    std::vector<double> chunkUs, otherUs, chunkAllocs, otherAllocs, chunkGameUs, otherGameUs;
     double allocationsInRun = 0, chunksLaidInRun = 0;
     for (auto _ : state) {
         Run run;
@@ -75,13 +83,14 @@ void BM_RunFrameDistribution(benchmark::State& state) {
             const uint64_t madeBefore = run.world->objectsMade();
             const uint64_t allocsBefore = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
-            run.Frame();
+            const double gameUs = run.TimedGameFrame();
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             const double allocs = static_cast<double>(bench::AllocationsSoFar() - allocsBefore);
             const bool changed = ChunkChanges() != changesBefore;
             const bool chunkFrame = changed || previousChanged || run.world->objectsMade() != madeBefore;
             previousChanged = changed;
             (chunkFrame ? chunkUs : otherUs).push_back(us);
+            (chunkFrame ? chunkGameUs : otherGameUs).push_back(gameUs);
             (chunkFrame ? chunkAllocs : otherAllocs).push_back(allocs);
         }
         allocationsInRun = static_cast<double>(bench::AllocationsSoFar() - allocationsBefore);
@@ -91,6 +100,10 @@ void BM_RunFrameDistribution(benchmark::State& state) {
     state.counters["chunk_frame_p99_us"] = Percentile(chunkUs, 0.99);
     state.counters["other_frame_p50_us"] = Percentile(otherUs, 0.5);
     state.counters["other_frame_p99_us"] = Percentile(otherUs, 0.99);
+    // The game's frame alone, without the autopilot's thinking before it.
+    state.counters["chunk_game_frame_p50_us"] = Percentile(chunkGameUs, 0.5);
+    state.counters["chunk_game_frame_p99_us"] = Percentile(chunkGameUs, 0.99);
+    state.counters["other_game_frame_p99_us"] = Percentile(otherGameUs, 0.99);
     state.counters["other_frame_allocs_p50"] = Percentile(otherAllocs, 0.5);
     state.counters["other_frame_allocs_p99"] = Percentile(otherAllocs, 0.99);
     state.counters["other_frame_allocs_max"] = Percentile(otherAllocs, 1.0);
