@@ -244,7 +244,7 @@ public:
         try {
             made = new (storage.memory) T(std::forward<Args>(args)...);
         } catch (...) {
-            ::operator delete(storage.memory, sizeof(T));
+            ::operator delete(storage.memory);
             throw;
         }
         ComponentRoles roles;

@@ -113,7 +113,7 @@ void World::RoomForName(std::string& name, size_t length) {
 void World::FreeRecycledStorage() {
     parkedObjects_.ForEach([](ParkedObject& parked) {
         detail::UnpoisonStorage(parked.memory, sizeof(GameObject));
-        ::operator delete(parked.memory, sizeof(GameObject));
+        ::operator delete(parked.memory);
     });
     parkedObjects_.Clear();
     for (ParkedComponents& parked : parkedComponents_) {
