@@ -80,15 +80,14 @@ namespace {
 template <class Entry, class Parked, class Spare>
 void TakeLargerSpare(std::vector<Entry>& list, ReuseQueue<Parked>& parkedObjects, Spare spareOf) {
     if (list.size() < list.capacity()) return;
-    bool swapped = false;
-    parkedObjects.ForEach([&](Parked& parked) {
-        std::vector<Entry>& spare = spareOf(parked);
-        if (swapped || spare.capacity() <= list.capacity()) return;
-        for (Entry& entry : list) spare.push_back(std::move(entry));
-        list.clear();
-        list.swap(spare);
-        swapped = true;
-    });
+    // The first larger one is taken: searching on past it walks every kept object.
+    Parked* parked = parkedObjects.FindFirst(
+        [&](Parked& p) { return spareOf(p).capacity() > list.capacity(); });
+    if (parked == nullptr) return;
+    std::vector<Entry>& spare = spareOf(*parked);
+    for (Entry& entry : list) spare.push_back(std::move(entry));
+    list.clear();
+    list.swap(spare);
 }
 }  // namespace
 
@@ -102,12 +101,9 @@ void World::RoomForOneMore(std::vector<std::unique_ptr<Component>>& components) 
 
 void World::RoomForName(std::string& name, size_t length) {
     if (length <= name.capacity()) return;
-    bool swapped = false;
-    parkedObjects_.ForEach([&](ParkedObject& parked) {
-        if (swapped || parked.name.capacity() < length) return;
-        name.swap(parked.name);
-        swapped = true;
-    });
+    ParkedObject* parked =
+        parkedObjects_.FindFirst([&](ParkedObject& p) { return p.name.capacity() >= length; });
+    if (parked != nullptr) name.swap(parked->name);
 }
 
 void World::FreeRecycledStorage() {
