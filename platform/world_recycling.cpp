@@ -16,15 +16,16 @@
 namespace qv {
 
 World::ParkedComponents& World::ParkedOfClass(const std::type_info& type, size_t size) {
-    // One class has one size, so storage of the same class always fits. A
-    // class has one type_info object in the game's binary: comparing addresses
-    // first spares a comparison of names for every other class.
-    for (ParkedComponents& parked : parkedComponents_)
-        if (parked.type == &type) return parked;
-    for (ParkedComponents& parked : parkedComponents_)
-        if (*parked.type == type) return parked;
-    parkedComponents_.push_back({&type, size, {}});
-    return parkedComponents_.back();
+    // One class has one size, so storage of the same class always fits.
+    if (auto known = parkedClassAt_.find(&type); known != parkedClassAt_.end())
+        return parkedComponents_[known->second];
+    // A class seen through another type_info object (another part of the
+    // binary) is still the same class: compare names before adding an entry.
+    size_t at = 0;
+    while (at < parkedComponents_.size() && *parkedComponents_[at].type != type) ++at;
+    if (at == parkedComponents_.size()) parkedComponents_.push_back({&type, size, {}});
+    parkedClassAt_.emplace(&type, at);
+    return parkedComponents_[at];
 }
 
 ComponentStorage World::TakeComponentStorage(const std::type_info& type, size_t size) {
@@ -120,6 +121,7 @@ void World::FreeRecycledStorage() {
         parked.free.Clear();
     }
     parkedComponents_.clear();
+    parkedClassAt_.clear();
 }
 
 }  // namespace qv
