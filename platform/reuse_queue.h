@@ -34,6 +34,13 @@ public:
         return true;
     }
     size_t size() const { return entries_.size() - head_; }
+    // The oldest waiting entry that matches, or null; it stays in the queue.
+    template <class Match>
+    Entry* FindFirst(Match&& match) {
+        for (size_t i = head_; i < entries_.size(); ++i)
+            if (match(entries_[i].entry)) return &entries_[i].entry;
+        return nullptr;
+    }
     // Every waiting entry, oldest first.
     template <class Visit>
     void ForEach(Visit&& visit) {

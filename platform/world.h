@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/audio.h"
@@ -261,6 +262,9 @@ private:
     // a stale pointer to a destroyed object faults there as it would after a free.
     ReuseQueue<ParkedObject> parkedObjects_;
     std::vector<ParkedComponents> parkedComponents_;
+    // Where each class's entry is, by the address of its type_info: a made or
+    // destroyed component looks its class up, and a walk of every class was dear.
+    std::unordered_map<const std::type_info*, size_t> parkedClassAt_;
     uint64_t framesEnded_ = 0;
     // Reused by Activate and Deactivate, one list per depth of the tree.
     std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows

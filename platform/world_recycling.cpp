@@ -16,15 +16,16 @@
 namespace qv {
 
 World::ParkedComponents& World::ParkedOfClass(const std::type_info& type, size_t size) {
-    // One class has one size, so storage of the same class always fits. A
-    // class has one type_info object in the game's binary: comparing addresses
-    // first spares a comparison of names for every other class.
-    for (ParkedComponents& parked : parkedComponents_)
-        if (parked.type == &type) return parked;
-    for (ParkedComponents& parked : parkedComponents_)
-        if (*parked.type == type) return parked;
-    parkedComponents_.push_back({&type, size, {}});
-    return parkedComponents_.back();
+    // One class has one size, so storage of the same class always fits.
+    if (auto known = parkedClassAt_.find(&type); known != parkedClassAt_.end())
+        return parkedComponents_[known->second];
+    // A class seen through another type_info object (another part of the
+    // binary) is still the same class: compare names before adding an entry.
+    size_t at = 0;
+    while (at < parkedComponents_.size() && *parkedComponents_[at].type != type) ++at;
+    if (at == parkedComponents_.size()) parkedComponents_.push_back({&type, size, {}});
+    parkedClassAt_.emplace(&type, at);
+    return parkedComponents_[at];
 }
 
 ComponentStorage World::TakeComponentStorage(const std::type_info& type, size_t size) {
@@ -80,15 +81,14 @@ namespace {
 template <class Entry, class Parked, class Spare>
 void TakeLargerSpare(std::vector<Entry>& list, ReuseQueue<Parked>& parkedObjects, Spare spareOf) {
     if (list.size() < list.capacity()) return;
-    bool swapped = false;
-    parkedObjects.ForEach([&](Parked& parked) {
-        std::vector<Entry>& spare = spareOf(parked);
-        if (swapped || spare.capacity() <= list.capacity()) return;
-        for (Entry& entry : list) spare.push_back(std::move(entry));
-        list.clear();
-        list.swap(spare);
-        swapped = true;
-    });
+    // The first larger one is taken: searching on past it walks every kept object.
+    Parked* parked = parkedObjects.FindFirst(
+        [&](Parked& p) { return spareOf(p).capacity() > list.capacity(); });
+    if (parked == nullptr) return;
+    std::vector<Entry>& spare = spareOf(*parked);
+    for (Entry& entry : list) spare.push_back(std::move(entry));
+    list.clear();
+    list.swap(spare);
 }
 }  // namespace
 
@@ -102,12 +102,9 @@ void World::RoomForOneMore(std::vector<std::unique_ptr<Component>>& components) 
 
 void World::RoomForName(std::string& name, size_t length) {
     if (length <= name.capacity()) return;
-    bool swapped = false;
-    parkedObjects_.ForEach([&](ParkedObject& parked) {
-        if (swapped || parked.name.capacity() < length) return;
-        name.swap(parked.name);
-        swapped = true;
-    });
+    ParkedObject* parked =
+        parkedObjects_.FindFirst([&](ParkedObject& p) { return p.name.capacity() >= length; });
+    if (parked != nullptr) name.swap(parked->name);
 }
 
 void World::FreeRecycledStorage() {
@@ -124,6 +121,7 @@ void World::FreeRecycledStorage() {
         parked.free.Clear();
     }
     parkedComponents_.clear();
+    parkedClassAt_.clear();
 }
 
 }  // namespace qv

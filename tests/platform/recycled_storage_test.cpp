@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/detail/asan_poison.h"
+#include "platform/reuse_queue.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -41,6 +42,32 @@ TEST(RecycledStorage, IsHandedOutOldestFirstAndOnlyAfterTheFrameItWasKeptIn) {
     EXPECT_EQ(static_cast<const void*>(&world.CreateObject("A")), firstAddress) << "the oldest first";
     EXPECT_EQ(static_cast<const void*>(&world.CreateObject("B")), secondAddress);
     EXPECT_EQ(world.recycledObjects(), 0u);
+}
+
+// A search for a spare buffer takes the oldest that fits and leaves it waiting
+// in its place; it finds nothing rather than something too small.
+TEST(RecycledStorage, TheSearchForASpareFindsTheOldestMatchAndLeavesItQueued) {
+    ReuseQueue<int> queue;
+    for (int capacity : {2, 8, 4, 16}) queue.Park(capacity, 0);
+    int taken = 0;
+    ASSERT_TRUE(queue.Take(1, taken));  // a taken front is out of the search
+
+    struct Case {
+        int atLeast;
+        int found;  // 0: none
+    };
+    for (Case c : {Case{1, 8}, Case{5, 8}, Case{9, 16}, Case{16, 16}, Case{17, 0}}) {
+        int* match = queue.FindFirst([&](int& capacity) { return capacity >= c.atLeast; });
+        if (c.found == 0) {
+            EXPECT_EQ(match, nullptr) << "at least " << c.atLeast;
+        } else {
+            ASSERT_NE(match, nullptr) << "at least " << c.atLeast;
+            EXPECT_EQ(*match, c.found) << "at least " << c.atLeast;
+        }
+    }
+    EXPECT_EQ(queue.size(), 3u);
+    ASSERT_TRUE(queue.Take(1, taken));
+    EXPECT_EQ(taken, 8);
 }
 
 #if defined(QV_ASAN)
