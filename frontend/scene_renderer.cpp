@@ -190,6 +190,20 @@ void SceneRenderer::BindInstanceAttributes(size_t byteOffset) {
                                  reinterpret_cast<const void*>(byteOffset + offsets[i]));
 }
 
+void SceneRenderer::BeginPass(int bottom, int width, int height, const Color& clear) {
+    GlApi& gl = *gl_;
+    gl.Viewport(0, bottom, width, height);
+    gl.DepthMask(GL_TRUE);
+    gl.ClearColor(clear.r, clear.g, clear.b, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
+    gl.Disable(GL_BLEND);
+}
+
 void SceneRenderer::Draw(World& world, int width, int height, int bottom) {
     stats_ = {};
     GlApi& gl = *gl_;
@@ -209,16 +223,7 @@ void SceneRenderer::Draw(World& world, int width, int height, int bottom) {
     }
     Mat4 viewProjection = Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(cameraPosition, cameraRotation);
 
-    gl.Viewport(0, bottom, width, height);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearColor(settings.fog.r, settings.fog.g, settings.fog.b, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GL_CCW);
-    gl.Disable(GL_BLEND);
+    BeginPass(bottom, width, height, settings.fog);
 
     Collect(world, cameraPosition, Frustum(viewProjection), camera);
     if (Upload()) {

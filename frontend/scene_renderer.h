@@ -66,6 +66,8 @@ private:
 
     // Queues what the camera sees: every active mesh on a layer its mask draws (all without a camera).
     void Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum, const Camera* camera);
+    // Viewport, clear to the fog colour, and the depth, culling and blend state both passes start from.
+    void BeginPass(int bottom, int width, int height, const Color& clear);
     void BindInstanceAttributes(size_t byteOffset);
     // Fills the instance buffer: opaque by shape then near to far, see-through far to near, shadows.
     bool Upload();

@@ -75,16 +75,7 @@ void SceneRenderer::DrawFilm(const FilmPicture& picture, int width, int height) 
     const Mat4 viewProjection =
         Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(view.cameraPosition, view.cameraRotation);
 
-    gl.Viewport(0, 0, width, height);
-    gl.DepthMask(GL_TRUE);
-    gl.ClearColor(settings.fog.r, settings.fog.g, settings.fog.b, 1);
-    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.Enable(GL_CULL_FACE);
-    gl.CullFace(GL_BACK);
-    gl.FrontFace(GL_CCW);
-    gl.Disable(GL_BLEND);
+    BeginPass(0, width, height, settings.fog);
 
     CollectFilm(picture, Frustum(viewProjection));
     if (Upload()) {

@@ -25,6 +25,7 @@
 #include "services/install_services.h"
 #include "tests/game/game_process.h"
 #include "tests/game/home_fixture.h"
+#include "tests/game/replay_fixture.h"
 #include "track/chunk_info.h"
 
 namespace qv {
@@ -147,24 +148,9 @@ TEST(GhostPath, ReadsBackExactlyAndPlacesBetweenFrames) {
     }
 }
 
-class DailyBestTest : public ::testing::Test {
+// The replay tests' save folder and game runs, with the daily run's own files.
+class DailyBestTest : public ReplayTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorvane-daily-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(dir_);
-    }
-    test::Finished Run(std::vector<std::string> args) { return test::RunGame(args, dir_ + "/run"); }
-    nlohmann::json Play(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--headless", "--save-dir", save()});
-        const test::Finished run = Run(args);
-        EXPECT_EQ(run.exitCode, 0) << run.err;
-        return nlohmann::json::parse(run.out, nullptr, false);
-    }
-    // A whole daily run of the autopilot that stops dodging after loseAfter seconds.
     nlohmann::json PlayDaily(const std::string& loseAfter) {
         return Play({"--daily", "--autoplay", "--runs", "1", "--lose-after", loseAfter});
     }
@@ -181,10 +167,7 @@ protected:
         std::sort(files.begin(), files.end());
         return files.empty() ? fs::path() : files.back();
     }
-    std::string save() const { return dir_ + "/save"; }
     fs::path best() const { return save() + "/replays/daily-" + TodayUtc(DeviceClock()) + ".qvreplay"; }
-
-    std::string dir_;
 };
 
 TEST_F(DailyBestTest, TheBestIsKeptOnlyWhenBeatenAndItsGhostRacesTheNextRun) {
