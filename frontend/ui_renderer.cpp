@@ -169,7 +169,7 @@ void UiRenderer::DrawNode(const UiNode& node) {
         DrawShape(node.rect, Times(kDefaultButton, tint), SpriteShape::Rounded);
     }
     if (slider) DrawSlider(node, *slider, tint);
-    if (toggle) DrawToggle(node, *toggle, tint);
+    if (toggle && toggle->showsCheckBox) DrawToggle(node, *toggle, tint);
     if (const Text* text = object.GetComponent<Text>()) DrawText(node, *text);
     // The keyboard and gamepad focus: a ring around the widget.
     if ((button && button->focused) || (toggle && toggle->focused)) {

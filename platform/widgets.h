@@ -109,6 +109,8 @@ public:
     bool interactable = true;
     // Holds the keyboard and gamepad focus (UiFocus).
     bool focused = false;
+    // A toggle that works as a button (it springs back once used) shows no check box.
+    bool showsCheckBox = true;
     bool isOn() const { return isOn_; }
     // Sets the state; listeners run when it changes.
     void SetIsOn(bool on);

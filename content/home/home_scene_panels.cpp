@@ -147,7 +147,8 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     shop.GetComponent<Image>()->sprite = "button";
     auto& toggle = shop.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(false);
-    Label(shop, "Label", "Shop", {0.62f, 0.5f}, {150, 100}, 44);
+    toggle.showsCheckBox = false;
+    Label(shop, "Label", "Shop", {0.5f, 0.5f}, {220, 100}, 44);
     auto& menuToggle = shop.AddComponent<MenuOptionToggle>();
     toggle.AddListener([t = Ref<Toggle>(toggle), m = Ref<MenuOptionToggle>(menuToggle)](bool on) {
         if (!on || !m || !t) return;
