@@ -129,13 +129,13 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     dailyLabel->color = kPanelColour;
     dailyLabel->gameObject().AddComponent<LocalizedText>().wordId = "DailyRunID";
 
-    GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.91f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.925f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
     character.AddComponent<Button>().AddListener(On(bar, &BottomModified::OnCharacterSelectionButtonClicked));
     homeUi.currentCharacterName = Label(character, "Name", "", {0.5f, 0.5f}, {600, 90}, 52);
     homeUi.currentCharacterName->bold = true;
     bar.CharacterPanel_S = character;
 
-    bar.musicTopStateText = Label(home, "Song", "", {0.5f, 0.81f}, {600, 56}, 32);
+    bar.musicTopStateText = Label(home, "Song", "", {0.5f, 0.832f}, {600, 56}, 32);
     bar.musicTopStateText->color = Color{1, 1, 1, 0.75f};
 
     Button& missions = ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, kBlue,
