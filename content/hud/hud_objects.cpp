@@ -113,10 +113,10 @@ GameObject& BuildHud(World& world) {
     gameplayUi.countDownText = countDown;
 
     auto& score = hud.AddComponent<PlayScore>();
-    score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.95f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
+    score.scoreText = *AddText(world, hud, "Score", {0.8f, 0.935f}, {360, 90}, 64, TextAlign::Right).GetComponent<Text>();
     // The coins end left of their coin icon, which closes the score column on the right.
-    GameObject& coins = AddText(world, hud, "Coins", {0.8f, 0.9f}, {300, 80}, 52, TextAlign::Right);
-    coins.GetComponent<UIRect>()->SetCentered({0.8f, 0.9f}, {300, 80}, {-30, 0});
+    GameObject& coins = AddText(world, hud, "Coins", {0.8f, 0.88f}, {300, 80}, 52, TextAlign::Right);
+    coins.GetComponent<UIRect>()->SetCentered({0.8f, 0.88f}, {300, 80}, {-30, 0});
     score.coinsText = *coins.GetComponent<Text>();
 
     AddLifeIcons(world, hud);

@@ -166,12 +166,12 @@ void AddPauseCanvas(World& world, UIManager& wallet) {
 void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
     Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right).color = kGold;
     GameObject& coin = hud.world().CreateObject("CoinIcon", &hud);
-    coin.AddComponent<UIRect>().SetCentered({0.8f, 0.9f}, {56, 56}, {150, 0});
+    coin.AddComponent<UIRect>().SetCentered({0.8f, 0.88f}, {56, 56}, {150, 0});
     auto& coinImage = coin.AddComponent<Image>();
     coinImage.sprite = "coin";
     coinImage.color = kGold;
     const float best = world.store().GetFloat("HighScore");
-    Label(hud, "Best", "BEST " + std::to_string(static_cast<long long>(best + 0.5f)), {0.8f, 0.855f}, {360, 50}, 34,
+    Label(hud, "Best", "BEST " + std::to_string(static_cast<long long>(best + 0.5f)), {0.8f, 0.83f}, {360, 50}, 34,
           TextAlign::Right);
     const Ref<UIManager> manager(wallet);
     GameObject& pause = Panel(hud, "PauseButton", {0.5f, 0.95f}, {110, 110}, Color{0, 0, 0, 0.45f});
