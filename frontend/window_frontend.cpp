@@ -155,6 +155,11 @@ public:
     int Finish() override {
         if (!options_.frameTimesFile.empty() && !stats_.WriteAll(options_.frameTimesFile))
             Fail("could not write " + options_.frameTimesFile);
+        // A screenshot asked for and never taken is a failure, not a quiet success: what it waited
+        // for never showed, or the game ended first.
+        const bool screenshotAsked = options_.screenshotAt >= 0 || options_.screenshotWhen;
+        if (screenshotAsked && !screenshotTaken_)
+            Fail("the game ended before its screenshot was due; " + options_.screenshotPath + " was not written");
         return exitCode_;
     }
 

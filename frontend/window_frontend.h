@@ -65,7 +65,7 @@ void ShowStartError(const std::string& text);
 // reason in error (and in the world's log) when the window or GL fails. The
 // front end stops the loop when the player closes the window or the
 // screenshot is written; Finish returns 1 when a screenshot or the frame
-// times could not be written.
+// times could not be written, or a screenshot asked for was never due.
 std::unique_ptr<FrontEnd> OpenWindow(World& world, const WindowOptions& options, std::string& error);
 
 }  // namespace qv

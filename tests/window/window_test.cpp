@@ -270,6 +270,14 @@ TEST_F(WindowModeTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     EXPECT_NE(text.find(" yes "), std::string::npos) << text;
 }
 
+TEST_F(WindowModeTest, AScreenshotWaitingForWhatNeverShowsFailsInsteadOfEndingQuietly) {
+    const std::string png = dir_ + "/never.png";
+    EXPECT_EQ(RunGame({"--scene", "GamePlay", "--seconds", "2", "--screenshot", png, "--when", "NoSuch/Panel"}), 1);
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_NE(ReadFile(dir_ + "/game.log").find(png + " was not written"), std::string::npos)
+        << ReadFile(dir_ + "/game.log");
+}
+
 // Needs no X server, so it runs even where Xvfb is missing.
 TEST(WindowModeWithoutDisplay, SaysSoInOneLineAndExitsNonZero) {
     char pattern[] = "/tmp/quorvane-nodisplay-XXXXXX";
