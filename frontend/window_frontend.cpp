@@ -97,7 +97,6 @@ public:
         if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error, mark)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(error, mark)) return false;
-        if (options_.audio) audio_.Start();
         world_.SetRenderHook([this] { Draw(); });
         // What the window draws is kept for the loss replay.
         world_.flightRecorder().Enable();
@@ -147,6 +146,9 @@ public:
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             Mark("first frame presented");
+            // Finding a sound device takes a core for up to a hundred milliseconds: on two cores
+            // that slowed the first frame's drawing. Sounds asked for before it is in wait queued.
+            if (options_.audio) audio_.Start();
         }
         SleepOffTheFrame();
         return running_;
