@@ -99,9 +99,8 @@ void GlDriverPreload::Start() {
                           geteuid() == getuid() && getegid() == getgid());
     if (libraries.empty()) return;
     loading_ = std::thread([this, libraries = std::move(libraries)] {
-        // Behind every other thread of the launch: on two cores, SDL's many round trips to the
-        // display would otherwise wait for a core at each answer. The loading takes the cores'
-        // idle moments, and all of one when the window comes to need it.
+        // Behind every other thread of the launch: it takes what SDL's start and the world's
+        // making leave of the cores (a best effort: refused, it loads at the usual priority).
         setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLowestPriority);
         for (const PreloadLibrary& library : libraries) {
             for (const std::string& candidate : library.candidates) {

@@ -12,6 +12,9 @@
 //   driver or indirect rendering is named: otherwise nothing is loaded. A real GPU's driver is
 //   chosen by the X server and is never guessed here.
 // - What is not found is skipped: the window then loads as it always did.
+// - The dynamic loader takes one lock for a whole dlopen: SDL's video start, which loads libdbus
+//   meanwhile, waits while LLVM loads. The window's step is some 30 ms shorter; the launch gains
+//   what SDL did before it needed the loader.
 // - The libraries stay loaded for the life of the process; the window takes its own references.
 
 #include <functional>

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <future>
-#include <ctime>
 #include <iostream>
 #include <memory>
 

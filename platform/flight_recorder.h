@@ -8,7 +8,8 @@
 // - It only reads the world: nothing recorded goes back into the simulation or its state hash.
 // - Off until Enable(); Enable() takes all its memory once, so a recording frame allocates
 //   nothing. The mesh pool (most of it) comes zeroed and untouched: its pages arrive as frames
-//   are written, not all at once inside Enable(), which a window calls before its first frame. Frames older than kKeptSeconds, or whose meshes the pool has reused, are dropped.
+//   are written, not all at once inside Enable(), which a window calls before its first frame.
+//   Frames older than kKeptSeconds, or whose meshes the pool has reused, are dropped.
 // - At most one frame per kShortestGap of game time: a fast window keeps the same seconds.
 // - Times are game seconds (Time::time()); a paused frame (no game time) is not recorded.
 
