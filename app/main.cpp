@@ -38,6 +38,7 @@
 #include "services/product_list.h"
 
 #ifdef QV_WINDOW
+#include "frontend/gl_driver_preload.h"
 #include "frontend/window_frontend.h"
 #define QV_HAS_WINDOW 1
 #endif
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef QV_HAS_WINDOW
+    // Declared first, so that it goes last: the loading thread is joined at any return.
+    qv::GlDriverPreload driverPreload;
+    if (!options.headless) driverPreload.Start();
+#endif
     const std::string dailyDate = options.daily ? qv::TodayUtc(qv::DeviceClock()) : std::string();
     if (options.daily) options.seed = qv::DailySeed(dailyDate);
     // A window's world is made on a second core while the display is reached, each a few tens
@@ -215,6 +221,10 @@ int main(int argc, char** argv) {
         autopilot.SetLoop({options.loseAfter, options.revive, options.watchLoss});
     }
 
+#ifdef QV_HAS_WINDOW
+    driverPreload.Wait();
+    if (driverPreload.opened() > 0) trace.Mark("GL driver preloaded");
+#endif
     std::unique_ptr<qv::FrontEnd> frontEnd = OpenFrontEnd(world, options, trace, error);
     if (!frontEnd) {
         std::cerr << "quorvane: " << error << "\n";

@@ -1,6 +1,6 @@
 // What the flight recorder costs a run: the same 60 s autopiloted run with it off and on (the
-// difference is the per-frame capture), and one blended picture of the film as the window
-// asks for it each frame of the loss replay.
+// difference is the per-frame capture), one blended picture of the film as the window asks for
+// it each frame of the loss replay, and switching it on (the window does, before its first frame).
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +29,15 @@ void BM_Run60sWithTheRecorder(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Run60sWithTheRecorder)->ArgName("recording")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_EnableTheRecorder(benchmark::State& state) {
+    for (auto _ : state) {
+        FlightRecorder recorder;
+        recorder.Enable();
+        benchmark::DoNotOptimize(recorder.enabled());
+    }
+}
+BENCHMARK(BM_EnableTheRecorder)->Unit(benchmark::kMillisecond);
 
 void BM_FilmPicture(benchmark::State& state) {
     World world(1);

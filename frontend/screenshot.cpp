@@ -67,11 +67,16 @@ bool ToRgb(const std::vector<unsigned char>& rgba, int width, int height, std::v
         return false;
     }
     stbi_write_force_png_filter = kPngFilterUp;
-    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
-    for (size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
-        rgb[i] = rgba[j];
-        rgb[i + 1] = rgba[j + 1];
-        rgb[i + 2] = rgba[j + 2];
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    rgb.resize(pixels * 3);
+    // Through plain pointers: bytes written through the vectors' own operator[] may alias their
+    // sizes and data pointers, which the compiler then reads again for every byte.
+    const unsigned char* in = rgba.data();
+    unsigned char* out = rgb.data();
+    for (size_t i = 0; i < pixels; ++i, in += 4, out += 3) {
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
     }
     return true;
 }

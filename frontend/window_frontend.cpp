@@ -3,9 +3,10 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 
@@ -97,7 +98,6 @@ public:
         if (!window_.Open(options_.title, options_.width, options_.height, options_.vsync, error, mark)) return false;
         drawing_ = std::make_unique<Drawing>();
         if (!drawing_->Init(error, mark)) return false;
-        if (options_.audio) audio_.Start();
         world_.SetRenderHook([this] { Draw(); });
         // What the window draws is kept for the loss replay.
         world_.flightRecorder().Enable();
@@ -142,12 +142,20 @@ public:
     void PlayAudio(AudioSystem& audio) override { audio_.Pump(audio, world_.log()); }
 
     bool EndFrame() override {
-        if (options_.screenshotAt >= 0 || options_.screenshotWhen) TakeScreenshotWhenDue();
+        // The picture is read before the swap (the back buffer is undefined after it) and
+        // written beside it: the frame is on screen without waiting for the PNG.
+        std::future<std::string> screenshotWritten;
+        if (options_.screenshotAt >= 0 || options_.screenshotWhen) screenshotWritten = TakeScreenshotWhenDue();
         SDL_GL_SwapWindow(window_.window());
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             Mark("first frame presented");
+            if (options_.startupTrace) options_.startupTrace->MarkClock("first frame presented");
+            // Finding a sound device takes a core for up to a hundred milliseconds: on two cores
+            // that slowed the first frame's drawing. Sounds asked for before it is in wait queued.
+            if (options_.audio) audio_.Start();
         }
+        if (screenshotWritten.valid()) FinishScreenshot(screenshotWritten.get());
         SleepOffTheFrame();
         return running_;
     }
@@ -199,8 +207,10 @@ private:
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }
 
-    void TakeScreenshotWhenDue() {
-        if (screenshotTaken_) return;
+    // Reads the frame back when the screenshot is due and starts writing it; the future holds
+    // the error, empty once written. Invalid when no screenshot is due.
+    std::future<std::string> TakeScreenshotWhenDue() {
+        if (screenshotTaken_) return {};
         bool due = false;
         if (options_.screenshotWhen) {
             due = options_.screenshotWhen();
@@ -211,16 +221,24 @@ private:
                 due = true;
             }
         }
-        if (!due) return;
-        std::string error;
+        if (!due) return {};
         std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
         Mark("screenshot read back");
-        if (!WritePng(options_.screenshotPath, pixels, drawableWidth_, drawableHeight_, error))
+        screenshotTaken_ = true;
+        return std::async(std::launch::async, [path = options_.screenshotPath, pixels = std::move(pixels),
+                                               width = drawableWidth_, height = drawableHeight_] {
+            std::string error;
+            if (!WritePng(path, pixels, width, height, error) && error.empty()) error = "could not write " + path;
+            return error;
+        });
+    }
+
+    void FinishScreenshot(const std::string& error) {
+        if (!error.empty())
             Fail(error);
         else
             world_.log().Line("screenshot saved: " + options_.screenshotPath);
         Mark("screenshot written");
-        screenshotTaken_ = true;
         if (exitCode_ != 0 || !options_.runOnAfterScreenshot) running_ = false;
     }
 

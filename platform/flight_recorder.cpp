@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 #include "platform/world.h"
 
@@ -90,7 +92,13 @@ void FlightRecorder::Enable() {
     if (enabled_) return;
     enabled_ = true;
     frames_.resize(static_cast<size_t>(std::max(room_.frames, 2)));
-    meshes_.resize(std::max<size_t>(room_.meshes, 8));
+    // Slots made in zeroed memory, without a constructor: FilmMesh is an aggregate of plain
+    // values, and RecordObject writes every field of a slot before any read of it.
+    static_assert(std::is_aggregate_v<FilmMesh> && std::is_trivially_copyable_v<FilmMesh> &&
+                  std::is_trivially_destructible_v<FilmMesh>);
+    meshRoom_ = std::max<size_t>(room_.meshes, 8);
+    meshes_.reset(static_cast<FilmMesh*>(std::calloc(meshRoom_, sizeof(FilmMesh))));
+    if (!meshes_) throw std::bad_alloc();
     shadows_.resize(std::max<size_t>(room_.shadows, 8));
 }
 
@@ -160,7 +168,7 @@ void FlightRecorder::RecordMeshes(World& world, Frame& frame) {
         view.farClip = camera->farClip;
     }
     // Each frame's meshes lie in one piece of the pool, so they can be sorted and merged.
-    const size_t room = meshes_.size(), at = meshesWritten_ % room;
+    const size_t room = meshRoom_, at = meshesWritten_ % room;
     if (at + MostFrameMeshes() > room) meshesWritten_ += room - at;
     frame.meshBegin = meshesWritten_;
     frame.shadowBegin = shadowsWritten_;
@@ -171,7 +179,7 @@ void FlightRecorder::RecordMeshes(World& world, Frame& frame) {
     meshesWritten_ += frame.meshCount;
     shadowsWritten_ += frame.shadowCount;
     // Sorted by id, a mesh is found in the next frame by one merge.
-    const auto first = meshes_.begin() + static_cast<std::ptrdiff_t>(frame.meshBegin % meshes_.size());
+    FilmMesh* const first = &MeshAt(frame.meshBegin);
     std::sort(first, first + frame.meshCount, ById);
 }
 
@@ -206,7 +214,7 @@ void FlightRecorder::RecordObject(GameObject& object, Frame& frame, const Camera
     if (camera && !camera->Draws(layer)) return;
     const Vec3 scale = t.lossyScale();
     if (!InView(view, t.position(), 0.5f * Length(scale))) return;
-    FilmMesh& out = meshes_[(frame.meshBegin + frame.meshCount++) % meshes_.size()];
+    FilmMesh& out = MeshAt(frame.meshBegin + frame.meshCount++);
     out.id = reinterpret_cast<std::uintptr_t>(mesh);
     out.shape = mesh->shape;
     out.pattern = mesh->pattern;
@@ -251,7 +259,7 @@ void FlightRecorder::DropStale(double now) {
     while (frameCount_ > 0) {
         const Frame& oldest = frames_[static_cast<size_t>(firstFrame_)];
         const bool tooOld = now - oldest.time > kKeptSeconds;
-        const bool meshesGone = meshesWritten_ - oldest.meshBegin > meshes_.size();
+        const bool meshesGone = meshesWritten_ - oldest.meshBegin > meshRoom_;
         const bool shadowsGone = shadowsWritten_ - oldest.shadowBegin > shadows_.size();
         if (!tooOld && !meshesGone && !shadowsGone) return;
         firstFrame_ = (firstFrame_ + 1) % frameRoom();
@@ -295,7 +303,7 @@ void FlightRecorder::CopyFrame(const Frame& frame, FilmPicture& out) const {
     out.shadows.clear();
     out.volumes.clear();
     for (std::uint32_t i = 0; i < frame.meshCount; ++i)
-        out.meshes.push_back(meshes_[(frame.meshBegin + i) % meshes_.size()]);
+        out.meshes.push_back(MeshAt(frame.meshBegin + i));
     for (std::uint32_t i = 0; i < frame.shadowCount; ++i)
         out.shadows.push_back(shadows_[(frame.shadowBegin + i) % shadows_.size()]);
     out.volumes.assign(frame.volumes.begin(), frame.volumes.begin() + frame.volumeCount);
@@ -326,7 +334,7 @@ void FlightRecorder::Picture(double secondsBeforeHit, FilmPicture& out) const {
     out.secondsBeforeHit = secondsBeforeHit;
     out.view = BlendView(a.view, b.view, t);
     auto mesh = [this](const Frame& f, std::uint32_t i) -> const FilmMesh& {
-        return meshes_[(f.meshBegin + i) % meshes_.size()];
+        return MeshAt(f.meshBegin + i);
     };
     const Frame& shown = t < 0.5f ? a : b;
     const Frame& other = t < 0.5f ? b : a;

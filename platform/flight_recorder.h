@@ -7,13 +7,17 @@
 // Rules:
 // - It only reads the world: nothing recorded goes back into the simulation or its state hash.
 // - Off until Enable(); Enable() takes all its memory once, so a recording frame allocates
-//   nothing. Frames older than kKeptSeconds, or whose meshes the pool has reused, are dropped.
+//   nothing. The mesh pool (most of it) comes zeroed and untouched: its pages arrive as frames
+//   are written, not all at once inside Enable(), which a window calls before its first frame.
+//   Frames older than kKeptSeconds, or whose meshes the pool has reused, are dropped.
 // - At most one frame per kShortestGap of game time: a fast window keeps the same seconds.
 // - Times are game seconds (Time::time()); a paused frame (no game time) is not recorded.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,7 +183,10 @@ private:
     void DropStale(double now);
     const Frame& FrameAt(int index) const;
     int frameRoom() const { return static_cast<int>(frames_.size()); }
-    std::size_t MostFrameMeshes() const { return meshes_.size() / 8; }
+    std::size_t MostFrameMeshes() const { return meshRoom_ / 8; }
+    // The pool's slot for a position in its running count.
+    FilmMesh& MeshAt(std::uint64_t position) { return meshes_[position % meshRoom_]; }
+    const FilmMesh& MeshAt(std::uint64_t position) const { return meshes_[position % meshRoom_]; }
     std::size_t MostFrameShadows() const { return shadows_.size() / 8; }
     double hitTime() const;
     int FirstFilmFrame() const;
@@ -196,7 +203,11 @@ private:
 
     std::vector<Frame> frames_;  // rings of the room's sizes
     int firstFrame_ = 0, frameCount_ = 0;
-    std::vector<FilmMesh> meshes_;
+    struct FreeMemory {
+        void operator()(FilmMesh* slots) const { std::free(slots); }
+    };
+    std::unique_ptr<FilmMesh[], FreeMemory> meshes_;  // meshRoom_ slots, each written before it is read
+    std::size_t meshRoom_ = 0;
     std::vector<FilmShadow> shadows_;
     std::uint64_t meshesWritten_ = 0, shadowsWritten_ = 0;
 };

@@ -25,4 +25,12 @@ void StartupTrace::Mark(std::string_view phase) {
     previous_ = now;
 }
 
+void StartupTrace::MarkClock(std::string_view moment) {
+    if (!on_) return;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", std::chrono::duration<double>(sinceEpoch).count());
+    *out_ << "start-up-clock " << seconds << "  " << moment << '\n' << std::flush;
+}
+
 }  // namespace qv

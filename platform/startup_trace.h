@@ -4,6 +4,9 @@
 //   start-up  182.4 ms  (+41.0)  GL context
 // the milliseconds since the trace began (the top of main) and, in brackets, since the previous
 // mark. Off, a mark costs one test of a flag; nothing is measured or kept.
+// A clock mark names a moment by the wall clock, for a benchmark that knows when it started the
+// process (the top of main is later than that by the loading of its libraries):
+//   start-up-clock 1766541234.123456  first frame presented
 
 #include <chrono>
 #include <ostream>
@@ -20,6 +23,8 @@ public:
 
     // Marks the end of a phase: one line naming it, when on.
     void Mark(std::string_view phase);
+    // Marks a moment with its wall-clock time in seconds since the epoch, when on.
+    void MarkClock(std::string_view moment);
     bool on() const { return on_; }
 
 private:

@@ -156,6 +156,24 @@ TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
     EXPECT_LT(Share(picture, 0.0, 0.0, 0.2, 0.2, kRunnerShirt), 0.01);
 }
 
+// The PNG is written beside the first frame's swap: a write that fails still ends the game with
+// exit code 1 and says why, and a screenshot that is written is whole when the game has ended.
+TEST_F(WindowModeTest, TheFirstFramesScreenshotIsWholeOrItsFailureIsReported) {
+    const std::string unwritable = dir_ + "/no-such-folder/first.png";
+    EXPECT_EQ(RunGame({"--scene", "GamePlay", "--screenshot", unwritable, "--at", "0"}), 1);
+    EXPECT_FALSE(fs::exists(unwritable));
+    EXPECT_NE(ReadFile(dir_ + "/game.log").find("could not write " + unwritable), std::string::npos)
+        << ReadFile(dir_ + "/game.log");
+
+    const std::string png = dir_ + "/first.png";
+    ASSERT_EQ(RunGame({"--scene", "GamePlay", "--screenshot", png, "--at", "0"}), 0) << ReadFile(dir_ + "/game.log");
+    Picture picture;
+    ASSERT_TRUE(Load(png, picture)) << "not a readable PNG";
+    EXPECT_EQ(picture.width, kWidth);
+    EXPECT_EQ(picture.height, kHeight);
+    EXPECT_GT(Share(picture, 0.3, 0.7, 0.7, 1.0, kRoad), 0.25);
+}
+
 // The script of tests/game/scripted_click_test.cpp, in a window of the same
 // size: after the tap that closes the splash, the tap on Play goes through the
 // same hit tests and loads the run (its road fills the picture once the tap at
