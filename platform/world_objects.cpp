@@ -106,13 +106,17 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::RunDestroyHandlers(GameObject& object, bool deactivated) {
-    // One deactivation walks the whole tree; marked destroyed, nothing in it can be listed
-    // again, so the children need no walk of their own.
+    // One deactivation walks the whole tree; the children need no walk of their own.
     if (!deactivated && object.activeInHierarchy()) Deactivate(object);
     for (auto& c : object.children_) RunDestroyHandlers(*c, true);
     for (size_t i = 0; i < object.components_.size(); ++i) {
         auto* b = object.components_[i]->AsBehaviour();
         if (!b) continue;
+        // A disable handler may have enabled a behaviour again: it must not stay listed.
+        if (b->listed_) {
+            OnBehaviourDeactivated(*b);
+            b->OnDisable();
+        }
         StopRoutines(*b);
         CancelTimedCalls(*b);
         if (b->created_) b->OnDestroy();

@@ -137,6 +137,40 @@ TEST(Frame, ADestroyedTreeDisablesEachActiveBehaviourOnceThenDestroysDeepestFirs
                              "r:destroy"}));
 }
 
+// Turns a behaviour of its child off and on again as it is disabled itself.
+class Toggler : public Recorder {
+public:
+    Behaviour* other = nullptr;
+    void OnDisable() override {
+        Recorder::OnDisable();
+        other->SetEnabled(false);
+        other->SetEnabled(true);
+    }
+};
+
+// A behaviour enabled again by a disable handler while its tree is destroyed is
+// disabled once more before its destroy call, so no phase list keeps it.
+TEST(Frame, ABehaviourEnabledAgainDuringItsTreesDestructionIsDisabledBeforeItGoes) {
+    Calls calls;
+    World world;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& child = world.CreateObject("Child", &root);
+    Recorder& inner = AddRecorder(child, calls, "c");
+    Toggler& toggler = root.AddComponent<Toggler>();
+    toggler.calls = &calls;
+    toggler.label = "r";
+    toggler.other = &inner;
+    world.Frame(0.016);
+    world.Destroy(root);
+    calls.clear();
+    world.Frame(0.016);
+    const Calls ending(std::find(calls.begin(), calls.end(), "c:disable"), calls.end());
+    EXPECT_EQ(ending, (Calls{"c:disable", "r:disable", "c:enable", "c:disable", "c:destroy", "r:destroy"}));
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_TRUE(calls.empty());
+}
+
 // A tree built switched off has run no creation handler; switching it on runs
 // them at once, and its start-ups come in the next frame as for any new object.
 TEST(Frame, ATreeBuiltSwitchedOffComesToLifeWhenSwitchedOn) {
