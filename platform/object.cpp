@@ -191,7 +191,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::shared_ptr<Ob
     Component& added = *component;
     world_.RoomForOneMore(components_);
     components_.push_back(std::move(component));
-    if (roles.body) world_.OnTreeChanged();  // colliders below may move with it now
+    if (roles.body) {
+        mayHoldBody_ = true;
+        world_.OnTreeChanged();  // colliders below may move with it now
+    }
     if (roles.collider) world_.physics().Register(static_cast<Collider&>(added));
     if (roles.animator) world_.RegisterAnimator(static_cast<Animator&>(added));
     if (roles.behaviour && !world_.building() && activeInHierarchy()) world_.ActivateBehaviour(*roles.behaviour);

@@ -116,16 +116,23 @@ public:
 
     // Components of the same object, forwarded for brevity.
     template <class T> T* GetComponent() const;
+    // This component as a behaviour, or null: the world asks it of every part it
+    // activates, deactivates or destroys, where a dynamic_cast each time adds up.
+    Behaviour* AsBehaviour() const { return asBehaviour_; }
 
 private:
     friend class GameObject;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
+    Behaviour* asBehaviour_ = nullptr;
 };
 
 // Behaviours: the game's classes. Override only the handlers you need; a
 // handler that is not overridden costs nothing per frame.
 class Behaviour : public Component {
 public:
+    Behaviour() { asBehaviour_ = this; }
+
     // Creation: once, when the object is first active (before any start-up of the scene).
     virtual void OnCreate() {}
     // Each time the behaviour becomes active and enabled.
@@ -215,6 +222,9 @@ public:
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool destroyed() const { return destroyed_; }
+    // A rigid body was ever added here (it may be gone since); false: none is here, so a
+    // search up the tree for a collider's body can pass this object by without a cast.
+    bool mayHoldBody() const { return mayHoldBody_; }
 
     // Tree
     Transform& transform() { return transform_; }
@@ -318,6 +328,7 @@ private:
     bool drawnOnly_ = false;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    bool mayHoldBody_ = false;
     GameObject* parent_ = nullptr;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;

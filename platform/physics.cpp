@@ -124,7 +124,7 @@ bool PairLess(const Physics::Pair& a, const Physics::Pair& b) {
 
 void AddBehaviours(const GameObject& object, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+        if (Behaviour* b = c->AsBehaviour()) out.emplace_back(b);
 }
 
 // Behaviours that hear about the collider's contacts: those on its object
@@ -155,7 +155,11 @@ void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other, std::vec
 Rigidbody* Collider::attachedBody() const {
     const uint64_t version = world().treeVersion();
     if (bodyFoundAt_ != version) {
-        body_ = gameObject().GetComponentInParent<Rigidbody>();
+        // Every tree change asks again for every collider in play: most objects never held a
+        // body, and the flag spares them the cast of each of their parts.
+        body_ = nullptr;
+        for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
+            if (o->mayHoldBody()) body_ = o->GetComponent<Rigidbody>();
         bodyFoundAt_ = version;
     }
     return body_;
@@ -173,7 +177,15 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
 
-Physics::Physics() = default;
+Physics::Physics() {
+    // Room for more contacts at once than a run sees, made here rather than by the first
+    // step that meets that many (in the middle of a run, in a frame that should not allocate).
+    constexpr size_t kContactsRoom = 32;
+    touching_.reserve(kContactsRoom);
+    touchingNow_.reserve(kContactsRoom);
+    begun_.reserve(kContactsRoom);
+    listeners_.reserve(kContactsRoom);
+}
 
 Physics::~Physics() {
     for (Collider* c : colliders_) c->registered_ = false;

@@ -12,9 +12,10 @@ public:
     // Stream number of the cosmetic generator.
     static constexpr uint64_t kCosmeticStream = 1;
     // Stream numbers of the track's pieces, this plus the piece's number: as
-    // it is laid, and as it starts up.
+    // it is laid, as it starts up, and as it is switched on (its creation handlers).
     static constexpr uint64_t kTrackPieceStreams = uint64_t{1} << 32;
     static constexpr uint64_t kTrackPieceStartStreams = uint64_t{2} << 32;
+    static constexpr uint64_t kTrackPieceSwitchOnStreams = uint64_t{3} << 32;
     // A seed for another stream of the run seeded with seed: mixed (splitmix64)
     // so that neighbouring seeds and streams give unrelated sequences.
     static constexpr uint64_t StreamSeed(uint64_t seed, uint64_t stream) {

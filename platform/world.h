@@ -78,6 +78,10 @@ public:
                        GameObject* parent = nullptr);
     GameObject& Create(std::string_view templateName, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
+    // The same tree, a root of the active scene, built switched off: none of its creation
+    // handlers has run when this returns; they run when the root is switched on
+    // (SetActive(true)). Lets a large tree be made in one frame and come to life in the next.
+    GameObject& CreateSwitchedOff(std::string_view templateName, const Vec3& position, const Quat& rotation);
     // Objects made so far (by CreateObject and templates), for tests and benchmarks.
     uint64_t objectsMade() const { return objectsMade_; }
     // Destroys the object and its children at the end of the frame.
@@ -241,7 +245,8 @@ private:
     void DestroyNow(GameObject& object);
     void CompactPhaseLists();
     void MarkDestroyed(GameObject& object);
-    void RunDestroyHandlers(GameObject& object);
+    // Disable and destroy handlers of a tree; deactivated: its top was already deactivated.
+    void RunDestroyHandlers(GameObject& object, bool deactivated);
     void DestroyAllIn(Scene& scene);
     void FinishBuild();
     // Ends an object's life (its children first, then its components from the

@@ -54,7 +54,7 @@ void World::Activate(GameObject& root) {
     if (!root.activeInHierarchy()) return;
     Ref<GameObject> alive(root);
     for (size_t i = 0; i < root.components_.size() && alive; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
+        auto* b = root.components_[i]->AsBehaviour();
         if (b && (!b->created_ || (b->enabled_ && !b->listed_))) ActivateBehaviour(*b);
         if (!alive || !root.activeInHierarchy()) return;  // a handler turned the tree off
     }
@@ -72,7 +72,7 @@ void World::Deactivate(GameObject& root) {
             if (GameObject* child = c.get(); child && child->activeSelf_) Deactivate(*child);
     }
     for (size_t i = 0; i < root.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(root.components_[i].get());
+        auto* b = root.components_[i]->AsBehaviour();
         if (!b) continue;
         StopRoutines(*b);
         if (b->listed_) {

@@ -60,6 +60,20 @@ GameObject& World::Create(std::string_view templateName, const Vec3& position, c
     return Create(*t, position, rotation, parent);
 }
 
+GameObject& World::CreateSwitchedOff(std::string_view templateName, const Vec3& position, const Quat& rotation) {
+    const Template* t = templates_.Find(templateName);
+    if (!t) log_.Error("No template named " + std::string(templateName));
+    ++buildDepth_;
+    GameObject& root = CreateObject(t ? std::string_view(t->name) : templateName, nullptr);
+    // Off before the builder runs, so the end of the build activates nothing of it.
+    root.activeSelf_ = false;
+    root.transform().SetPosition(position);
+    root.transform().SetRotation(rotation);
+    if (t && t->build) t->build(root);
+    FinishBuild();
+    return root;
+}
+
 void World::FinishBuild() {
     if (--buildDepth_ > 0) return;
     // Creation handlers may create and finish builds of their own: one kept list per nesting.
@@ -91,12 +105,18 @@ void World::Destroy(GameObject& object, float delaySeconds) {
     delayedDestroy_.emplace_back(Ref<GameObject>(object), time_.time() + delaySeconds);
 }
 
-void World::RunDestroyHandlers(GameObject& object) {
-    if (object.activeInHierarchy()) Deactivate(object);
-    for (auto& c : object.children_) RunDestroyHandlers(*c);
+void World::RunDestroyHandlers(GameObject& object, bool deactivated) {
+    // One deactivation walks the whole tree; the children need no walk of their own.
+    if (!deactivated && object.activeInHierarchy()) Deactivate(object);
+    for (auto& c : object.children_) RunDestroyHandlers(*c, true);
     for (size_t i = 0; i < object.components_.size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object.components_[i].get());
+        auto* b = object.components_[i]->AsBehaviour();
         if (!b) continue;
+        // A disable handler may have enabled a behaviour again: it must not stay listed.
+        if (b->listed_) {
+            OnBehaviourDeactivated(*b);
+            b->OnDisable();
+        }
         StopRoutines(*b);
         CancelTimedCalls(*b);
         if (b->created_) b->OnDestroy();
@@ -106,7 +126,7 @@ void World::RunDestroyHandlers(GameObject& object) {
 void World::DestroyNow(GameObject& object) {
     OnTreeChanged();
     MarkDestroyed(object);
-    RunDestroyHandlers(object);
+    RunDestroyHandlers(object, false);
     auto& siblings = object.Siblings();
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     if (it != siblings.end()) {

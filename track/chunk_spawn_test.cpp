@@ -40,15 +40,34 @@ void ChunkSpawnTest::OnFrame() {
         ++turnsSeen;
         zeroPointSeen_ = zeroPoint;
     }
-    if (nextChunkSpawn && static_cast<int>(activeChunkQueue.size()) < maxChunks) SpawnChunk(ChooseNextChunk());
+    // The chunk built switched off last frame comes to life before anything else is laid.
+    if (GameObject* waiting = switchedOff_.get()) SwitchOn(*waiting);
+    switchedOff_.reset();
+    GameObject* laid = nullptr;
+    if (nextChunkSpawn && static_cast<int>(activeChunkQueue.size()) < maxChunks) laid = BuildChunk(ChooseNextChunk());
 
     // Nothing else destroys chunks, but a handle that reads empty must not block the queue.
     while (!activeChunkQueue.empty() && !activeChunkQueue.front()) activeChunkQueue.pop_front();
-    if (activeChunkQueue.empty() || !playerTransform) return;
+    const bool removing = !activeChunkQueue.empty() && playerTransform &&
+                          Distance(activeChunkQueue.front()->transform().position(),
+                                   playerTransform->transform().position()) > kRemoveDistance;
+    if (laid) {
+        // Waiting a frame delays the chunk's start-up by one. Chunks must start up in the order
+        // they are chosen in (a turning chunk chosen moves the obstacle count-down), so a chunk
+        // waits only when no other can be laid before it starts: the queue is full and keeps
+        // its oldest this frame.
+        const bool queueStaysFull = static_cast<int>(activeChunkQueue.size()) >= maxChunks && !removing;
+        const bool farAhead = playerTransform && Distance(laid->transform().position(),
+                                                          playerTransform->transform().position()) >=
+                                                     kLayInTwoFramesDistance;
+        if (queueStaysFull && farAhead)
+            switchedOff_ = laid;
+        else
+            SwitchOn(*laid);
+    }
+    if (!removing) return;
 
     GameObject& oldest = *activeChunkQueue.front();
-    if (Distance(oldest.transform().position(), playerTransform->transform().position()) <= kRemoveDistance)
-        return;
     activeChunkQueue.pop_front();
     world().Destroy(oldest);
     ++chunksRemoved;
@@ -68,12 +87,16 @@ bool ChunkSpawnTest::ChooseNextChunk() {
 }
 
 void ChunkSpawnTest::SpawnChunk(bool straight) {
-    if (levelSets.empty() || !nextChunkSpawn) return;
+    if (GameObject* chunk = BuildChunk(straight)) SwitchOn(*chunk);
+}
+
+GameObject* ChunkSpawnTest::BuildChunk(bool straight) {
+    if (levelSets.empty() || !nextChunkSpawn) return nullptr;
     // The city progression wraps the level; a level set outside the list must not crash the run.
     const int setCount = static_cast<int>(levelSets.size());
     const ChunkPools& pools = levelSets[static_cast<size_t>(((level % setCount) + setCount) % setCount)];
     const std::vector<std::string>& templates = straight ? pools.straightChunks : pools.turnChunks;
-    if (templates.empty()) return;
+    if (templates.empty()) return nullptr;
     // Each chunk draws from a sequence of its own, so what one chunk draws
     // (an obstacle with an enemy on it, say, chosen by a score the frame rate
     // reaches a moment sooner or later) cannot shift every chunk after it.
@@ -82,7 +105,7 @@ void ChunkSpawnTest::SpawnChunk(bool straight) {
     const int pick = world().random().IntInclusive(0, static_cast<int>(templates.size()) - 1);
 
     const Transform& at = nextChunkSpawn->transform();
-    GameObject& chunk = world().Create(templates[static_cast<size_t>(pick)], at.position(), at.rotation());
+    GameObject& chunk = world().CreateSwitchedOff(templates[static_cast<size_t>(pick)], at.position(), at.rotation());
 
     ChunkInfo* info = chunk.GetComponent<ChunkInfo>();
     if (info) info->pieceNumber = chunksLaid;
@@ -92,6 +115,15 @@ void ChunkSpawnTest::SpawnChunk(bool straight) {
     ++chunksLaid;
     if (static_cast<int>(activeChunkQueue.size()) > maxChunksInPlay)
         maxChunksInPlay = static_cast<int>(activeChunkQueue.size());
+    return &chunk;
+}
+
+void ChunkSpawnTest::SwitchOn(GameObject& chunk) {
+    // Laid whole or a frame later, a chunk's creation handlers draw the same.
+    if (const ChunkInfo* info = chunk.GetComponent<ChunkInfo>(); info && info->pieceNumber >= 0)
+        world().random().Seed(
+            Random::StreamSeed(world().seed(), Random::kTrackPieceSwitchOnStreams + info->pieceNumber));
+    chunk.SetActive(true);
 }
 
 void ChunkSpawnTest::Turned(ChunkInfo& chunkInfo) {

@@ -51,12 +51,14 @@ public:
     void OnCreate() override;
     // Start-up: resets the obstacle pacing and lays the first ten straight chunks.
     void OnStart() override;
-    // Per frame: lays at most one chunk and removes at most one chunk.
+    // Per frame: lays at most one chunk and removes at most one chunk; switches on the chunk
+    // it laid switched off in the frame before.
     void OnFrame() override;
 
     // True for a straight chunk, false for a turning chunk; counts toward the next turn.
     bool ChooseNextChunk();
-    // Lays one chunk of the current level at nextChunkSpawn (straight or turning).
+    // Lays one chunk of the current level at nextChunkSpawn (straight or turning), whole:
+    // its creation handlers have run when this returns.
     void SpawnChunk(bool straight);
     // Called by the runner right after it set the exit of a turning chunk that had none:
     // the chain continues from that exit with one straight chunk, whatever the count.
@@ -66,9 +68,20 @@ public:
     static constexpr float kRemoveDistance = 50.0f;
     // Straight chunks laid at start-up.
     static constexpr int kStartChunks = 10;
+    // The per-frame rule lays a chunk that fills the queue and starts at least this far from
+    // the runner (world units) in two frames: built switched off, then switched on. What laying
+    // costs is then split over two frames; a chunk that far ahead cannot be reached in one.
+    static constexpr float kLayInTwoFramesDistance = 50.0f;
 
 private:
+    // Builds one chunk switched off at nextChunkSpawn and queues it; null when none can be laid.
+    GameObject* BuildChunk(bool straight);
+    // Runs the chunk's creation handlers from its own sequence, whenever it is switched on.
+    void SwitchOn(GameObject& chunk);
+
     Vec3 zeroPointSeen_;
+    // Laid by the per-frame rule in an earlier frame, to be switched on in this one.
+    Ref<GameObject> switchedOff_;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "allocation_hook.h"
 #include "app/autopilot.h"
 #include "content/scenes/scenes.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 #include "track/chunk_spawn_test.h"
 
@@ -91,6 +92,45 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Recorder, FrameAllocations, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Recording" : "Off"; });
+
+class Touches : public Behaviour {
+public:
+    int count = 0;
+    void OnTriggerEnter(Collider&) override { ++count; }
+};
+
+// The first step in which a body meets more triggers at once than ever before
+// comes in the middle of a run (a pickup row inside a turn zone): the check's
+// lists must not grow then.
+TEST(TriggerAllocations, ABodyMeetingManyTriggersAtOnceForTheFirstTimeAllocatesNothing) {
+#if defined(QV_SANITIZER_BUILD)
+    GTEST_SKIP() << "the sanitizer's allocator allocates for itself";
+#endif
+    constexpr int kTriggers = 12;
+    World world(1);
+    GameObject& runner = world.CreateObject("Runner");
+    runner.AddComponent<Rigidbody>();
+    runner.AddComponent<SphereCollider>().radius = 1;
+    Touches& touches = runner.AddComponent<Touches>();
+    std::vector<GameObject*> triggers;
+    for (int i = 0; i < kTriggers; ++i) {
+        GameObject& trigger = world.CreateObject("Trigger");
+        trigger.transform().SetPosition({100.0f + 10.0f * static_cast<float>(i), 0, 0});
+        auto& sphere = trigger.AddComponent<SphereCollider>();
+        sphere.isTrigger = true;
+        sphere.radius = 1;
+        triggers.push_back(&trigger);
+    }
+    world.Frame(kFrame);
+    world.physics().DetectTriggers(world);  // nothing touches yet
+    ASSERT_EQ(touches.count, 0);
+
+    for (GameObject* trigger : triggers) trigger->transform().SetPosition({});
+    test::StartCountingAllocations();
+    world.physics().DetectTriggers(world);
+    EXPECT_EQ(test::StopCountingAllocations(), 0u);
+    EXPECT_EQ(touches.count, kTriggers);
+}
 
 // The objects and components of a removed chunk leave their storage to those
 // of the chunks laid after it, and what every chunk would copy (template

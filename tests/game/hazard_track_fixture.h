@@ -30,6 +30,7 @@ public:
     struct LaidChunk {
         Ref<GameObject> chunk;
         bool turning = false;
+        bool switchedOn = false;  // active at the end of a frame: it starts up in the next
         bool started = false;
         std::string obstacle;  // name of what stood on it after its start-up, or empty
         Vec3 obstacleLocalPosition;
@@ -117,9 +118,14 @@ private:
     static constexpr size_t kFollowIndex = 8;
 
     void Record() {
-        // Chunks laid before this frame have had their start-up now.
+        // Chunks switched on before this frame have had their start-up now (one laid far
+        // ahead is switched on in the frame after it was laid).
         for (LaidChunk& c : laid) {
             if (c.started || !c.chunk) continue;
+            if (!c.switchedOn) {
+                c.switchedOn = c.chunk->activeSelf();
+                continue;
+            }
             c.started = true;
             auto* placer = c.chunk->GetComponent<ChunkObstacles>();
             if (placer && placer->currentObstacle) {
@@ -136,6 +142,7 @@ private:
             LaidChunk entry;
             entry.chunk = chunk;
             entry.turning = info && info->turningChunk;
+            entry.switchedOn = chunk && chunk->activeSelf();
             laid.push_back(entry);
         }
         recordedLaid_ = track ? track->chunksLaid : 0;

@@ -115,5 +115,74 @@ TEST(TrackGenerator, RemovesTheOldestChunkOnlyBeyondFiftyUnitsOnePerFrame) {
     EXPECT_EQ(scene.Oldest().transform().position(), (Vec3{0, 0, 40}));
 }
 
+// The per-frame rule builds a chunk switched off and switches it on in the next
+// frame, splitting what laying it costs, only when nothing else can be laid
+// before it starts up: it fills the queue and the oldest chunk stays this frame.
+struct TwoFrameCase {
+    const char* what;
+    int maxChunks;
+    float runnerZ;
+    bool waitsAFrame;
+};
+
+TEST(TrackGenerator, AChunkThatFillsTheQueueFarAheadComesToLifeInTheFrameAfterItIsLaid) {
+    const TwoFrameCase cases[] = {
+        {"room for more after it: laid whole", 15, 0, false},
+        {"fills the queue 100 units ahead", 11, 0, true},
+        {"fills the queue, but the oldest goes this frame", 11, 51, false},
+    };
+    for (const TwoFrameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrackScene scene;
+        scene.Build();
+        scene.track->maxChunks = c.maxChunks;
+        scene.runner->transform().SetPosition({0, 0, c.runnerZ});
+        scene.Frame();  // start-up lays ten whole, then the rule lays the eleventh at z = 100
+        ASSERT_EQ(scene.track->chunksLaid, 11);
+        for (const Ref<GameObject>& chunk : scene.track->activeChunkQueue)
+            if (chunk.get() != &scene.Newest()) {
+                EXPECT_TRUE(chunk->activeSelf());
+            }
+        EXPECT_EQ(scene.Newest().activeSelf(), !c.waitsAFrame);
+        Ref<GameObject> eleventh(scene.Newest());
+        scene.Frame();
+        EXPECT_TRUE(eleventh->activeSelf());
+    }
+}
+
+// What a chunk's creation handlers draw belongs to the chunk: laid whole or
+// in two frames (which the runner's distance, so the frame rate, decides), the same.
+class CreationDraw : public Behaviour {
+public:
+    float drawn = -1;
+    void OnCreate() override { drawn = world().random().Value01(); }
+};
+
+TEST(TrackGenerator, AChunksCreationDrawsAreTheSameLaidWholeOrInTwoFrames) {
+    auto drawnByEleventh = [](bool runnerNear) {
+        TrackScene scene;
+        scene.Build();
+        scene.world.templates().Add(Template{"Drawing", [&scene](GameObject& root) {
+                                                 auto& info = root.AddComponent<ChunkInfo>();
+                                                 GameObject& end = scene.world.CreateObject("End", &root);
+                                                 end.transform().SetLocalPosition({0, 0, 10});
+                                                 info.chunkEnd = end;
+                                                 root.AddComponent<CreationDraw>();
+                                             }});
+        scene.track->levelSets = {ChunkPools{{"Drawing"}, {TrackScene::kJunction}}};
+        if (runnerNear) scene.runner->transform().SetPosition({0, 0, 90});
+        scene.Frame();
+        scene.Frame();
+        // Removals may have gone on in front of it: found by its number.
+        for (const Ref<GameObject>& chunk : scene.track->activeChunkQueue)
+            if (chunk->GetComponent<ChunkInfo>()->pieceNumber == 10) return chunk->GetComponent<CreationDraw>()->drawn;
+        ADD_FAILURE() << "the eleventh chunk is not in play";
+        return -1.0f;
+    };
+    const float inTwoFrames = drawnByEleventh(false);
+    EXPECT_GE(inTwoFrames, 0.0f);
+    EXPECT_EQ(drawnByEleventh(true), inTwoFrames);
+}
+
 }  // namespace
 }  // namespace qv::testing

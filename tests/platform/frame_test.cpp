@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,91 @@ TEST(Frame, DestructionIsDeferredToTheEndOfTheFrameAndTakesChildren) {
     EXPECT_EQ(calls, (Calls{"p:frame", "c:frame", "p:after", "c:after", "c:disable", "p:disable", "c:destroy",
                             "p:destroy"}));
     EXPECT_EQ(world.FindByPath("Parent"), nullptr);
+}
+
+// A deep tree ends with one disable call for each behaviour that was on (none
+// for a switched-off branch), then the destroy calls, deepest first.
+TEST(Frame, ADestroyedTreeDisablesEachActiveBehaviourOnceThenDestroysDeepestFirst) {
+    Calls calls;
+    World world;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& middle = world.CreateObject("Middle", &root);
+    GameObject& leaf = world.CreateObject("Leaf", &middle);
+    GameObject& off = world.CreateObject("Off", &root);
+    AddRecorder(root, calls, "r");
+    AddRecorder(middle, calls, "m");
+    AddRecorder(leaf, calls, "l");
+    AddRecorder(off, calls, "o");
+    off.SetActive(false);
+    world.Frame(0.016);
+    calls.clear();
+    world.Destroy(root);
+    world.Frame(0.016);
+    const Calls ending(std::find(calls.begin(), calls.end(), "l:disable"), calls.end());
+    EXPECT_EQ(ending, (Calls{"l:disable", "m:disable", "r:disable", "l:destroy", "m:destroy", "o:destroy",
+                             "r:destroy"}));
+}
+
+// Turns a behaviour of its child off and on again as it is disabled itself.
+class Toggler : public Recorder {
+public:
+    Behaviour* other = nullptr;
+    void OnDisable() override {
+        Recorder::OnDisable();
+        other->SetEnabled(false);
+        other->SetEnabled(true);
+    }
+};
+
+// A behaviour enabled again by a disable handler while its tree is destroyed is
+// disabled once more before its destroy call, so no phase list keeps it.
+TEST(Frame, ABehaviourEnabledAgainDuringItsTreesDestructionIsDisabledBeforeItGoes) {
+    Calls calls;
+    World world;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& child = world.CreateObject("Child", &root);
+    Recorder& inner = AddRecorder(child, calls, "c");
+    Toggler& toggler = root.AddComponent<Toggler>();
+    toggler.calls = &calls;
+    toggler.label = "r";
+    toggler.other = &inner;
+    world.Frame(0.016);
+    world.Destroy(root);
+    calls.clear();
+    world.Frame(0.016);
+    const Calls ending(std::find(calls.begin(), calls.end(), "c:disable"), calls.end());
+    EXPECT_EQ(ending, (Calls{"c:disable", "r:disable", "c:enable", "c:disable", "c:destroy", "r:destroy"}));
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_TRUE(calls.empty());
+}
+
+// A tree built switched off has run no creation handler; switching it on runs
+// them at once, and its start-ups come in the next frame as for any new object.
+TEST(Frame, ATreeBuiltSwitchedOffComesToLifeWhenSwitchedOn) {
+    Calls calls;
+    World world;
+    world.templates().Add(Template{"Tree", [&](GameObject& root) {
+                                       AddRecorder(root, calls, "r");
+                                       AddRecorder(world.CreateObject("Child", &root), calls, "c");
+                                   }});
+    GameObject& tree = world.CreateSwitchedOff("Tree", {1, 2, 3}, Quat::Identity());
+    EXPECT_FALSE(tree.activeSelf());
+    EXPECT_EQ(tree.name(), "Tree");
+    EXPECT_EQ(tree.transform().position(), (Vec3{1, 2, 3}));
+    world.Frame(0.016);
+    EXPECT_TRUE(calls.empty()) << "nothing of a switched-off tree runs";
+
+    tree.SetActive(true);
+    EXPECT_EQ(calls, (Calls{"r:create", "r:enable", "c:create", "c:enable"}));
+    calls.clear();
+    world.Frame(0.016);
+    EXPECT_EQ(calls, (Calls{"r:start", "c:start", "r:frame", "c:frame", "r:after", "c:after"}));
+
+    // An unknown template still gives an object, switched off, and says so.
+    GameObject& unknown = world.CreateSwitchedOff("NoSuchTree", {}, Quat::Identity());
+    EXPECT_FALSE(unknown.activeSelf());
+    EXPECT_TRUE(world.log().Contains("No template named NoSuchTree"));
 }
 
 // The world makes new objects and components in the storage of destroyed
