@@ -50,12 +50,16 @@ SceneRenderer::~SceneRenderer() {
 bool SceneRenderer::Init(GlApi& gl, std::string& error) {
     gl_ = &gl;
     static_assert(kPatternCount == sh::kPatternCount);
-    if (!meshPrograms_[0].Build(gl, sh::kMeshVertex, sh::kPlainMeshFragment, kMeshAttributes, error)) return false;
-    for (int pattern = 1; pattern < kPatternCount; ++pattern) {
-        const std::string fragment = std::string(sh::kPatternedMeshFragment) + sh::kPatternMasks[pattern - 1];
-        if (!meshPrograms_[static_cast<size_t>(pattern)].Build(gl, sh::kMeshVertex, fragment.c_str(), kMeshAttributes,
-                                                               error))
-            return false;
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+        const auto index = static_cast<size_t>(pattern);
+        const std::string fragment =
+            pattern == 0 ? sh::kPlainMeshFragment : std::string(sh::kPatternedMeshFragment) + sh::kPatternMasks[pattern - 1];
+        ShaderProgram& program = meshPrograms_[index];
+        if (!program.Build(gl, sh::kMeshVertex, fragment.c_str(), kMeshAttributes, error)) return false;
+        meshUniforms_[index] = {program.Uniform("uViewProjection"), program.Uniform("uCameraPosition"),
+                                program.Uniform("uToLight"),        program.Uniform("uLightColor"),
+                                program.Uniform("uLightIntensity"), program.Uniform("uAmbient"),
+                                program.Uniform("uFogColor"),       program.Uniform("uFogRange")};
     }
     if (!skyProgram_.Build(gl, sh::kSkyVertex, sh::kSkyFragment, {{sh::kPosition, "aPosition"}}, error)) return false;
     if (!shadowProgram_.Build(gl, sh::kShadowVertex, sh::kShadowFragment,
@@ -289,16 +293,17 @@ bool SceneRenderer::Upload() {
 void SceneRenderer::SetMeshUniforms(const Mat4& viewProjection, const Vec3& cameraPosition,
                                     const RenderSettings& settings) {
     GlApi& gl = *gl_;
-    for (const ShaderProgram& program : meshPrograms_) {
-        program.Use();
-        gl.UniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-        gl.Uniform3f(program.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
-        gl.Uniform3f(program.Uniform("uToLight"), light_.toLight.x, light_.toLight.y, light_.toLight.z);
-        gl.Uniform3f(program.Uniform("uLightColor"), light_.color.r, light_.color.g, light_.color.b);
-        gl.Uniform1f(program.Uniform("uLightIntensity"), light_.intensity);
-        gl.Uniform1f(program.Uniform("uAmbient"), light_.ambient);
-        gl.Uniform3f(program.Uniform("uFogColor"), settings.fog.r, settings.fog.g, settings.fog.b);
-        gl.Uniform2f(program.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+    for (size_t i = 0; i < meshPrograms_.size(); ++i) {
+        const MeshUniforms& u = meshUniforms_[i];
+        meshPrograms_[i].Use();
+        gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+        gl.Uniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        gl.Uniform3f(u.toLight, light_.toLight.x, light_.toLight.y, light_.toLight.z);
+        gl.Uniform3f(u.lightColor, light_.color.r, light_.color.g, light_.color.b);
+        gl.Uniform1f(u.lightIntensity, light_.intensity);
+        gl.Uniform1f(u.ambient, light_.ambient);
+        gl.Uniform3f(u.fogColor, settings.fog.r, settings.fog.g, settings.fog.b);
+        gl.Uniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
     }
 }
 

@@ -60,6 +60,11 @@ private:
         int shape;
         int pattern;  // a SurfacePattern: which mesh program draws it
     };
+    // Where a mesh program keeps the frame's camera, light and fog.
+    struct MeshUniforms {
+        GLint viewProjection = -1, cameraPosition = -1, toLight = -1, lightColor = -1, lightIntensity = -1,
+              ambient = -1, fogColor = -1, fogRange = -1;
+    };
     struct LightValues {
         Vec3 toLight;
         Color color;
@@ -87,6 +92,7 @@ private:
     GlApi* gl_ = nullptr;
     static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Dashes) + 1;
     std::array<ShaderProgram, kPatternCount> meshPrograms_;  // by SurfacePattern
+    std::array<MeshUniforms, kPatternCount> meshUniforms_;
     ShaderProgram skyProgram_, shadowProgram_;
     std::array<GpuMesh, kShapeCount> meshes_{};
     GLuint instanceBuffer_ = 0;
