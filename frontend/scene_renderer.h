@@ -76,7 +76,7 @@ private:
     // Viewport, clear to the fog colour, and the depth, culling and blend state both passes start from.
     void BeginPass(int bottom, int width, int height, const Color& clear);
     void BindInstanceAttributes(size_t byteOffset);
-    // Fills the instance buffer: opaque by shape then near to far, see-through far to near, shadows.
+    // Fills the instance buffer: opaque by shape, pattern, then near to far; see-through far to near; shadows.
     bool Upload();
     // Sets the frame's camera, light and fog on every mesh program.
     void SetMeshUniforms(const Mat4& viewProjection, const Vec3& cameraPosition, const RenderSettings& settings);
