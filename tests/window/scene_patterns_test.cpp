@@ -27,7 +27,7 @@ struct PatternCase {
     bool bandsUpright;  // the colour changes across the picture, hardly ever down it
 };
 
-class ScenePatternsTest : public ::testing::Test {
+class WindowScenePatternsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string xvfb = test::FindOnPath("Xvfb");
@@ -91,7 +91,7 @@ protected:
     std::unique_ptr<Drawing> drawing_;
 };
 
-TEST_F(ScenePatternsTest, EachPatternShowsItsOwnShareOfThePatternColour) {
+TEST_F(WindowScenePatternsTest, EachPatternShowsItsOwnShareOfThePatternColour) {
     // Stripes: half of each cell across u. Windows: 0.6 by 0.5 of each cell. Checker: every
     // other cell. Dashes: a 0.06 wide line, half of each cell long.
     const PatternCase cases[] = {
