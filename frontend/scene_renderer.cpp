@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "frontend/mesh_shapes.h"
 #include "frontend/scene_shaders.h"
@@ -48,7 +49,18 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Init(GlApi& gl, std::string& error) {
     gl_ = &gl;
-    if (!meshProgram_.Build(gl, sh::kMeshVertex, sh::kMeshFragment, kMeshAttributes, error)) return false;
+    static_assert(kPatternCount == sh::kPatternCount);
+    for (int pattern = 0; pattern < kPatternCount; ++pattern) {
+        const auto index = static_cast<size_t>(pattern);
+        const std::string fragment =
+            pattern == 0 ? sh::kPlainMeshFragment : std::string(sh::kPatternedMeshFragment) + sh::kPatternMasks[pattern - 1];
+        ShaderProgram& program = meshPrograms_[index];
+        if (!program.Build(gl, sh::kMeshVertex, fragment.c_str(), kMeshAttributes, error)) return false;
+        meshUniforms_[index] = {program.Uniform("uViewProjection"), program.Uniform("uCameraPosition"),
+                                program.Uniform("uToLight"),        program.Uniform("uLightColor"),
+                                program.Uniform("uLightIntensity"), program.Uniform("uAmbient"),
+                                program.Uniform("uFogColor"),       program.Uniform("uFogRange")};
+    }
     if (!skyProgram_.Build(gl, sh::kSkyVertex, sh::kSkyFragment, {{sh::kPosition, "aPosition"}}, error)) return false;
     if (!shadowProgram_.Build(gl, sh::kShadowVertex, sh::kShadowFragment,
                               {{sh::kPosition, "aPosition"}, {sh::kRow0, "iRow0"}, {sh::kColor, "iColor"}}, error))
@@ -169,10 +181,10 @@ void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frus
         q.instance.uvTransform[1] = mesh->textureScale.y;
         q.instance.uvTransform[2] = mesh->textureOffset.x;
         q.instance.uvTransform[3] = mesh->textureOffset.y;
-        q.instance.params[0] = static_cast<float>(mesh->pattern);
         q.instance.params[1] = mesh->unlit ? 1.0f : 0.0f;
         q.distance = Distance(position, cameraPosition);
         q.shape = static_cast<int>(mesh->shape);
+        q.pattern = static_cast<int>(mesh->pattern);
         (mesh->color.a < 0.999f ? transparent_ : opaque_).push_back(q);
     });
     if (!haveLight) light_ = LightValues{Normalized(-Vec3{-0.3f, -1.0f, 0.4f}), Color{1, 1, 1, 1}, 1, 0.45f};
@@ -227,17 +239,14 @@ void SceneRenderer::Draw(World& world, int width, int height, int bottom) {
 
     Collect(world, cameraPosition, Frustum(viewProjection), camera);
     if (Upload()) {
-        UseMeshProgram(viewProjection, cameraPosition, settings);
+        SetMeshUniforms(viewProjection, cameraPosition, settings);
         DrawOpaque();
     }
     // The sky fills only what no mesh covered; see-through meshes come after
     // it so they blend over the sky too.
     DrawSky(cameraRotation, fov, aspect, settings);
     DrawShadows(viewProjection);
-    if (!transparent_.empty()) {
-        UseMeshProgram(viewProjection, cameraPosition, settings);
-        DrawTransparent();
-    }
+    if (!transparent_.empty()) DrawTransparent();
     stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
 
     gl.Disable(GL_CULL_FACE);
@@ -253,9 +262,12 @@ bool SceneRenderer::Upload() {
             if (static_cast<int>(kDrawOrder[i]) == shape) return i;
         return kShapeCount;
     };
+    // Near to far within each run of one shape and pattern (one program, one instanced call).
     std::sort(opaque_.begin(), opaque_.end(), [&](const Queued& a, const Queued& b) {
         int ra = shapeRank(a.shape), rb = shapeRank(b.shape);
-        return ra != rb ? ra < rb : a.distance < b.distance;
+        if (ra != rb) return ra < rb;
+        if (a.pattern != b.pattern) return a.pattern < b.pattern;
+        return a.distance < b.distance;
     });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Queued& a, const Queued& b) { return a.distance > b.distance; });
@@ -278,28 +290,38 @@ bool SceneRenderer::Upload() {
     return true;
 }
 
-void SceneRenderer::UseMeshProgram(const Mat4& viewProjection, const Vec3& cameraPosition,
-                                   const RenderSettings& settings) {
+void SceneRenderer::SetMeshUniforms(const Mat4& viewProjection, const Vec3& cameraPosition,
+                                    const RenderSettings& settings) {
     GlApi& gl = *gl_;
-    meshProgram_.Use();
-    gl.UniformMatrix4fv(meshProgram_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m);
-    gl.Uniform3f(meshProgram_.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y, cameraPosition.z);
-    gl.Uniform3f(meshProgram_.Uniform("uToLight"), light_.toLight.x, light_.toLight.y, light_.toLight.z);
-    gl.Uniform3f(meshProgram_.Uniform("uLightColor"), light_.color.r, light_.color.g, light_.color.b);
-    gl.Uniform1f(meshProgram_.Uniform("uLightIntensity"), light_.intensity);
-    gl.Uniform1f(meshProgram_.Uniform("uAmbient"), light_.ambient);
-    gl.Uniform3f(meshProgram_.Uniform("uFogColor"), settings.fog.r, settings.fog.g, settings.fog.b);
-    gl.Uniform2f(meshProgram_.Uniform("uFogRange"), settings.fogStart, settings.fogEnd);
+    for (size_t i = 0; i < meshPrograms_.size(); ++i) {
+        const MeshUniforms& u = meshUniforms_[i];
+        meshPrograms_[i].Use();
+        gl.UniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
+        gl.Uniform3f(u.cameraPosition, cameraPosition.x, cameraPosition.y, cameraPosition.z);
+        gl.Uniform3f(u.toLight, light_.toLight.x, light_.toLight.y, light_.toLight.z);
+        gl.Uniform3f(u.lightColor, light_.color.r, light_.color.g, light_.color.b);
+        gl.Uniform1f(u.lightIntensity, light_.intensity);
+        gl.Uniform1f(u.ambient, light_.ambient);
+        gl.Uniform3f(u.fogColor, settings.fog.r, settings.fog.g, settings.fog.b);
+        gl.Uniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
+    }
+}
+
+const ShaderProgram& SceneRenderer::MeshProgram(int pattern) const {
+    return meshPrograms_[static_cast<size_t>(pattern >= 0 && pattern < kPatternCount ? pattern : 0)];
 }
 
 void SceneRenderer::DrawOpaque() {
     GlApi& gl = *gl_;
     gl.Enable(GL_CULL_FACE);
-    // Opaque: one instanced call per run of the same shape.
+    // Opaque: one instanced call per run of the same shape and pattern.
     size_t first = 0;
     while (first < opaque_.size()) {
         size_t last = first;
-        while (last < opaque_.size() && opaque_[last].shape == opaque_[first].shape) ++last;
+        while (last < opaque_.size() && opaque_[last].shape == opaque_[first].shape &&
+               opaque_[last].pattern == opaque_[first].pattern)
+            ++last;
+        MeshProgram(opaque_[first].pattern).Use();
         const GpuMesh& mesh = meshes_[static_cast<size_t>(opaque_[first].shape)];
         gl.BindVertexArray(mesh.vertexArray);
         BindInstanceAttributes(first * sizeof(Instance));
@@ -319,6 +341,7 @@ void SceneRenderer::DrawTransparent() {
         gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         gl.DepthMask(GL_FALSE);
         for (size_t i = 0; i < transparent_.size(); ++i) {
+            MeshProgram(transparent_[i].pattern).Use();
             const GpuMesh& mesh = meshes_[static_cast<size_t>(transparent_[i].shape)];
             gl.BindVertexArray(mesh.vertexArray);
             BindInstanceAttributes((opaque_.size() + i) * sizeof(Instance));

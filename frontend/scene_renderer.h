@@ -45,7 +45,8 @@ private:
         GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
     };
-    // One mesh as the shader reads it: affine rows, colours, UV scale and offset, pattern and unlit.
+    // One mesh as the shader reads it: affine rows, colours, UV scale and offset, and in params[1]
+    // whether it is unlit (the pattern is the program's, see Queued).
     struct Instance {
         float rows[12];
         float color[4];
@@ -57,6 +58,12 @@ private:
         Instance instance;
         float distance;
         int shape;
+        int pattern;  // a SurfacePattern: which mesh program draws it
+    };
+    // Where a mesh program keeps the frame's camera, light and fog.
+    struct MeshUniforms {
+        GLint viewProjection = -1, cameraPosition = -1, toLight = -1, lightColor = -1, lightIntensity = -1,
+              ambient = -1, fogColor = -1, fogRange = -1;
     };
     struct LightValues {
         Vec3 toLight;
@@ -69,9 +76,12 @@ private:
     // Viewport, clear to the fog colour, and the depth, culling and blend state both passes start from.
     void BeginPass(int bottom, int width, int height, const Color& clear);
     void BindInstanceAttributes(size_t byteOffset);
-    // Fills the instance buffer: opaque by shape then near to far, see-through far to near, shadows.
+    // Fills the instance buffer: opaque by shape, pattern, then near to far; see-through far to near; shadows.
     bool Upload();
-    void UseMeshProgram(const Mat4& viewProjection, const Vec3& cameraPosition, const RenderSettings& settings);
+    // Sets the frame's camera, light and fog on every mesh program.
+    void SetMeshUniforms(const Mat4& viewProjection, const Vec3& cameraPosition, const RenderSettings& settings);
+    // The program that draws a pattern (a SurfacePattern's value; Plain for one out of range).
+    const ShaderProgram& MeshProgram(int pattern) const;
     void DrawOpaque();
     void DrawTransparent();
     void DrawShadows(const Mat4& viewProjection);
@@ -80,7 +90,10 @@ private:
     void CollectFilm(const FilmPicture& picture, const Frustum& frustum);
 
     GlApi* gl_ = nullptr;
-    ShaderProgram meshProgram_, skyProgram_, shadowProgram_;
+    static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Dashes) + 1;
+    std::array<ShaderProgram, kPatternCount> meshPrograms_;  // by SurfacePattern
+    std::array<MeshUniforms, kPatternCount> meshUniforms_;
+    ShaderProgram skyProgram_, shadowProgram_;
     std::array<GpuMesh, kShapeCount> meshes_{};
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;  // bytes

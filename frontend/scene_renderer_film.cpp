@@ -50,10 +50,10 @@ void SceneRenderer::CollectFilm(const FilmPicture& picture, const Frustum& frust
         q.instance.uvTransform[1] = mesh.textureScale.y;
         q.instance.uvTransform[2] = mesh.textureOffset.x;
         q.instance.uvTransform[3] = mesh.textureOffset.y;
-        q.instance.params[0] = static_cast<float>(mesh.pattern);
         q.instance.params[1] = mesh.unlit ? 1.0f : 0.0f;
         q.distance = Distance(mesh.position, view.cameraPosition);
         q.shape = static_cast<int>(mesh.shape);
+        q.pattern = static_cast<int>(mesh.pattern);
         (mesh.color.a < 0.999f ? transparent_ : opaque_).push_back(q);
     }
 }
@@ -79,15 +79,12 @@ void SceneRenderer::DrawFilm(const FilmPicture& picture, int width, int height) 
 
     CollectFilm(picture, Frustum(viewProjection));
     if (Upload()) {
-        UseMeshProgram(viewProjection, view.cameraPosition, settings);
+        SetMeshUniforms(viewProjection, view.cameraPosition, settings);
         DrawOpaque();
     }
     DrawSky(view.cameraRotation, fov, aspect, settings);
     DrawShadows(viewProjection);
-    if (!transparent_.empty()) {
-        UseMeshProgram(viewProjection, view.cameraPosition, settings);
-        DrawTransparent();
-    }
+    if (!transparent_.empty()) DrawTransparent();
     stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
     outlines_.Draw(picture.volumes, viewProjection, width, height);
 

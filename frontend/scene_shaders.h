@@ -37,7 +37,7 @@ uniform vec2 uFogRange;
 out vec2 vUv;
 out vec3 vLit;           // the surface colour lit and fogged: what shows off the pattern
 out vec3 vPatternStep;   // what the pattern adds where it shows: its colour's lit difference, times its alpha
-flat out vec2 vPatternAlpha;  // pattern number, surface alpha
+flat out float vAlpha;
 void main() {
     mat3 linear = transpose(mat3(iRow0.xyz, iRow1.xyz, iRow2.xyz));
     vec3 translation = vec3(iRow0.w, iRow1.w, iRow2.w);
@@ -64,35 +64,54 @@ void main() {
     }
     vLit = iColor.rgb * light + fog;
     vPatternStep = (iPatternColor.rgb - iColor.rgb) * iPatternColor.a * light;
-    vPatternAlpha = vec2(iParams.x, iColor.a);
+    vAlpha = iColor.a;
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+// The fragment shader comes in one program per surface pattern: a software rasterizer runs
+// every branch of a shader for every pixel, so one shader that chose its pattern by a value
+// paid for all four patterns on every pixel, plain road and ground included. A plain surface
+// reads neither the UV nor the pattern colour, and the linker drops them from its varyings.
+inline constexpr const char* kPlainMeshFragment = R"(#version 330 core
+in vec3 vLit;
+flat in float vAlpha;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vLit, vAlpha);
+}
+)";
+
+// A patterned surface: this source followed by one of the masks below (the pattern's 0..1
+// coverage of a point of the UV plane).
+inline constexpr const char* kPatternedMeshFragment = R"(#version 330 core
 in vec2 vUv;
 in vec3 vLit;
 in vec3 vPatternStep;
-flat in vec2 vPatternAlpha;
+flat in float vAlpha;
 out vec4 fragColor;
 
 float Inside(float x, float lo, float hi) { return step(lo, x) * step(x, hi); }
-
-float PatternMask(int pattern, vec2 uv) {
-    vec2 cell = fract(uv);
-    if (pattern == 1) return step(cell.x, 0.5);                                   // stripes across u
-    if (pattern == 2) return Inside(cell.x, 0.2, 0.8) * Inside(cell.y, 0.25, 0.75); // one window per cell
-    if (pattern == 3) return mod(floor(uv.x) + floor(uv.y), 2.0);                  // checker
-    if (pattern == 4) return Inside(cell.x, 0.47, 0.53) * step(cell.y, 0.5);       // centre dashes along v
-    return 0.0;
-}
+float PatternMask(vec2 uv);
 
 void main() {
-    int pattern = int(vPatternAlpha.x + 0.5);
-    float mask = pattern == 0 ? 0.0 : PatternMask(pattern, vUv);
-    fragColor = vec4(vLit + mask * vPatternStep, vPatternAlpha.y);
+    fragColor = vec4(vLit + PatternMask(vUv) * vPatternStep, vAlpha);
 }
 )";
+
+// Indexed by SurfacePattern less one (Plain has no mask).
+inline constexpr const char* kPatternMasks[] = {
+    // Stripes across u.
+    "float PatternMask(vec2 uv) { return step(fract(uv).x, 0.5); }\n",
+    // One window per cell.
+    "float PatternMask(vec2 uv) { vec2 cell = fract(uv);"
+    " return Inside(cell.x, 0.2, 0.8) * Inside(cell.y, 0.25, 0.75); }\n",
+    // Checker.
+    "float PatternMask(vec2 uv) { return mod(floor(uv.x) + floor(uv.y), 2.0); }\n",
+    // Centre dashes along v.
+    "float PatternMask(vec2 uv) { vec2 cell = fract(uv); return Inside(cell.x, 0.47, 0.53) * step(cell.y, 0.5); }\n",
+};
+inline constexpr int kPatternCount = 1 + static_cast<int>(sizeof kPatternMasks / sizeof kPatternMasks[0]);
 
 // The sky is a band across the screen from uBottom up: lower down it would only be the fog
 // colour the screen was cleared to, and a software rasterizer pays for every pixel a shape

@@ -1,6 +1,6 @@
 #pragma once
-// A linked GLSL program (version 330 core) with its uniform locations looked
-// up by name once.
+// A linked GLSL program (version 330 core). Uniform locations are asked of the
+// driver by name on each call: what is set many times a frame keeps them.
 
 #include <string>
 #include <utility>
