@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frontend/replay_controls.h"
+#include "tests/window/display_test.h"
 #include "tests/window/virtual_display.h"
 
 namespace qv {
@@ -24,21 +25,9 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-class WindowReplayViewerTest : public ::testing::Test {
+class WindowReplayViewerTest : public test::DisplayTest {
 protected:
-    void SetUp() override {
-        const std::string xvfb = test::FindOnPath("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); the viewer test did not run";
-        char pattern[] = "/tmp/quorvane-viewer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string error;
-        ASSERT_TRUE(display_.Start(xvfb, dir_ + "/xvfb.log", error)) << error;
-    }
-    void TearDown() override {
-        display_.Stop();
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-    }
+    WindowReplayViewerTest() : DisplayTest("the viewer test", "viewer") {}
 
     // Runs the game (stdout and stderr into one log); its exit code, -1 when it had to be killed.
     int Run(const std::vector<std::string>& args, const std::string& log, bool window) {
@@ -69,9 +58,6 @@ protected:
         }
         return found;
     }
-
-    std::string dir_;
-    test::VirtualDisplay display_;
 };
 
 // A press and release on the seek bar this far along it, at a viewer time in seconds.

@@ -14,6 +14,7 @@
 #include "frontend/gl_window.h"
 #include "frontend/screenshot.h"
 #include "platform/world.h"
+#include "tests/window/display_test.h"
 #include "tests/window/virtual_display.h"
 
 namespace qv {
@@ -27,16 +28,14 @@ struct PatternCase {
     bool bandsUpright;  // the colour changes across the picture, hardly ever down it
 };
 
-class WindowScenePatternsTest : public ::testing::Test {
+class WindowScenePatternsTest : public test::DisplayTest {
 protected:
+    WindowScenePatternsTest() : DisplayTest("the pattern test", "patterns") {}
+
     void SetUp() override {
-        const std::string xvfb = test::FindOnPath("Xvfb");
-        if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); the pattern test did not run";
-        char folder[] = "/tmp/quorvane-patterns-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(display_.Start(xvfb, dir_ + "/xvfb.log", error)) << error;
         setenv("DISPLAY", display_.name().c_str(), 1);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         window_ = std::make_unique<GlWindow>();
@@ -48,8 +47,7 @@ protected:
         // The window goes before its display, or Xlib ends the process.
         drawing_.reset();
         window_.reset();
-        display_.Stop();
-        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+        DisplayTest::TearDown();
     }
 
     // A wall across the default view, black with the pattern in white, unlit so the colours stay
@@ -85,8 +83,6 @@ protected:
         return {static_cast<double>(whites) / pixels, across + down ? static_cast<double>(down) / (across + down) : 0};
     }
 
-    std::string dir_;
-    test::VirtualDisplay display_;
     std::unique_ptr<GlWindow> window_;
     std::unique_ptr<Drawing> drawing_;
 };

@@ -30,16 +30,15 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "tests/window/display_test.h"
 #include "tests/window/virtual_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using qv::test::Clock;
-using qv::test::FindOnPath;
 using qv::test::ReadFile;
 using qv::test::Spawn;
-using qv::test::VirtualDisplay;
 using qv::test::WaitFor;
 
 constexpr int kWidth = 1280;
@@ -93,21 +92,9 @@ double Share(const Picture& p, double x0, double y0, double x1, double y1, const
     return total ? double(hits) / total : 0;
 }
 
-class WindowModeTest : public ::testing::Test {
+class WindowModeTest : public qv::test::DisplayTest {
 protected:
-    void SetUp() override {
-        xvfb_ = FindOnPath("Xvfb");
-        if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb); the window test did not run";
-        char pattern[] = "/tmp/quorvane-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        std::string error;
-        ASSERT_TRUE(display_.Start(xvfb_, dir_ + "/xvfb.log", error)) << error;
-    }
-    void TearDown() override {
-        display_.Stop();
-        if (!dir_.empty() && !HasFailure()) fs::remove_all(dir_);
-    }
+    WindowModeTest() : DisplayTest("the window test", "window") {}
 
     // Runs the game in window mode; returns its exit code (-1: killed after the time limit).
     int RunGame(const std::vector<std::string>& extraArgs, std::chrono::seconds limit = std::chrono::seconds(120)) {
@@ -119,8 +106,6 @@ protected:
         return WaitFor(pid, limit);
     }
 
-    std::string xvfb_, dir_;
-    VirtualDisplay display_;
 };
 
 TEST_F(WindowModeTest, ScriptedSwipeAndScreenshotShowTheRoadAndTheRunner) {
