@@ -13,18 +13,23 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
+// The run scene played by the autopilot for this many frames.
+void PlayRun(World& world, int frames, bool recording) {
+    if (recording) world.flightRecorder().Enable();
+    SetUpGame(world);
+    world.LoadSceneNow(kGamePlayScene);
+    Autopilot autopilot;
+    autopilot.Attach(world, 1);
+    for (int frame = 0; frame < frames; ++frame) {
+        autopilot.Think();
+        world.Frame(kFrame);
+    }
+}
+
 void BM_Run60sWithTheRecorder(benchmark::State& state) {
     for (auto _ : state) {
         World world(1);
-        if (state.range(0)) world.flightRecorder().Enable();
-        SetUpGame(world);
-        world.LoadSceneNow(kGamePlayScene);
-        Autopilot autopilot;
-        autopilot.Attach(world, 1);
-        for (int frame = 0; frame < 60 * 60; ++frame) {
-            autopilot.Think();
-            world.Frame(kFrame);
-        }
+        PlayRun(world, 60 * 60, state.range(0) != 0);
         benchmark::DoNotOptimize(world.flightRecorder().frameCount());
     }
 }
@@ -41,15 +46,7 @@ BENCHMARK(BM_EnableTheRecorder)->Unit(benchmark::kMillisecond);
 
 void BM_FilmPicture(benchmark::State& state) {
     World world(1);
-    world.flightRecorder().Enable();
-    SetUpGame(world);
-    world.LoadSceneNow(kGamePlayScene);
-    Autopilot autopilot;
-    autopilot.Attach(world, 1);
-    for (int frame = 0; frame < 20 * 60; ++frame) {
-        autopilot.Think();
-        world.Frame(kFrame);
-    }
+    PlayRun(world, 20 * 60, true);
     FlightRecorder& recorder = world.flightRecorder();
     const Collider* any = world.physics().colliders().empty() ? nullptr : world.physics().colliders().front();
     if (!any) {

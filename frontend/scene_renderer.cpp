@@ -152,17 +152,7 @@ void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frus
             light_.ambient = light->ambient;
             haveLight = true;
         }
-        if (shadow) {
-            Instance s{};
-            float height = std::max(position.y - shadow->groundHeight, 0.0f);
-            s.rows[0] = position.x;
-            s.rows[1] = shadow->groundHeight + 0.02f;
-            s.rows[2] = position.z;
-            s.rows[3] = shadow->radius;
-            // Lifted off the ground, the shadow fades but never quite goes.
-            s.color[3] = 0.55f * std::clamp(1.0f - height / 8.0f, 0.25f, 1.0f);
-            shadows_.push_back(s);
-        }
+        if (shadow) QueueShadow(position, shadow->groundHeight, shadow->radius);
         if (!mesh || !mesh->visible) return;
         if (!everyLayer && !camera->Draws(DrawnLayer(object))) return;
         Vec3 scale = t.lossyScale();
@@ -171,23 +161,44 @@ void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frus
             ++stats_.culled;
             return;
         }
-        Mat4 model = ModelMatrix(position, t.rotation(), scale);
-        Queued q{};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 4; ++column) q.instance.rows[row * 4 + column] = model.at(row, column);
-        CopyColor(q.instance.color, mesh->color);
-        CopyColor(q.instance.patternColor, mesh->patternColor);
-        q.instance.uvTransform[0] = mesh->textureScale.x;
-        q.instance.uvTransform[1] = mesh->textureScale.y;
-        q.instance.uvTransform[2] = mesh->textureOffset.x;
-        q.instance.uvTransform[3] = mesh->textureOffset.y;
-        q.instance.params[1] = mesh->unlit ? 1.0f : 0.0f;
-        q.distance = Distance(position, cameraPosition);
-        q.shape = static_cast<int>(mesh->shape);
-        q.pattern = static_cast<int>(mesh->pattern);
-        (mesh->color.a < 0.999f ? transparent_ : opaque_).push_back(q);
+        QueueMesh(*mesh, position, t.rotation(), scale, cameraPosition);
     });
     if (!haveLight) light_ = LightValues{Normalized(-Vec3{-0.3f, -1.0f, 0.4f}), Color{1, 1, 1, 1}, 1, 0.45f};
+}
+
+template <class MeshLook>
+void SceneRenderer::QueueMesh(const MeshLook& look, const Vec3& position, const Quat& rotation, const Vec3& scale,
+                              const Vec3& cameraPosition) {
+    const Mat4 model = ModelMatrix(position, rotation, scale);
+    Queued q{};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) q.instance.rows[row * 4 + column] = model.at(row, column);
+    CopyColor(q.instance.color, look.color);
+    CopyColor(q.instance.patternColor, look.patternColor);
+    q.instance.uvTransform[0] = look.textureScale.x;
+    q.instance.uvTransform[1] = look.textureScale.y;
+    q.instance.uvTransform[2] = look.textureOffset.x;
+    q.instance.uvTransform[3] = look.textureOffset.y;
+    q.instance.params[1] = look.unlit ? 1.0f : 0.0f;
+    q.distance = Distance(position, cameraPosition);
+    q.shape = static_cast<int>(look.shape);
+    q.pattern = static_cast<int>(look.pattern);
+    (look.color.a < 0.999f ? transparent_ : opaque_).push_back(q);
+}
+
+// The film's meshes are queued from scene_renderer_film.cpp.
+template void SceneRenderer::QueueMesh(const FilmMesh&, const Vec3&, const Quat&, const Vec3&, const Vec3&);
+
+void SceneRenderer::QueueShadow(const Vec3& position, float groundHeight, float radius) {
+    Instance s{};
+    const float height = std::max(position.y - groundHeight, 0.0f);
+    s.rows[0] = position.x;
+    s.rows[1] = groundHeight + 0.02f;
+    s.rows[2] = position.z;
+    s.rows[3] = radius;
+    // Lifted off the ground, the shadow fades but never quite goes.
+    s.color[3] = 0.55f * std::clamp(1.0f - height / 8.0f, 0.25f, 1.0f);
+    shadows_.push_back(s);
 }
 
 void SceneRenderer::BindInstanceAttributes(size_t byteOffset) {

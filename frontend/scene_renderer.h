@@ -88,6 +88,13 @@ private:
     void DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings);
     // Queues a recorded frame's meshes, shadows and light as Collect queues the world's.
     void CollectFilm(const FilmPicture& picture, const Frustum& frustum);
+    // Queues one mesh at its world placement. The live world's MeshRenderer and the film's
+    // FilmMesh carry the same look; made for those two in scene_renderer.cpp.
+    template <class MeshLook>
+    void QueueMesh(const MeshLook& look, const Vec3& position, const Quat& rotation, const Vec3& scale,
+                   const Vec3& cameraPosition);
+    // Queues a blob shadow on the ground under position; it fades as what casts it rises.
+    void QueueShadow(const Vec3& position, float groundHeight, float radius);
 
     GlApi* gl_ = nullptr;
     static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Dashes) + 1;

@@ -8,53 +8,19 @@
 
 namespace qv {
 
-namespace {
-
-void CopyColor(float* out, const Color& c) {
-    out[0] = c.r;
-    out[1] = c.g;
-    out[2] = c.b;
-    out[3] = c.a;
-}
-
-}  // namespace
-
 void SceneRenderer::CollectFilm(const FilmPicture& picture, const Frustum& frustum) {
     opaque_.clear();
     transparent_.clear();
     shadows_.clear();
     const FilmView& view = picture.view;
     light_ = LightValues{Normalized(-view.lightDirection), view.lightColor, view.lightIntensity, view.lightAmbient};
-    for (const FilmShadow& shadow : picture.shadows) {
-        Instance s{};
-        const float height = std::max(shadow.position.y - shadow.groundHeight, 0.0f);
-        s.rows[0] = shadow.position.x;
-        s.rows[1] = shadow.groundHeight + 0.02f;
-        s.rows[2] = shadow.position.z;
-        s.rows[3] = shadow.radius;
-        s.color[3] = 0.55f * std::clamp(1.0f - height / 8.0f, 0.25f, 1.0f);
-        shadows_.push_back(s);
-    }
+    for (const FilmShadow& shadow : picture.shadows) QueueShadow(shadow.position, shadow.groundHeight, shadow.radius);
     for (const FilmMesh& mesh : picture.meshes) {
         if (!frustum.Intersects(mesh.position, 0.5f * Length(mesh.scale))) {
             ++stats_.culled;
             continue;
         }
-        const Mat4 model = ModelMatrix(mesh.position, mesh.rotation, mesh.scale);
-        Queued q{};
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 4; ++column) q.instance.rows[row * 4 + column] = model.at(row, column);
-        CopyColor(q.instance.color, mesh.color);
-        CopyColor(q.instance.patternColor, mesh.patternColor);
-        q.instance.uvTransform[0] = mesh.textureScale.x;
-        q.instance.uvTransform[1] = mesh.textureScale.y;
-        q.instance.uvTransform[2] = mesh.textureOffset.x;
-        q.instance.uvTransform[3] = mesh.textureOffset.y;
-        q.instance.params[1] = mesh.unlit ? 1.0f : 0.0f;
-        q.distance = Distance(mesh.position, view.cameraPosition);
-        q.shape = static_cast<int>(mesh.shape);
-        q.pattern = static_cast<int>(mesh.pattern);
-        (mesh.color.a < 0.999f ? transparent_ : opaque_).push_back(q);
+        QueueMesh(mesh, mesh.position, mesh.rotation, mesh.scale, view.cameraPosition);
     }
 }
 

@@ -23,6 +23,24 @@ int ChunkChanges() {
     return generator ? generator->chunksLaid + generator->chunksRemoved : -1;
 }
 
+// The run scene as the autopilot plays it, with the flight recorder on when a window would have it.
+struct AutopilotedRun {
+    explicit AutopilotedRun(bool recording = false) {
+        if (recording) world.flightRecorder().Enable();
+        SetUpGame(world);
+        world.LoadSceneNow(kGamePlayScene);
+        autopilot.Attach(world, 1);
+    }
+    void Play(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            autopilot.Think();
+            world.Frame(kFrame);
+        }
+    }
+    World world{1};
+    Autopilot autopilot;
+};
+
 // Seen from outside, so the compiler cannot leave the allocations out.
 void* volatile escaped = nullptr;
 
@@ -45,17 +63,10 @@ TEST(AllocationHook, CountsWhatIsAllocatedWhileCounting) {
 class FrameAllocations : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
-    World world(1);
-    if (GetParam()) world.flightRecorder().Enable();
-    SetUpGame(world);
-    world.LoadSceneNow(kGamePlayScene);
-    Autopilot autopilot;
-    autopilot.Attach(world, 1);
+    AutopilotedRun run(GetParam());
+    World& world = run.world;
     // Warm-up: the lists a frame uses grow to the sizes a run needs.
-    for (int frame = 0; frame < 30 * 60; ++frame) {
-        autopilot.Think();
-        world.Frame(kFrame);
-    }
+    run.Play(30 * 60);
     ASSERT_GT(ChunkChanges(), 0) << "the run scene lays chunks";
 
     // A new chunk starts up in the frame after it was laid, so that frame
@@ -68,8 +79,7 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
         const int before = ChunkChanges();
         const uint64_t madeBefore = world.objectsMade();
         test::StartCountingAllocations();
-        autopilot.Think();
-        world.Frame(kFrame);
+        run.Play(1);
         const uint64_t made = test::StopCountingAllocations();
         ++framesRun;
         const bool changed = ChunkChanges() != before;
@@ -141,24 +151,14 @@ TEST(ChunkAllocations, InASteadyRunAChunkLaidAndRemovedAllocatesAtMostTen) {
 #if defined(QV_SANITIZER_BUILD)
     GTEST_SKIP() << "the sanitizer's allocator allocates for itself";
 #endif
-    World world(1);
-    SetUpGame(world);
-    world.LoadSceneNow(kGamePlayScene);
-    Autopilot autopilot;
-    autopilot.Attach(world, 1);
-    for (int frame = 0; frame < 30 * 60; ++frame) {
-        autopilot.Think();
-        world.Frame(kFrame);
-    }
+    AutopilotedRun run;
+    run.Play(30 * 60);
     const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
     ASSERT_NE(generator, nullptr);
     const int laidBefore = generator->chunksLaid, removedBefore = generator->chunksRemoved;
 
     test::StartCountingAllocations();
-    for (int frame = 0; frame < 60 * 60; ++frame) {
-        autopilot.Think();
-        world.Frame(kFrame);
-    }
+    run.Play(60 * 60);
     const uint64_t allocations = test::StopCountingAllocations();
     const int laid = generator->chunksLaid - laidBefore, removed = generator->chunksRemoved - removedBefore;
     ASSERT_GE(laid, 50) << "the runner ran on";
