@@ -180,7 +180,7 @@ bool Autopilot::AnswerRunScreens() {
         offerAnsweredAt_ = -1;
         runStartedAt_ = now;
     }
-    const LossReplayUI* lossReplay = LossReplayUI::instance.get();
+    const LossReplayUI* lossReplay = LossReplayUI::instance(*world_).get();
     if (lossReplay && lossReplay->isOpen()) {
         // Watched for as long as a whole film plays, whatever was recorded: the autopilot's
         // presses must not depend on the recorder, which only a window turns on.

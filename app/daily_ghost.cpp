@@ -37,8 +37,8 @@ bool SimulateGhostPath(const ReplayData& replay, std::vector<GhostPlacement>& pa
     if (start < 0 || start >= replay.frames) return Fail(error, "daily run's start frame is outside the replay");
     path.clear();
     SimulateReplay(replay, false, [&](World& world, int64_t frame) {
-        const DailyRun* daily = DailyRun::Current();
-        const PlayerModel* runner = PlayerModel::instance.get();
+        const DailyRun* daily = DailyRun::Current(world);
+        const PlayerModel* runner = PlayerModel::instance(world).get();
         if (frame < start || !daily || !runner) return;
         const Transform& placed = runner->transform();
         path.push_back({world.time().time() - daily->startGameSeconds, placed.position(), placed.rotation()});
@@ -65,7 +65,7 @@ void DailyGhost::BeginRun(World& world, const std::filesystem::path& bestReplay,
     path_.clear();
     // A path still coming for an earlier run is of no use now (the child is killed).
     child_.reset();
-    const DailyRun* daily = DailyRun::Current();
+    const DailyRun* daily = DailyRun::Current(world);
     run_ = daily ? daily->runsBegun : 0;
     std::error_code status;
     if (!daily || !std::filesystem::is_regular_file(bestReplay, status)) return;
@@ -97,7 +97,7 @@ void DailyGhost::TakePath(World& world) {
 }
 
 void DailyGhost::AfterFrame(World& world) {
-    const DailyRun* daily = DailyRun::Current();
+    const DailyRun* daily = DailyRun::Current(world);
     if (!daily || daily->runsBegun != run_) {
         // Its run is over (the scene that held the ghost went with it): nothing more to race.
         parts_.clear();
@@ -111,7 +111,7 @@ void DailyGhost::AfterFrame(World& world) {
 }
 
 void DailyGhost::MakeBody(World& world) {
-    const PlayerModel* model = PlayerModel::instance.get();
+    const PlayerModel* model = PlayerModel::instance(world).get();
     GameObject* body = model ? model->chosenModel() : nullptr;
     if (!body) return;
     auto copy = [&](auto& self, GameObject& source) -> void {
@@ -135,8 +135,8 @@ void DailyGhost::MakeBody(World& world) {
 }
 
 void DailyGhost::Place(World& world) {
-    const DailyRun* daily = DailyRun::Current();
-    const PlayerModel* model = PlayerModel::instance.get();
+    const DailyRun* daily = DailyRun::Current(world);
+    const PlayerModel* model = PlayerModel::instance(world).get();
     if (!daily || !model) return;
     const GhostPlacement at = GhostPlacementAt(path_, world.time().time() - daily->startGameSeconds);
     // The ghost strikes the player's pose: each part where it sits on the player's body,

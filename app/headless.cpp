@@ -31,8 +31,8 @@ std::string RunsJson(const std::vector<FinishedRun>& runs) {
 
 }  // namespace
 
-void WatchFrame(const World&, RunFigures& figures) {
-    if (const PlayerMovement* runner = PlayerMovement::instance.get()) {
+void WatchFrame(const World& world, RunFigures& figures) {
+    if (const PlayerMovement* runner = PlayerMovement::instance(world).get()) {
         const Vec3 position = runner->transform().position();
         figures.maxDistanceFromOrigin = std::max(figures.maxDistanceFromOrigin, Length(position));
         const float parts[3] = {position.x, position.y, position.z};
@@ -41,11 +41,11 @@ void WatchFrame(const World&, RunFigures& figures) {
         for (unsigned char byte : bytes) figures.pathHash = (figures.pathHash ^ byte) * 1099511628211ull;
     }
     // A game-over panel not seen before ends a run: what it showed, and whether the run was revived.
-    GameOverUI* panel = GameOverUI::instance.get();
+    GameOverUI* panel = GameOverUI::instance(world).get();
     if (!panel || !panel->gameOverShown() || figures.gameOverSeen == panel) return;
     figures.gameOverSeen = panel;
     FinishedRun run;
-    if (const PlayScore* score = PlayScore::instance.get()) {
+    if (const PlayScore* score = PlayScore::instance(world).get()) {
         run.score = static_cast<double>(score->score);
         run.coins = score->coinsCollected;
     }
@@ -71,7 +71,7 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     report.AddRaw("runs", RunsJson(figures.runs));
     report.Add("ghost_frames", figures.ghostFrames);
     report.Add("ghost_largest_gap", static_cast<double>(figures.ghostLargestGap));
-    const DailyRun* daily = DailyRun::Current();
+    const DailyRun* daily = DailyRun::Current(world);
     report.Add("daily", daily ? daily->date : std::string());
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));

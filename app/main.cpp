@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
             }
             verifier->Poll(world);
         }
-        if (const qv::DailyRun* daily = qv::DailyRun::Current()) {
+        if (const qv::DailyRun* daily = qv::DailyRun::Current(world)) {
             // The frame just run is the first of a daily run built in it (or before the loop).
             if (daily->runsBegun != dailyRunsSeen) {
                 dailyRunsSeen = daily->runsBegun;

@@ -110,7 +110,7 @@ nlohmann::json ReplayResults(World& world, const RunFigures& figures) {
     // The report reads the top-score table, whose keeper is made on first use: made first here,
     // the hash covers the same objects as the report's.
     HighScoreManager::_instance(world);
-    const PlayScore* score = PlayScore::instance.get();
+    const PlayScore* score = PlayScore::instance(world).get();
     const float points = score ? score->score : 0.0f;
     return {
         {"score", points},

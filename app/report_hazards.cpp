@@ -16,12 +16,12 @@
 namespace qv {
 
 void AddHazardFields(World& world, JsonFields& fields) {
-    const PlayScore* score = PlayScore::instance.get();
-    const PlayerMovement* runner = PlayerMovement::instance.get();
-    const HazardTally* tally = HazardTally::instance.get();
-    const ObstacleHandler* pacing = ObstacleHandler::instance.get();
-    const PickupHandler* pickups = PickupHandler::instance.get();
-    const CityMarkers* cities = CityMarkers::instance.get();
+    const PlayScore* score = PlayScore::instance(world).get();
+    const PlayerMovement* runner = PlayerMovement::instance(world).get();
+    const HazardTally* tally = HazardTally::instance(world).get();
+    const ObstacleHandler* pacing = ObstacleHandler::instance(world).get();
+    const PickupHandler* pickups = PickupHandler::instance(world).get();
+    const CityMarkers* cities = CityMarkers::instance(world).get();
 
     fields.Add("coins", score ? score->coinsCollected : 0);
     fields.Add("lives_left", runner ? runner->livesRemaining() : static_cast<int>(world.store().GetInt(key::kLives)));

@@ -31,7 +31,7 @@ RunReplays::RunReplays(World& world, const InputRecorder& recorder, nlohmann::js
       folder_(std::move(saveDir) / kReplayFolder) {}
 
 void RunReplays::AfterFrame(const RunFigures& figures) {
-    PlayerMovement* runner = PlayerMovement::instance.get();
+    PlayerMovement* runner = PlayerMovement::instance(world_).get();
     if (runner && runner_.get() != runner) {
         runner_ = runner;
         ++run_;
@@ -77,7 +77,7 @@ void RunReplays::LinkNewEntry(const std::string& fileName) {
     // The entry went in below every equal score: the first rank that differs from before.
     size_t rank = 0;
     while (rank < table.size() && rank < tableAtStart_.size() && table[rank] == tableAtStart_[rank]) ++rank;
-    const PlayScore* score = PlayScore::instance.get();
+    const PlayScore* score = PlayScore::instance(world_).get();
     if (rank >= table.size() || !score || table[rank] != RunRewards::ShownScore(score->score)) return;
     std::vector<std::string> links = TopScoreLinks(store);
     links.insert(links.begin() + static_cast<long>(rank), fileName);

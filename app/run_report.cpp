@@ -40,13 +40,13 @@ const char* Result(const ChunkSpawnTest* track, const PlayerMovement* runner) {
 }  // namespace
 
 void AddRunFields(World& world, JsonFields& fields) {
-    const ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
-    const PlayScore* score = PlayScore::instance.get();
-    const PlayerMovement* runner = PlayerMovement::instance.get();
+    const ChunkSpawnTest* track = ChunkSpawnTest::instance(world).get();
+    const PlayScore* score = PlayScore::instance(world).get();
+    const PlayerMovement* runner = PlayerMovement::instance(world).get();
 
     fields.Add("score", score ? static_cast<double>(score->score) : 0.0);
     // A scene runs one of the two generators; the pooled one counts deactivations as removals.
-    const ChunkSpawner* pooled = track ? nullptr : ChunkSpawner::instance.get();
+    const ChunkSpawner* pooled = track ? nullptr : ChunkSpawner::instance(world).get();
     fields.Add("chunks_laid", track ? track->chunksLaid : pooled ? pooled->chunksLaid : 0);
     fields.Add("chunks_removed", track ? track->chunksRemoved : pooled ? pooled->chunksDeleted : 0);
     fields.Add("max_chunks_in_play", track ? track->maxChunksInPlay : 0);
@@ -68,7 +68,7 @@ void AddProgressFields(World& world, JsonFields& fields) {
     for (const Scores& entry : HighScoreManager::_instance(world).GetHighScore())
         table.push_back({{"rank", rank++}, {"name", entry.name}, {"score", entry.score}});
     fields.AddRaw("top_scores", table.dump());
-    const auto* gameService = dynamic_cast<const ScriptedGameService*>(GameService::instance.get());
+    const auto* gameService = dynamic_cast<const ScriptedGameService*>(GameService::instance(world).get());
     fields.Add("sign_in_requests", gameService ? gameService->signInRequests : 0);
 }
 

@@ -47,7 +47,7 @@ void ScoreVerifier::Poll(World& world) {
         // Nothing links to a replay: nothing to mark, so no check.
         if (!Links(world.store()).empty()) Start(world);
     }
-    TopScoreMarks* panel = TopScoreMarks::instance.get();
+    TopScoreMarks* panel = TopScoreMarks::instance(world).get();
     if (panel && (changed_ || shownOn_.get() != panel)) {
         panel->SetVerified(verified_);
         shownOn_ = panel;

@@ -8,9 +8,9 @@
 namespace qv {
 
 void AudioManager::OnCreate() {
-    if (!audioManagerInstance) {
-        audioManagerInstance = this;
-    } else if (audioManagerInstance.get() != this) {
+    if (!audioManagerInstance(world())) {
+        InstancesOf(world()).Set<AudioManager>(this);
+    } else if (audioManagerInstance(world()).get() != this) {
         // A later load of the menu scene: the first library and what it plays carry on.
         world().Destroy(gameObject());
         return;

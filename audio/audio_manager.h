@@ -9,6 +9,7 @@
 
 #include "audio/sound.h"
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -17,7 +18,7 @@ class World;
 
 class AudioManager : public Behaviour {
 public:
-    static inline Ref<AudioManager> audioManagerInstance;
+    static const Ref<AudioManager>& audioManagerInstance(const World& world) { return InstancesOf(world).Get<AudioManager>(); }
 
     // In content order; lookups take the first record with the name.
     std::vector<Sound> sounds;

@@ -44,8 +44,8 @@ struct Run {
     }
 };
 
-int ChunkChanges() {
-    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+int ChunkChanges(const World& world) {
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance(world).get();
     return generator ? generator->chunksLaid + generator->chunksRemoved : 0;
 }
 
@@ -75,18 +75,18 @@ void BM_RunFrameDistribution(benchmark::State& state) {
     for (auto _ : state) {
         Run run;
         for (int frame = 0; frame < 10 * 60; ++frame) run.Frame();
-        const int laidBefore = ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid : 0;
+        const int laidBefore = ChunkSpawnTest::instance(*run.world) ? ChunkSpawnTest::instance(*run.world)->chunksLaid : 0;
         const uint64_t allocationsBefore = bench::AllocationsSoFar();
         bool previousChanged = false;
         for (int frame = 0; frame < 120 * 60; ++frame) {
-            const int changesBefore = ChunkChanges();
+            const int changesBefore = ChunkChanges(*run.world);
             const uint64_t madeBefore = run.world->objectsMade();
             const uint64_t allocsBefore = bench::AllocationsSoFar();
             const auto start = std::chrono::steady_clock::now();
             const double gameUs = run.TimedGameFrame();
             const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
             const double allocs = static_cast<double>(bench::AllocationsSoFar() - allocsBefore);
-            const bool changed = ChunkChanges() != changesBefore;
+            const bool changed = ChunkChanges(*run.world) != changesBefore;
             const bool chunkFrame = changed || previousChanged || run.world->objectsMade() != madeBefore;
             previousChanged = changed;
             (chunkFrame ? chunkUs : otherUs).push_back(us);
@@ -94,7 +94,7 @@ void BM_RunFrameDistribution(benchmark::State& state) {
             (chunkFrame ? chunkAllocs : otherAllocs).push_back(allocs);
         }
         allocationsInRun = static_cast<double>(bench::AllocationsSoFar() - allocationsBefore);
-        chunksLaidInRun = ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid - laidBefore : 0;
+        chunksLaidInRun = ChunkSpawnTest::instance(*run.world) ? ChunkSpawnTest::instance(*run.world)->chunksLaid - laidBefore : 0;
     }
     state.counters["chunk_frame_p50_us"] = Percentile(chunkUs, 0.5);
     state.counters["chunk_frame_p99_us"] = Percentile(chunkUs, 0.99);
@@ -124,9 +124,9 @@ void BM_TrackOverTheSameDistance(benchmark::State& state) {
     double chunks = 0, allocsPerChunk = 0, seconds = 0;
     for (auto _ : state) {
         Run run(pooled ? kPooledRunScene : kGamePlayScene);
-        auto laid = [] {
-            if (ChunkSpawner* spawner = ChunkSpawner::instance.get()) return spawner->chunksLaid;
-            return ChunkSpawnTest::instance ? ChunkSpawnTest::instance->chunksLaid : 0;
+        auto laid = [&world = *run.world] {
+            if (ChunkSpawner* spawner = ChunkSpawner::instance(world).get()) return spawner->chunksLaid;
+            return ChunkSpawnTest::instance(world) ? ChunkSpawnTest::instance(world)->chunksLaid : 0;
         };
         float distance = 0;
         Vec3 last;

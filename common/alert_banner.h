@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -13,7 +14,7 @@ namespace qv {
 
 class AlertBanner : public Behaviour {
 public:
-    static inline Ref<AlertBanner> instance;
+    static const Ref<AlertBanner>& instance(const World& world) { return InstancesOf(world).Get<AlertBanner>(); }
 
     // Shows message with colour as the shadow colour, unless an alert is
     // fading in or holding (then the request is dropped).

@@ -6,28 +6,28 @@
 namespace qv {
 
 void DailyRun::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<DailyRun>(this);
     world().KeepAcrossLoads(gameObject());
 }
 
 void DailyRun::Enter(World& world, const std::string& date) {
-    if (!instance) {
+    if (!instance(world)) {
         GameObject& keeper = world.CreateObject("DailyRun");
         // Made inside a scene build, its creation handler waits for the build's end: register now.
-        instance = &keeper.AddComponent<DailyRun>();
+        InstancesOf(world).Set<DailyRun>(&keeper.AddComponent<DailyRun>());
     }
-    instance->date = date;
+    instance(world)->date = date;
 }
 
-void DailyRun::Leave() {
-    if (DailyRun* daily = instance.get()) {
+void DailyRun::Leave(World& world) {
+    if (DailyRun* daily = instance(world).get()) {
         daily->date.clear();
         daily->runIsDaily = false;
     }
 }
 
 void DailyRun::BeginRun(World& world) {
-    DailyRun* daily = instance.get();
+    DailyRun* daily = instance(world).get();
     if (!daily || daily->date.empty()) {
         if (daily) daily->runIsDaily = false;
         if (world.seed() != world.sessionSeed()) world.SetRunSeed(world.sessionSeed());
@@ -39,8 +39,8 @@ void DailyRun::BeginRun(World& world) {
     daily->startGameSeconds = world.time().time();
 }
 
-const DailyRun* DailyRun::Current() {
-    const DailyRun* daily = instance.get();
+const DailyRun* DailyRun::Current(const World& world) {
+    const DailyRun* daily = instance(world).get();
     return daily && daily->runIsDaily ? daily : nullptr;
 }
 

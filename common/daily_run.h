@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ class World;
 
 class DailyRun : public Behaviour {
 public:
-    static inline Ref<DailyRun> instance;
+    static const Ref<DailyRun>& instance(const World& world) { return InstancesOf(world).Get<DailyRun>(); }
 
     // The day of daily mode ("YYYY-MM-DD"); empty: runs are ordinary ones.
     std::string date;
@@ -32,12 +33,12 @@ public:
     // Enters daily mode for date: the next run scene is a daily run.
     static void Enter(World& world, const std::string& date);
     // Leaves daily mode (the home screen).
-    static void Leave();
+    static void Leave(World& world);
     // Called first thing when a run scene is built: a daily run starts its generators on the
     // day's seed, whatever the session drew before; an ordinary run goes back to the session's.
     static void BeginRun(World& world);
     // The daily run in play, or nullptr.
-    static const DailyRun* Current();
+    static const DailyRun* Current(const World& world);
 };
 
 }  // namespace qv

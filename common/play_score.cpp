@@ -20,7 +20,7 @@ std::string WholeNumber(double value) {
 
 }  // namespace
 
-void PlayScore::OnStart() { instance = this; }
+void PlayScore::OnStart() { InstancesOf(world()).Set<PlayScore>(this); }
 
 void PlayScore::OnFixedStep() {
     if (!alive) return;

@@ -3,13 +3,14 @@
 // score in the saved progress store.
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/widgets.h"
 
 namespace qv {
 
 class PlayScore : public Behaviour {
 public:
-    static inline Ref<PlayScore> instance;  // set at start-up, not at creation
+    static const Ref<PlayScore>& instance(const World& world) { return InstancesOf(world).Get<PlayScore>(); }  // set at start-up, not at creation
 
     float score = 0;
     int coinsCollected = 0;

@@ -23,7 +23,7 @@ GameObject* FindRootBone(GameObject& model) {
 }  // namespace
 
 void PlayerModel::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<PlayerModel>(this);
     modelToUse = world().store().GetInt(key::kPlayerCharacter);
     if (modelToUse < 0 || modelToUse >= static_cast<int>(models.size())) {
         // A saved number the content has no model for: show the first character

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 
 namespace qv {
 
 class PlayerModel : public Behaviour {
 public:
-    static inline Ref<PlayerModel> instance;
+    static const Ref<PlayerModel>& instance(const World& world) { return InstancesOf(world).Get<PlayerModel>(); }
 
     int modelToUse = 0;                // chosen character = saved key::kPlayerCharacter
     std::vector<Ref<GameObject>> models;  // one model per character index, children of the runner

@@ -4,6 +4,7 @@
 // (screens/) implements it and registers at start-up.
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -11,7 +12,7 @@ namespace qv {
 class RunHud : public Behaviour {
 public:
     // Registered at start-up, so creation handlers must not rely on it.
-    static inline Ref<RunHud> instance;
+    static const Ref<RunHud>& instance(const World& world) { return InstancesOf(world).Get<RunHud>(); }
 
     // Object carrying the countdown's text widget; hidden outside the countdown.
     Ref<GameObject> countDownText;

@@ -6,6 +6,7 @@
 // no runner header.
 
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -16,7 +17,7 @@ class Animator;
 class RunnerView : public Behaviour {
 public:
     // The runner; set at its creation, empty once it is destroyed.
-    static inline Ref<RunnerView> instance;
+    static const Ref<RunnerView>& instance(const World& world) { return InstancesOf(world).Get<RunnerView>(); }
 
     // Running: input on, speed applied, score growing (PlayerMovement.move).
     virtual bool running() const = 0;

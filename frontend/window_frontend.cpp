@@ -103,7 +103,7 @@ public:
         world_.flightRecorder().Enable();
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
         capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
-        ScreenCapture::instance = capture_.get();
+        InstancesOf(world_).Set<ScreenCapture>(capture_.get());
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         previous_ = SDL_GetPerformanceCounter();
         return true;

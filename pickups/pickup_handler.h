@@ -3,13 +3,14 @@
 // the last power-up (forced coins not counted).
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class PickupHandler : public Behaviour {
 public:
-    static inline Ref<PickupHandler> instance;
+    static const Ref<PickupHandler>& instance(const World& world) { return InstancesOf(world).Get<PickupHandler>(); }
 
     float powerUpChance = 1;
 
@@ -20,7 +21,7 @@ public:
     int magnetsCollected = 0;
 
     // Creation: registers the instance.
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<PickupHandler>(this); }
     // Start-up: the counter starts the run at 1.
     void OnStart() override { powerUpChance = 1; }
 };

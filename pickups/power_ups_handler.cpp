@@ -35,7 +35,7 @@ void CountInto(Store& store, std::string_view key) { store.AddToInt(key, 1); }
 }  // namespace
 
 void PowerUpsHandler::OnStart() {
-    instance = this;
+    InstancesOf(world()).Set<PowerUpsHandler>(this);
     for (const auto* meter : {&shieldMeterImage, &hoverMeterImage, &magnetMeterImage})
         if (GameObject* fill = FillOf(*meter)) fill->SetActive(false);
     hoverTimer = -1;
@@ -59,7 +59,7 @@ struct PowerUpView {
 }  // namespace
 
 void PowerUpsHandler::OnFrame() {
-    RunnerView* runner = Required(*this, RunnerView::instance, "PlayerMovement (the runner)");
+    RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)");
     bool running = runner && runner->running();
     float dt = world().time().deltaTime();
 
@@ -88,7 +88,7 @@ void PowerUpsHandler::OnFrame() {
     }
 
     // The buttons show while the wallet holds stock to spend or the power-up runs.
-    const UIManager* wallet = UIManager::UIInstance.get();
+    const UIManager* wallet = UIManager::UIInstance(world()).get();
     SetShown(hoverButton, (wallet && wallet->intJetPack >= 1) || hoverActive);
     SetShown(shieldButton, (wallet && wallet->intShield >= 1) || shieldActive);
     SetShown(magnetButton, magnetActive);

@@ -5,6 +5,7 @@
 // its PlayerModel.
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -12,7 +13,7 @@ namespace qv {
 class PowerUpsHandler : public Behaviour {
 public:
     // Registered at start-up, so creation handlers must not rely on it.
-    static inline Ref<PowerUpsHandler> instance;
+    static const Ref<PowerUpsHandler>& instance(const World& world) { return InstancesOf(world).Get<PowerUpsHandler>(); }
 
     // Seconds of a full power-up; set at start-up from the chosen character (11 or 7).
     // A timer holds the seconds left (-1 at start-up); the power-up is on while it is above 0.

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/ref.h"
+#include "platform/instances.h"
 
 namespace qv {
 
 class ScreenCapture : public Object {
 public:
     // The front end's capture while it runs; empty otherwise.
-    static inline Ref<ScreenCapture> instance;
+    static const Ref<ScreenCapture>& instance(const World& world) { return InstancesOf(world).Get<ScreenCapture>(); }
 
     // The frame as PNG bytes; false with a reason in error.
     virtual bool CapturePng(std::vector<unsigned char>& png, std::string& error) = 0;

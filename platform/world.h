@@ -15,6 +15,7 @@
 #include "platform/drawables.h"
 #include "platform/flight_recorder.h"
 #include "platform/input.h"
+#include "platform/instances.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -68,6 +69,9 @@ public:
     RenderSettings& renderSettings() { return renderSettings_; }
     // The last seconds of what was drawn, for the loss replay; outside the simulation.
     FlightRecorder& flightRecorder() { return flightRecorder_; }
+    // The class-wide instances registered in this world (see platform/instances.h).
+    InstanceRegistry& instances() { return instances_; }
+    const InstanceRegistry& instances() const { return instances_; }
 
     // Objects
     // A new empty object, a root of the active scene or a child of parent.
@@ -288,6 +292,7 @@ private:
     TemplateLibrary templates_;
     RenderSettings renderSettings_;
     FlightRecorder flightRecorder_;
+    InstanceRegistry instances_;
 
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> activeScene_;

@@ -72,7 +72,7 @@ void CooldownTimer::OnRewardedVideoButtonClicked() {
     lastChestOpen = world().clock().NowTicks();
     world().store().SetString(key::kLastTime, std::to_string(lastChestOpen));
     if (chestButton) chestButton->interactable = false;
-    Advertising* ads = Advertising::instance.get();
+    Advertising* ads = Advertising::instance(world()).get();
     if (!ads) {
         world().log().Error("No advertising service for the chest's video", gameObject().name());
         return;
@@ -92,7 +92,7 @@ void CooldownTimer::CompleteMethod(bool completed) { PayChestReward(world(), com
 
 void PayChestReward(World& world, bool completed) {
     if (!completed) return;
-    if (UIManager* wallet = UIManager::UIInstance.get()) {
+    if (UIManager* wallet = UIManager::UIInstance(world).get()) {
         wallet->ModifyCCoin(CooldownTimer::kReward);
         return;
     }

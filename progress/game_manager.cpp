@@ -6,12 +6,12 @@
 
 namespace qv {
 
-void GameManager::OnCreate() { GMInstance = this; }
+void GameManager::OnCreate() { InstancesOf(world()).Set<GameManager>(this); }
 
 void GameManager::OnStart() {
     if (UIManager* wallet = UIInstance.get()) wallet->FirstLoadUIUpdate();
     else world().log().Error("GameManager has no UIManager: the wallet was not loaded", gameObject().name());
-    Purchasing* service = Purchasing::instance.get();
+    Purchasing* service = Purchasing::instance(world()).get();
     if (!service) {
         world().log().Error("Error Occured:no purchase service");
         return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 #include "services/purchasing.h"
 
@@ -16,7 +17,7 @@ class UIManager;
 
 class GameManager : public Behaviour {
 public:
-    static inline Ref<GameManager> GMInstance;
+    static const Ref<GameManager>& GMInstance(const World& world) { return InstancesOf(world).Get<GameManager>(); }
 
     int EditorTargetFramerate = 60;
     std::int32_t revives = 0;

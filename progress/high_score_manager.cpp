@@ -9,20 +9,20 @@
 namespace qv {
 
 HighScoreManager& HighScoreManager::_instance(World& world) {
-    if (HighScoreManager* keeper = m_instance.get()) return *keeper;
+    if (HighScoreManager* keeper = m_instance(world).get()) return *keeper;
     GameObject& object = world.Create(Template{"HighScoreManager", [](GameObject& root) {
                                           root.AddComponent<HighScoreManager>();
                                       }},
                                       {}, Quat::Identity());
     // Made inside a scene build, its creation handler waits for the build's end: register now.
-    if (!m_instance) m_instance = object.GetComponent<HighScoreManager>();
-    return *m_instance;
+    if (!m_instance(world)) InstancesOf(world).Set<HighScoreManager>(object.GetComponent<HighScoreManager>());
+    return *m_instance(world);
 }
 
 void HighScoreManager::OnCreate() {
-    if (!m_instance) {
-        m_instance = this;
-    } else if (m_instance.get() != this) {
+    if (!m_instance(world())) {
+        InstancesOf(world()).Set<HighScoreManager>(this);
+    } else if (m_instance(world()).get() != this) {
         world().Destroy(gameObject());
         return;
     }
@@ -30,7 +30,7 @@ void HighScoreManager::OnCreate() {
 }
 
 void HighScoreManager::OnDestroy() {
-    if (m_instance.get() == this) world().store().Flush();
+    if (m_instance(world()).get() == this) world().store().Flush();
 }
 
 std::vector<Scores> HighScoreManager::GetHighScore() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -37,7 +38,7 @@ public:
     void ClearLeaderBoard();
 
 private:
-    static inline Ref<HighScoreManager> m_instance;
+    static const Ref<HighScoreManager>& m_instance(const World& world) { return InstancesOf(world).Get<HighScoreManager>(); }
 };
 
 }  // namespace qv

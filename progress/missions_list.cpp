@@ -9,7 +9,7 @@
 namespace qv {
 
 void MissionsList::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<MissionsList>(this);
     if (missions.size() < kMinMissions || missions.size() > kMaxMissions)
         world().log().Error("The mission catalogue needs 4 to 10 missions, it has " + std::to_string(missions.size()),
                             gameObject().name());
@@ -25,7 +25,7 @@ void MissionsList::ResetAllMissions() {
 }
 
 void MissionsList::OnAchievementsButtonClicked() {
-    if (GameService* service = GameService::instance.get()) service->ShowAchievements();
+    if (GameService* service = GameService::instance(world()).get()) service->ShowAchievements();
     else world().log().Error("No game service to show the achievements");
 }
 

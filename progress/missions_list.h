@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 #include "progress/mission_data.h"
 
@@ -14,7 +15,7 @@ class MissionController;
 
 class MissionsList : public Behaviour {
 public:
-    static inline Ref<MissionsList> instance;
+    static const Ref<MissionsList>& instance(const World& world) { return InstancesOf(world).Get<MissionsList>(); }
     static constexpr size_t kMinMissions = 4;
     static constexpr size_t kMaxMissions = 10;
 

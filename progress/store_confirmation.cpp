@@ -24,13 +24,13 @@ void SetCaption(const Ref<Button>& button, const std::string& caption) {
 }  // namespace
 
 void StoreConfirmation::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<StoreConfirmation>(this);
     SetShown(ConfirmationBox, false);
 }
 
 void StoreConfirmation::CheckPurchase(const std::string& itemName) {
     const ShopItem* item = FindShopItem(itemName);
-    UIManager* wallet = UIManager::UIInstance.get();
+    UIManager* wallet = UIManager::UIInstance(world()).get();
     if (!item || !wallet) {
         world().log().Error("No shop item named " + itemName, gameObject().name());
         return;
@@ -62,7 +62,7 @@ void StoreConfirmation::CantAfford() {
 
 void StoreConfirmation::Yes() {
     if (itemToBuy) {
-        if (UIManager* wallet = UIManager::UIInstance.get()) wallet->Invoke("Purchase" + *itemToBuy, 0);
+        if (UIManager* wallet = UIManager::UIInstance(world()).get()) wallet->Invoke("Purchase" + *itemToBuy, 0);
     } else {
         world().log().Line("failed to purchace. Item name failed.");
     }

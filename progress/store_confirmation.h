@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 
@@ -14,7 +15,7 @@ namespace qv {
 
 class StoreConfirmation : public Behaviour {
 public:
-    static inline Ref<StoreConfirmation> instance;
+    static const Ref<StoreConfirmation>& instance(const World& world) { return InstancesOf(world).Get<StoreConfirmation>(); }
 
     Ref<GameObject> ConfirmationBox;
     Ref<GameObject> storeDisable;

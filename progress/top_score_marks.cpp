@@ -9,7 +9,7 @@
 
 namespace qv {
 
-void TopScoreMarks::OnCreate() { instance = this; }
+void TopScoreMarks::OnCreate() { InstancesOf(world()).Set<TopScoreMarks>(this); }
 
 void TopScoreMarks::OnEnable() { Refresh(); }
 
@@ -26,7 +26,7 @@ bool TopScoreMarks::IsMarked(int rank) const {
 }
 
 void TopScoreMarks::Refresh() {
-    const TextTable* table = TextTable::instance.get();
+    const TextTable* table = TextTable::instance(world()).get();
     const std::string mark = table ? table->GetText("VerifiedID") : std::string("verified");
     for (size_t i = 0; i < marks.size(); ++i)
         if (Text* text = marks[i].get()) text->text = IsMarked(static_cast<int>(i) + 1) ? mark : std::string();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 
@@ -16,7 +17,7 @@ namespace qv {
 
 class TopScoreMarks : public Behaviour {
 public:
-    static inline Ref<TopScoreMarks> instance;
+    static const Ref<TopScoreMarks>& instance(const World& world) { return InstancesOf(world).Get<TopScoreMarks>(); }
 
     // One mark per row, rank 1 first.
     std::vector<Ref<Text>> marks;

@@ -33,9 +33,9 @@ std::int32_t MixerLevel(World& world, const char* name) {
 
 void UIManager::OnCreate() {
     if (lowCoinsWarning) lowCoinsWarning->SetActive(false);
-    if (Advertising* ads = Advertising::instance.get()) ads->Initialize();
+    if (Advertising* ads = Advertising::instance(world()).get()) ads->Initialize();
     else world().log().Error("No advertising service to initialise");
-    UIInstance = this;
+    InstancesOf(world()).Set<UIManager>(this);
     if (cnvSplash) cnvSplash->SetActive(true);
     DefineOperation("PurchaseMagnet", [this] { PurchaseMagnet(); });
     DefineOperation("PurchaseShield", [this] { PurchaseShield(); });

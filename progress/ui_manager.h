@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
@@ -21,7 +22,7 @@ class Animator;
 
 class UIManager : public Behaviour {
 public:
-    static inline Ref<UIManager> UIInstance;
+    static const Ref<UIManager>& UIInstance(const World& world) { return InstancesOf(world).Get<UIManager>(); }
     // A loaded "cCoins" is held within this range.
     static constexpr std::int32_t kMaxLoadedCoins = 999999;
 

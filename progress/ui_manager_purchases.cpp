@@ -19,7 +19,7 @@ void UIManager::Buy5Revive(bool buy) { if (buy) BuyProduct("revive5"); }
 void UIManager::Buy10Revive(bool buy) { if (buy) BuyProduct("revive10"); }
 
 void UIManager::BuyProduct(std::string_view productName) {
-    Purchasing* service = Purchasing::instance.get();
+    Purchasing* service = Purchasing::instance(world()).get();
     if (!service) {
         world().log().Error("Buy Product Failed:no purchase service");
         return;
@@ -48,7 +48,7 @@ void UIManager::BuyComplete(bool success, const std::string& message, const Stor
 }
 
 void CreditPurchase(World& world, bool success, const std::string& message, const StoreProduct& product) {
-    if (UIManager* wallet = UIManager::UIInstance.get()) {
+    if (UIManager* wallet = UIManager::UIInstance(world).get()) {
         wallet->BuyComplete(success, message, product);
         return;
     }

@@ -5,12 +5,12 @@
 namespace qv {
 
 void UIManager::ToggleMusic(bool isOff) {
-    SetMusicSwitch(world(), Required(*this, AudioManager::audioManagerInstance, "AudioManager"), isOff);
+    SetMusicSwitch(world(), Required(*this, AudioManager::audioManagerInstance(world()), "AudioManager"), isOff);
     SaveUI();
 }
 
 void UIManager::ToggleSfx(bool isOff) {
-    SetSfxSwitch(world(), Required(*this, AudioManager::audioManagerInstance, "AudioManager"), isOff);
+    SetSfxSwitch(world(), Required(*this, AudioManager::audioManagerInstance(world()), "AudioManager"), isOff);
     if (Text* state = sfxStateText.get()) state->text = isOff ? "Off" : "On";
     SaveUI();
 }

@@ -7,7 +7,7 @@
 namespace qv {
 
 void CameraControl::OnStart() {
-    if (PlayerMovement* runner = Required(*this, PlayerMovement::instance, "PlayerMovement (the runner)"))
+    if (PlayerMovement* runner = Required(*this, PlayerMovement::instance(world()), "PlayerMovement (the runner)"))
         playerCharacter = &runner->gameObject();
     // The first frame already looks down the road: no glide in from where the rig was built.
     if (target) transform().SetPosition(target->transform().position());

@@ -5,7 +5,7 @@
 namespace qv {
 
 void FollowRootBone::OnAfterFrame() {
-    PlayerModel* model = PlayerModel::instance.get();
+    PlayerModel* model = PlayerModel::instance(world()).get();
     if (!model || !model->Hips) return;
     transform().SetPosition(model->Hips->transform().position());
 }

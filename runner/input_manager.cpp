@@ -12,7 +12,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 }
 
 void InputManager::OnStart() {
-    if (PlayerMovement* runner = PlayerMovement::instance.get()) ConnectInputToRunner(*this, *runner);
+    if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) ConnectInputToRunner(*this, *runner);
 }
 
 void InputManager::OnFrame() {

@@ -39,7 +39,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     if (!move) return;
     GameObject& object = other.gameObject();
     if (object.CompareTag(tag::kEnemy)) {
-        PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+        PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
         // Sinking back from an ended hover no move clears a barrier across the
         // road, so the hover covers the runner until it is down again.
         const bool comingDown = yPos > kRestHeight;
@@ -48,7 +48,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
                 object.SetActive(false);
                 if (const Template* blast = world().templates().Find(explosion))
                     world().Create(*blast, transform().position(), transform().rotation());
-                if (PlayScore* playScore = PlayScore::instance.get()) playScore->coinsCollected += kSmashedEnemyCoins;
+                if (PlayScore* playScore = PlayScore::instance(world()).get()) playScore->coinsCollected += kSmashedEnemyCoins;
             }
         } else {
             HitEnemy(&other);
@@ -81,7 +81,7 @@ void PlayerMovement::CheckTurnZone(GameObject& zone) {
         }
     }
     turnChunkInfo = zone.GetComponentInParent<ChunkInfo>();
-    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
+    ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get();
     if (hoverActive() || autoTurn || (track && track->level == kAutoTurnLevel)) AutoTurn();
 }
 
@@ -170,14 +170,14 @@ void PlayerMovement::RevivePlayer() {
         if (hasTurned) back = Clamp(Dot(transform().position() - turnedAt, forward), 0.0f, kReviveBack);
         transform().SetPosition(transform().position() - forward * back);
     }
-    if (PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance, "PowerUpsHandler (the power-up timers)"))
+    if (PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)"))
         powerUps->GetShield();
     StartRoutine(StartMoving());
 }
 
 void PlayerMovement::TriggerLoseUI() {
-    if (RunHud* hud = Required(*this, RunHud::instance, "BasicGameplayUI (the HUD)")) hud->Lose();
-    if (TutorialUI* tutorial = TutorialUI::instance.get()) {
+    if (RunHud* hud = Required(*this, RunHud::instance(world()), "BasicGameplayUI (the HUD)")) hud->Lose();
+    if (TutorialUI* tutorial = TutorialUI::instance(world()).get()) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();
     }

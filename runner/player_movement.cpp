@@ -34,8 +34,8 @@ constexpr int kJumpStep = 2;
 constexpr int kSlideStep = 3;
 constexpr int kTurnStep = 4;
 
-void MoveTutorialOnAt(int step) {
-    TutorialUI* tutorial = TutorialUI::instance.get();
+void MoveTutorialOnAt(const World& world, int step) {
+    TutorialUI* tutorial = TutorialUI::instance(world).get();
     if (tutorial && tutorial->activeStep == step) tutorial->MoveOn();
 }
 
@@ -64,19 +64,19 @@ AnimatorController* PlayerMovement::controller() const {
 }
 
 PlayScore* PlayerMovement::score() const {
-    return pScore ? pScore.get() : PlayScore::instance.get();
+    return pScore ? pScore.get() : PlayScore::instance(world()).get();
 }
 
 bool PlayerMovement::hoverActive() const {
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
     return powerUps && powerUps->hoverActive;
 }
 
 // Handlers
 
 void PlayerMovement::OnCreate() {
-    instance = this;
-    RunnerView::instance = this;
+    InstancesOf(world()).Set<PlayerMovement>(this);
+    InstancesOf(world()).Set<RunnerView>(this);
     rb = GetComponent<Rigidbody>();
     tut = world().store().GetInt(key::kTutorial);
     move = false;
@@ -87,7 +87,7 @@ void PlayerMovement::OnCreate() {
 void PlayerMovement::OnStart() {
     // Lives follow the character shown, so a saved number without a character counts as character 0.
     Store& store = world().store();
-    PlayerModel* model = Required(*this, PlayerModel::instance, "PlayerModel (the character models)");
+    PlayerModel* model = Required(*this, PlayerModel::instance(world()), "PlayerModel (the character models)");
     const int character = model ? model->modelToUse : store.GetInt(key::kPlayerCharacter);
     store.SetInt(key::kLives, character == 0 ? kFirstCharacterLives : kLivesPerRun);
     ShowLives();
@@ -111,7 +111,7 @@ void PlayerMovement::OnFrame() {
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
     // The pooled run has no creating generator: its spawner hears of turns through onTurned.
-    if (ChunkSpawnTest* track = ChunkSpawnTest::instance.get()) laneCenter = track->zeroPoint;
+    if (ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get()) laneCenter = track->zeroPoint;
     laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     UpdateLaneOffset(dt);
     UpdateJumpSlideState();
@@ -234,7 +234,7 @@ void PlayerMovement::StartGame() {
 
 Routine PlayerMovement::StartMoving() {
     hitPos = {};
-    if (RunHud* hud = RunHud::instance.get()) {
+    if (RunHud* hud = RunHud::instance(world()).get()) {
         Ref<GameObject> countdown = hud->countDownText;
         Ref<Text> text = countdown ? countdown->GetComponent<Text>() : nullptr;
         if (countdown) countdown->SetActive(true);
@@ -252,7 +252,7 @@ Routine PlayerMovement::StartMoving() {
     }
     co_await WaitSeconds{1.0f};
     if (tut != 1) {
-        if (TutorialUI* tutorial = TutorialUI::instance.get()) tutorial->MoveOn();
+        if (TutorialUI* tutorial = TutorialUI::instance(world()).get()) tutorial->MoveOn();
         world().store().SetInt(key::kTutorial, 1);
     }
 }
@@ -280,7 +280,7 @@ bool PlayerMovement::Turn(bool left) {
         return false;
     }
     // The pooled run lays its road without the creating generator.
-    ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
+    ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get();
     if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
@@ -296,7 +296,7 @@ bool PlayerMovement::Turn(bool left) {
     laneCenter = exit->transform().position();
     if (track) track->zeroPoint = laneCenter;
     if (onTurned) onTurned(*exit, left);
-    MoveTutorialOnAt(kTurnStep);
+    MoveTutorialOnAt(world(), kTurnStep);
     return true;
 }
 
@@ -305,25 +305,25 @@ void PlayerMovement::ChangeLane(bool left) {
         isLeft = left;
         if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     }
-    MoveTutorialOnAt(kLaneChangeStep);
+    MoveTutorialOnAt(world(), kLaneChangeStep);
 }
 
 void PlayerMovement::upInput() {
     if (gamePaused || !move || jumping) return;
     if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kJump);
     PlayVoice(Voice::Jump);
-    MoveTutorialOnAt(kJumpStep);
+    MoveTutorialOnAt(world(), kJumpStep);
 }
 
 void PlayerMovement::downInput() {
     if (gamePaused || !move || sliding) return;
     if (AnimatorController* animator = controller()) animator->SetTrigger(anim::trigger::kSlide);
     PlayVoice(Voice::Slide);
-    MoveTutorialOnAt(kSlideStep);
+    MoveTutorialOnAt(world(), kSlideStep);
 }
 
 void PlayerMovement::PlayVoice(Voice voice) {
-    PlayerModel* model = PlayerModel::instance.get();
+    PlayerModel* model = PlayerModel::instance(world()).get();
     PlayerSounds* voices = sounds.get();
     if (!model || !voices || !voices->audioSource) return;
     const SoundsGroup* group = voices->GroupFor(model->modelToUse);

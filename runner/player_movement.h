@@ -10,6 +10,7 @@
 
 #include "common/runner_view.h"
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
@@ -25,7 +26,7 @@ class PlayerSounds;
 
 class PlayerMovement : public RunnerView {
 public:
-    static inline Ref<PlayerMovement> instance;
+    static const Ref<PlayerMovement>& instance(const World& world) { return InstancesOf(world).Get<PlayerMovement>(); }
 
     // Movement
     Ref<Animator> anim;          // found among the runner's children at start-up
@@ -59,7 +60,7 @@ public:
     // ChunkSpawnTest itself.
     std::function<void(GameObject& exit, bool turnedLeft)> onTurned;
     Ref<InputManager> inputManager;  // enabled only while move; the own object's when not set
-    Ref<PlayScore> pScore;           // PlayScore::instance when not set
+    Ref<PlayScore> pScore;           // PlayScore::instance(world()) when not set
     Ref<PlayerSounds> sounds;        // found on the own object at start-up
     Ref<Rigidbody> rb;               // found at creation
 

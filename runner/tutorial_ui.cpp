@@ -5,7 +5,7 @@
 namespace qv {
 
 void TutorialUI::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<TutorialUI>(this);
     tutText_ = gameObject().GetComponentInChildren<Text>(true);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/widgets.h"
 
 namespace qv {
@@ -17,7 +18,7 @@ struct TutorialStep {
 
 class TutorialUI : public Behaviour {
 public:
-    static inline Ref<TutorialUI> instance;
+    static const Ref<TutorialUI>& instance(const World& world) { return InstancesOf(world).Get<TutorialUI>(); }
 
     std::vector<TutorialStep> steps;
     int activeStep = 0;  // index of the next step to show

@@ -12,8 +12,8 @@ constexpr float kFadeRate = 4;  // a fade lasts a quarter of a second
 }  // namespace
 
 void AlertText::OnCreate() {
-    instance = this;
-    AlertBanner::instance = this;
+    InstancesOf(world()).Set<AlertText>(this);
+    InstancesOf(world()).Set<AlertBanner>(this);
 }
 
 void AlertText::OnStart() {
@@ -25,8 +25,8 @@ void AlertText::OnStart() {
 
 void AlertText::OnFrame() {
     float dt = world().time().deltaTime();
-    if (PlayScore::instance) {
-        int coins = PlayScore::instance->coinsCollected;
+    if (PlayScore::instance(world())) {
+        int coins = PlayScore::instance(world())->coinsCollected;
         if (coins % kCoinsPerAlert == 0 && coins != lastAlertCount) {
             CoinAlert();
             lastAlertCount = coins;

@@ -8,6 +8,7 @@
 #include "common/alert_banner.h"
 #include "common/alert_text_messages.h"
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 class AlertText : public AlertBanner {
 public:
-    static inline Ref<AlertText> instance;
+    static const Ref<AlertText>& instance(const World& world) { return InstancesOf(world).Get<AlertText>(); }
 
     // Texts of the coin alerts (at least one; an empty list raises none).
     AlertTextMessages messages;

@@ -27,16 +27,16 @@ void WriteCount(const Ref<GameObject>& button, int count) {
     if (Text* text = button->GetComponentInChildren<Text>(true)) text->text = std::to_string(count);
 }
 
-bool RunnerRunning() {
-    const PlayerMovement* runner = PlayerMovement::instance.get();
+bool RunnerRunning(const World& world) {
+    const PlayerMovement* runner = PlayerMovement::instance(world).get();
     return runner && runner->move;
 }
 
 }  // namespace
 
 void BasicGameplayUI::OnStart() {
-    instance = this;
-    RunHud::instance = this;
+    InstancesOf(world()).Set<BasicGameplayUI>(this);
+    InstancesOf(world()).Set<RunHud>(this);
     // The runner's countdown starts 0.2 s after creation, after every start-up.
     if (countDownText) countDownText->SetActive(false);
     if (loseText) loseText->SetActive(false);
@@ -45,7 +45,7 @@ void BasicGameplayUI::OnStart() {
 
 UIManager* BasicGameplayUI::wallet() const {
     if (UIManager* own = uiManager.get()) return own;
-    return UIManager::UIInstance.get();
+    return UIManager::UIInstance(world()).get();
 }
 
 void BasicGameplayUI::OnFrame() {
@@ -64,8 +64,8 @@ void BasicGameplayUI::OnFrame() {
 
 void BasicGameplayUI::ActivateShield() {
     UIManager* stock = wallet();
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
-    if (!RunnerRunning() || !stock || !powerUps) return;
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+    if (!RunnerRunning(world()) || !stock || !powerUps) return;
     if (stock->intShield <= 0) {
         world().log().Line("No shields remaining.");
         return;
@@ -77,8 +77,8 @@ void BasicGameplayUI::ActivateShield() {
 
 void BasicGameplayUI::ActivateMagnet() {
     UIManager* stock = wallet();
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
-    if (!RunnerRunning() || !stock || !powerUps) return;
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+    if (!RunnerRunning(world()) || !stock || !powerUps) return;
     if (stock->intMagnet <= 0) {
         world().log().Line("No Magnets remaining.");
         return;
@@ -90,8 +90,8 @@ void BasicGameplayUI::ActivateMagnet() {
 
 void BasicGameplayUI::ActivateJectpack() {
     UIManager* stock = wallet();
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance.get();
-    if (!RunnerRunning() || !stock || !powerUps) return;
+    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+    if (!RunnerRunning(world()) || !stock || !powerUps) return;
     if (stock->intJetPack <= 0) {
         world().log().Line("No Jetpacks remaining.");
         return;
@@ -103,7 +103,7 @@ void BasicGameplayUI::ActivateJectpack() {
 
 void BasicGameplayUI::Lose() {
     if (loseText) loseText->SetActive(true);
-    GameOverUI* gameOver = GameOverUI::instance.get();
+    GameOverUI* gameOver = GameOverUI::instance(world()).get();
     if (!gameOver) {
         // Without the panels the player would be stuck on a lost run: say so loudly.
         world().log().Error("The run scene has no GameOverUI: the lost run cannot end");

@@ -8,6 +8,7 @@
 
 #include "common/run_hud.h"
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -17,7 +18,7 @@ class UIManager;
 class BasicGameplayUI : public RunHud {
 public:
     // Registered at start-up, so creation handlers must not rely on it.
-    static inline Ref<BasicGameplayUI> instance;
+    static const Ref<BasicGameplayUI>& instance(const World& world) { return InstancesOf(world).Get<BasicGameplayUI>(); }
 
     // The message that the run is lost; hidden at start-up, shown by Lose.
     Ref<GameObject> loseText;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/widgets.h"
 
 namespace qv {
@@ -93,9 +94,9 @@ private:
 // The bottom bar's buttons, by position.
 class BottomBarButtons : public Behaviour {
 public:
-    static inline Ref<BottomBarButtons> instance;
+    static const Ref<BottomBarButtons>& instance(const World& world) { return InstancesOf(world).Get<BottomBarButtons>(); }
     std::vector<Ref<GameObject>> buttons;
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<BottomBarButtons>(this); }
 };
 
 }  // namespace qv

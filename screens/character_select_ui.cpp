@@ -57,7 +57,7 @@ void CharacterSelectUI::SelectCharacter(int n) {
     } else if (spriteAnim) {
         spriteAnim->SetFloat(std::string(kCharacterParameter), static_cast<float>(_characterNumber));
     }
-    if (HomeUI* home = HomeUI::instance.get()) {
+    if (HomeUI* home = HomeUI::instance(world()).get()) {
         if (home->currentCharacterName) home->currentCharacterName->text = data.characterName;
         home->currentCharacterNumber = n;
     }

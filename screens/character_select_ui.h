@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/animator_component.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
 #include "runner/character_data.h"
@@ -16,7 +17,7 @@ namespace qv {
 
 class CharacterSelectUI : public Behaviour {
 public:
-    static inline Ref<CharacterSelectUI> instance;
+    static const Ref<CharacterSelectUI>& instance(const World& world) { return InstancesOf(world).Get<CharacterSelectUI>(); }
     // The layer the character camera draws; a model elsewhere is not shown.
     static constexpr int kShownLayer = 9;
     static constexpr int kNewModelLayer = 0;
@@ -29,7 +30,7 @@ public:
     Ref<Animator> spriteAnim;
     bool is3D = true;
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<CharacterSelectUI>(this); }
     // Start-up: the saved character (0, saved, on a first launch) is selected.
     void OnStart() override;
     // Per frame: the layer rule, and the 3D holder or the sprite shown as is3D says.

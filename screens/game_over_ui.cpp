@@ -29,7 +29,7 @@ constexpr int kLivesOfNewRun = 3;
 }  // namespace
 
 void GameOverUI::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<GameOverUI>(this);
     firstDeath = true;
 }
 
@@ -53,7 +53,7 @@ void GameOverUI::TurnOn() {
 }
 
 void GameOverUI::ShowReviveOffer() {
-    const UIManager* wallet = UIManager::UIInstance.get();
+    const UIManager* wallet = UIManager::UIInstance(world()).get();
     if (Text* text = amountOfRevives.get()) text->text = std::to_string(wallet ? wallet->intrevives : 0) + "x";
     countdown = kOfferSeconds;
     if (Text* text = countdownText.get()) text->text = "[10]";
@@ -70,10 +70,10 @@ void GameOverUI::ShowGameOverPanel() {
     if (gameOverShown_) return;
     gameOverShown_ = true;
 
-    PlayScore* score = PlayScore::instance.get();
+    PlayScore* score = PlayScore::instance(world()).get();
     const float runScore = score ? score->score : 0.0f;
     const int runCoins = score ? score->coinsCollected : 0;
-    if (UIManager* wallet = UIManager::UIInstance.get())
+    if (UIManager* wallet = UIManager::UIInstance(world()).get())
         rewards_.BankCoins(*wallet, runCoins);
     else
         world().log().Error("No wallet in the run scene: the run's coins were not banked");
@@ -92,7 +92,7 @@ void GameOverUI::OpenRevivesStore() {
 }
 
 void GameOverUI::RevivePlayer() {
-    UIManager* wallet = UIManager::UIInstance.get();
+    UIManager* wallet = UIManager::UIInstance(world()).get();
     if (!wallet || wallet->intrevives <= 0) {
         OpenRevivesStore();
         return;
@@ -102,7 +102,7 @@ void GameOverUI::RevivePlayer() {
 }
 
 void GameOverUI::RevivePlayerWithAd() {
-    Advertising* ads = Advertising::instance.get();
+    Advertising* ads = Advertising::instance(world()).get();
     if (!ads || !ads->IsRewardedVideoAvailable() || videoOpen_) return;
     videoOpen_ = true;
     Ref<GameOverUI> self(this);
@@ -128,17 +128,17 @@ void GameOverUI::CompleteMethod(bool completed, const std::string& advertiser) {
     SetShown(reviveStore, false);
     firstDeath = false;
     // The run goes on: the lost message must not stand over the countdown.
-    if (BasicGameplayUI* hud = BasicGameplayUI::instance.get())
+    if (BasicGameplayUI* hud = BasicGameplayUI::instance(world()).get())
         if (hud->loseText) hud->loseText->SetActive(false);
     world().store().SetInt(key::kLives, kLivesAfterRevive);
-    if (PlayerMovement* runner = PlayerMovement::instance.get())
+    if (PlayerMovement* runner = PlayerMovement::instance(world()).get())
         runner->RevivePlayer();
     else
         world().log().Error("No runner to revive");
 }
 
 void GameOverUI::LoadScene(int scenenumber) {
-    if (Advertising* ads = Advertising::instance.get()) ads->ShowInterstitial();
+    if (Advertising* ads = Advertising::instance(world()).get()) ads->ShowInterstitial();
     if (scenenumber == 1) {
         if (world().time().timeScale() == 0) world().time().SetTimeScale(1);
         world().store().SetInt(key::kLives, kLivesOfNewRun);
@@ -147,7 +147,7 @@ void GameOverUI::LoadScene(int scenenumber) {
 }
 
 void GameOverUI::OnRateButtonClicked() {
-    if (RatePrompt* prompt = RatePrompt::instance.get()) prompt->ShowNow();
+    if (RatePrompt* prompt = RatePrompt::instance(world()).get()) prompt->ShowNow();
 }
 
 void GameOverUI::OnShareButtonClicked() { StartRoutine(TakeScreenShotAndShare(world(), storePage)); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 #include "progress/run_rewards.h"
@@ -15,7 +16,7 @@ namespace qv {
 
 class GameOverUI : public Behaviour {
 public:
-    static inline Ref<GameOverUI> instance;
+    static const Ref<GameOverUI>& instance(const World& world) { return InstancesOf(world).Get<GameOverUI>(); }
     static constexpr float kOfferSeconds = 10;
 
     Ref<GameObject> gameOverPanel;

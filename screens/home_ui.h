@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/widgets.h"
 #include "runner/character_data.h"
 
@@ -11,12 +12,12 @@ namespace qv {
 
 class HomeUI : public Behaviour {
 public:
-    static inline Ref<HomeUI> instance;
+    static const Ref<HomeUI>& instance(const World& world) { return InstancesOf(world).Get<HomeUI>(); }
     Ref<Text> currentCharacterName;
     int currentCharacterNumber = 0;
     std::vector<CharacterData> characterDatas;
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<HomeUI>(this); }
     void OnStart() override { UpdateCharImage(); }
     // Writes the name of the saved "PlayerCharacter" (a number outside the records: the first).
     void UpdateCharImage();

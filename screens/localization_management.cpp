@@ -8,18 +8,18 @@ namespace qv {
 void LocalizationManagement::OnStart() { Refresh(); }
 
 void LocalizationManagement::NextLanguage() {
-    if (TextTable* table = Required(*this, TextTable::instance, "TextTable")) table->NextLanguage();
+    if (TextTable* table = Required(*this, TextTable::instance(world()), "TextTable")) table->NextLanguage();
     Refresh();
 }
 
 void LocalizationManagement::HandleInput(int handle) {
     if (handle != 1) return;
-    if (TextTable* table = Required(*this, TextTable::instance, "TextTable")) table->SetLanguage(kFrench);
+    if (TextTable* table = Required(*this, TextTable::instance(world()), "TextTable")) table->SetLanguage(kFrench);
     Refresh();
 }
 
 void LocalizationManagement::Refresh() {
-    const TextTable* table = Required(*this, TextTable::instance, "TextTable");
+    const TextTable* table = Required(*this, TextTable::instance(world()), "TextTable");
     if (Text* text = testText.get(); text && table) text->text = table->GetText("TestID");
 }
 

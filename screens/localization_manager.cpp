@@ -23,9 +23,9 @@ void LocalizationManager::NextLanguage() { Step(true); }
 void LocalizationManager::PrevLanguage() { Step(false); }
 
 void LocalizationManager::Step(bool forward) {
-    if (AudioManager* library = Required(*this, AudioManager::audioManagerInstance, "AudioManager"))
+    if (AudioManager* library = Required(*this, AudioManager::audioManagerInstance(world()), "AudioManager"))
         library->Play(sound::kButtonSound);
-    TextTable* table = Required(*this, TextTable::instance, "TextTable");
+    TextTable* table = Required(*this, TextTable::instance(world()), "TextTable");
     if (!table) return;
     if (forward) table->NextLanguage();
     else table->PrevLanguage();
@@ -34,11 +34,11 @@ void LocalizationManager::Step(bool forward) {
 }
 
 void LocalizationManager::SaveLanguage() {
-    if (TextTable* table = Required(*this, TextTable::instance, "TextTable")) table->SetLanguage(table->currentLanguage());
+    if (TextTable* table = Required(*this, TextTable::instance(world()), "TextTable")) table->SetLanguage(table->currentLanguage());
 }
 
 void LocalizationManager::Refresh() {
-    const TextTable* table = Required(*this, TextTable::instance, "TextTable");
+    const TextTable* table = Required(*this, TextTable::instance(world()), "TextTable");
     if (!table) return;
     if (Text* text = languageText.get()) text->text = table->currentLanguageName();
     SetLabel(charactersText, *table, "CharactersID");

@@ -29,7 +29,7 @@ std::string Seconds(double secondsBeforeHit) {
 
 }  // namespace
 
-void LossReplayUI::OnCreate() { instance = this; }
+void LossReplayUI::OnCreate() { InstancesOf(world()).Set<LossReplayUI>(this); }
 
 void LossReplayUI::OnFrame() {
     if (!open_) return;

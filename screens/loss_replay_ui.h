@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/flight_recorder.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
@@ -19,7 +20,7 @@ namespace qv {
 
 class LossReplayUI : public Behaviour {
 public:
-    static inline Ref<LossReplayUI> instance;
+    static const Ref<LossReplayUI>& instance(const World& world) { return InstancesOf(world).Get<LossReplayUI>(); }
     static constexpr double kSpeed = 0.25;
     // A caption names a gesture for this long of film time after it.
     static constexpr double kCaptionSeconds = 1.5;

@@ -4,12 +4,12 @@
 
 namespace qv {
 
-void PlayNamedSound(World&, std::string_view name) {
-    if (AudioManager* library = AudioManager::audioManagerInstance.get()) library->Play(name);
+void PlayNamedSound(World& world, std::string_view name) {
+    if (AudioManager* library = AudioManager::audioManagerInstance(world).get()) library->Play(name);
 }
 
-void StopNamedSound(World&, std::string_view name) {
-    if (AudioManager* library = AudioManager::audioManagerInstance.get()) library->DontPlay(name);
+void StopNamedSound(World& world, std::string_view name) {
+    if (AudioManager* library = AudioManager::audioManagerInstance(world).get()) library->DontPlay(name);
 }
 
 }  // namespace qv

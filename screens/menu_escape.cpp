@@ -16,12 +16,12 @@ void MenuEscape::OnFrame() {
 }
 
 bool MenuEscape::Back() {
-    UIManager* ui = UIManager::UIInstance.get();
+    UIManager* ui = UIManager::UIInstance(world()).get();
     if (ui && ui->cnvSplash && ui->cnvSplash->activeSelf()) {
         ui->CloseStartCanvasThreeSeconds();
         return true;
     }
-    StoreConfirmation* dialog = StoreConfirmation::instance.get();
+    StoreConfirmation* dialog = StoreConfirmation::instance(world()).get();
     if (dialog && Shown(dialog->ConfirmationBox)) {
         dialog->CloseConfirmation();
         return true;

@@ -8,7 +8,7 @@ namespace qv {
 
 void MenuOptionToggle::MenuToggle(int menu) {
     const Toggle* toggle = GetComponent<Toggle>();
-    UIManager* ui = Required(*this, UIManager::UIInstance, "UIManager");
+    UIManager* ui = Required(*this, UIManager::UIInstance(world()), "UIManager");
     if (!toggle || !ui) return;
     ui->MenuToggles(toggle->isOn(), menu);
 }

@@ -7,11 +7,11 @@
 namespace qv {
 
 void PauseControl::OnFrame() {
-    UIManager* manager = uiManager ? uiManager.get() : UIManager::UIInstance.get();
+    UIManager* manager = uiManager ? uiManager.get() : UIManager::UIInstance(world()).get();
     if (!manager) return;
     const Input& input = world().input();
     // Over the game-over panel, Escape closes the loss replay and does not pause.
-    LossReplayUI* replay = LossReplayUI::instance.get();
+    LossReplayUI* replay = LossReplayUI::instance(world()).get();
     if (replay && replay->isOpen()) {
         if (input.GetKeyDown(kPauseKey)) replay->Close();
         return;

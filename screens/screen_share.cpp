@@ -11,8 +11,8 @@ namespace qv {
 
 Routine TakeScreenShotAndShare(World& world, std::string storePage) {
     co_await EndOfFrame{};
-    ScreenCapture* capture = ScreenCapture::instance.get();
-    ShareSheet* sheet = ShareSheet::instance.get();
+    ScreenCapture* capture = ScreenCapture::instance(world).get();
+    ShareSheet* sheet = ShareSheet::instance(world).get();
     if (!capture || !sheet) {
         world.log().Error("Nothing to share: no screen or no share sheet");
         co_return;

@@ -38,7 +38,7 @@ void UIManager::MenuStartUp() {
     if (scoresButtons) SwapScoreRegion(0);
     if (!home) return;
     MenuToggles(false, 0);
-    if (HomeUI* homeUi = Required(*this, HomeUI::instance, "HomeUI")) homeUi->UpdateCharImage();
+    if (HomeUI* homeUi = Required(*this, HomeUI::instance(world()), "HomeUI")) homeUi->UpdateCharImage();
 }
 
 void UIManager::UpdateCharacterCamera() {
@@ -58,10 +58,10 @@ void UIManager::MenuToggles(bool state, int menu) {
     }
     if (menu == kStoreMenu) {
         SetActive(entry(kStoreMenu), true);
-        if (BottomBarButtons* bar = Required(*this, BottomBarButtons::instance, "BottomBarButtons");
+        if (BottomBarButtons* bar = Required(*this, BottomBarButtons::instance(world()), "BottomBarButtons");
             bar && bar->buttons.size() > kStoreButton)
             SetActive(bar->buttons[kStoreButton], true);
-        if (StoreConfirmation* store = Required(*this, StoreConfirmation::instance, "StoreConfirmation"))
+        if (StoreConfirmation* store = Required(*this, StoreConfirmation::instance(world()), "StoreConfirmation"))
             store->currentStore = true;
     } else if (menu == 1) {
         SetActive(entry(0), true);
@@ -75,7 +75,7 @@ void UIManager::SwapScoreRegion(int region) {
     SetActive(scoresFriends, region == 1);
     SetActive(scoresWorld, region == 2);
     if (region != 1 && region != 2) return;
-    GameService* service = Required(*this, GameService::instance, "GameService");
+    GameService* service = Required(*this, GameService::instance(world()), "GameService");
     if (region == 1) {
         world().log().Line("OnClicked Achivements");
         if (service) service->ShowAchievements();

@@ -35,7 +35,7 @@ void UIManager::OnFrame() {
 void UIManager::PauseGame(bool paused) {
     if (cnvPause) cnvPause->SetActive(paused);
     world().time().SetTimeScale(paused ? 0.0f : 1.0f);
-    if (PlayerMovement* runner = PlayerMovement::instance.get()) runner->gamePaused = paused;
+    if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) runner->gamePaused = paused;
     if (cnvPause && world().activeScene().buildIndex() == kHomeSceneIndex) {
         SetToggleFromLevel(cnvPause->Find("MusicCenter"), world(), key::kMusicVolume);
         SetToggleFromLevel(cnvPause->Find("SfxCenter"), world(), key::kSfxVolume);

@@ -8,18 +8,19 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class Advertising : public Behaviour {
 public:
-    static inline Ref<Advertising> instance;
+    static const Ref<Advertising>& instance(const World& world) { return InstancesOf(world).Get<Advertising>(); }
     // Whether the video was watched to the end, and who served it.
     using RewardedVideoDone = std::function<void(bool completed, const std::string& advertiser)>;
 
     // Creation: registers the instance. Forms that override it call this first.
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<Advertising>(this); }
 
     // Starts the service; asking again is harmless.
     virtual void Initialize() = 0;

@@ -5,16 +5,17 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class GameService : public Behaviour {
 public:
-    static inline Ref<GameService> instance;
+    static const Ref<GameService>& instance(const World& world) { return InstancesOf(world).Get<GameService>(); }
     using SignInDone = std::function<void(bool success)>;
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<GameService>(this); }
 
     // done runs later with whether the player is signed in.
     virtual void SignIn(SignInDone done) = 0;

@@ -11,15 +11,15 @@ namespace qv {
 void GooglePlayLogin::OnCreate() {
     Store& store = world().store();
     const int loginPref = store.GetInt(key::kGoogleLoginPref);
-    if (!googlePlayLoginInstance) {
-        googlePlayLoginInstance = this;
-    } else if (googlePlayLoginInstance.get() != this) {
+    if (!googlePlayLoginInstance(world())) {
+        InstancesOf(world()).Set<GooglePlayLogin>(this);
+    } else if (googlePlayLoginInstance(world()).get() != this) {
         world().Destroy(gameObject());
         return;  // the surviving object has signed in already
     }
     world().KeepAcrossLoads(gameObject());
     if (loginPref == 1) return;
-    GameService* service = GameService::instance.get();
+    GameService* service = GameService::instance(world()).get();
     if (!service) {
         world().log().Error("No game service to sign in to");
         return;
@@ -33,8 +33,8 @@ void GooglePlayLogin::OnCreate() {
 }
 
 void GooglePlayLogin::OnStart() {
-    if (googlePlayLoginInstance.get() != this) return;  // a copy on its way out
-    if (Advertising* ads = Advertising::instance.get()) ads->Initialize();
+    if (googlePlayLoginInstance(world()).get() != this) return;  // a copy on its way out
+    if (Advertising* ads = Advertising::instance(world()).get()) ads->Initialize();
     else world().log().Error("No advertising service to initialise");
 }
 

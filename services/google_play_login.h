@@ -4,13 +4,14 @@
 // service. A copy made by a later load of its scene destroys itself.
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class GooglePlayLogin : public Behaviour {
 public:
-    static inline Ref<GooglePlayLogin> googlePlayLoginInstance;
+    static const Ref<GooglePlayLogin>& googlePlayLoginInstance(const World& world) { return InstancesOf(world).Get<GooglePlayLogin>(); }
 
     // Creation: registers or destroys itself, survives loads, signs in on the first launch.
     void OnCreate() override;

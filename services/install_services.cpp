@@ -13,7 +13,7 @@
 namespace qv {
 
 GameObject& InstallServices(World& world, const ServiceSetup& setup) {
-    if (ServiceHost* host = ServiceHost::instance.get()) return host->gameObject();
+    if (ServiceHost* host = ServiceHost::instance(world).get()) return host->gameObject();
     GameObject& services = world.Create(Template{kServicesObjectName, [&setup](GameObject& root) {
                                             root.AddComponent<ServiceHost>();
                                             Purchasing* purchasing = nullptr;
@@ -42,7 +42,7 @@ GameObject& InstallServices(World& world, const ServiceSetup& setup) {
 }
 
 void EnsureServices(World& world) {
-    if (!ServiceHost::instance) InstallServices(world, ServiceSetup{});
+    if (!ServiceHost::instance(world)) InstallServices(world, ServiceSetup{});
 }
 
 }  // namespace qv

@@ -8,7 +8,7 @@ namespace qv {
 void LocalizedText::OnEnable() { Refresh(); }
 
 void LocalizedText::Refresh() {
-    const TextTable* table = TextTable::instance.get();
+    const TextTable* table = TextTable::instance(world()).get();
     Text* label = GetComponent<Text>();
     if (!table || !label) return;
     label->text = table->GetText(wordId);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -23,12 +24,12 @@ struct StoreProduct {
 
 class Purchasing : public Behaviour {
 public:
-    static inline Ref<Purchasing> instance;
+    static const Ref<Purchasing>& instance(const World& world) { return InstancesOf(world).Get<Purchasing>(); }
     using InitDone = std::function<void(bool success, const std::string& message,
                                         const std::vector<StoreProduct>& products)>;
     using BuyDone = std::function<void(bool success, const std::string& message, const StoreProduct& product)>;
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<Purchasing>(this); }
 
     // The service's product list, read from the product list file at installation.
     std::vector<StoreProduct> products;

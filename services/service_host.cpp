@@ -4,12 +4,12 @@
 
 namespace qv {
 
-void ServiceHost::OnCreate() { instance = this; }
+void ServiceHost::OnCreate() { InstancesOf(world()).Set<ServiceHost>(this); }
 
 void ServiceHost::Deliver(std::function<void()> result) { Invoke(std::move(result), 0.0f); }
 
 void DeliverServiceResult(World& world, std::function<void()> result) {
-    if (ServiceHost* host = ServiceHost::instance.get()) {
+    if (ServiceHost* host = ServiceHost::instance(world).get()) {
         host->Deliver(std::move(result));
         return;
     }

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -15,7 +16,7 @@ class World;
 
 class ServiceHost : public Behaviour {
 public:
-    static inline Ref<ServiceHost> instance;
+    static const Ref<ServiceHost>& instance(const World& world) { return InstancesOf(world).Get<ServiceHost>(); }
 
     // Creation: registers the instance.
     void OnCreate() override;

@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class ShareSheet : public Behaviour {
 public:
-    static inline Ref<ShareSheet> instance;
+    static const Ref<ShareSheet>& instance(const World& world) { return InstancesOf(world).Get<ShareSheet>(); }
 
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<ShareSheet>(this); }
     // Opens the sheet for a file (no content type), a subject and a text.
     virtual void Share(const std::string& file, const std::string& subject, const std::string& text) = 0;
 };

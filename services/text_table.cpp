@@ -43,9 +43,9 @@ std::string LocaleLanguage(std::string_view locale) {
 }
 
 void TextTable::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.get() != this) {
+    if (!instance(world())) {
+        InstancesOf(world()).Set<TextTable>(this);
+    } else if (instance(world()).get() != this) {
         world().Destroy(gameObject());
         return;
     }

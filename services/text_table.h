@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -33,7 +34,7 @@ struct TextLanguage {
 
 class TextTable : public Behaviour {
 public:
-    static inline Ref<TextTable> instance;
+    static const Ref<TextTable>& instance(const World& world) { return InstancesOf(world).Get<TextTable>(); }
     // Saved when no language has been chosen yet.
     static constexpr int kNoLanguage = -1;
 

@@ -14,14 +14,17 @@ namespace {
 constexpr float kPickupRowChance = 0.6f;
 constexpr float kPickupMinScore = 5.0f;
 
-bool ScoreAllowsPickups() { return PlayScore::instance && PlayScore::instance->score >= kPickupMinScore; }
+bool ScoreAllowsPickups(const World& world) {
+    const PlayScore* score = PlayScore::instance(world).get();
+    return score && score->score >= kPickupMinScore;
+}
 }  // namespace
 
 void ChunkInfo::OnCreate() { obstacles = gameObject().GetComponent<ChunkObstacles>(); }
 
 void ChunkInfo::DrawPickupRow() {
     // Both conditions are evaluated so the random sequence does not depend on the score.
-    const bool scoreAllows = ScoreAllowsPickups();
+    const bool scoreAllows = ScoreAllowsPickups(world());
     spawnPickups = world().random().Value01() <= kPickupRowChance && scoreAllows;
 }
 
@@ -32,7 +35,7 @@ void ChunkInfo::ShowPickupRow() {
         placer->SpawnPickUps();
     else
         placer->DontSpawnPickUps();
-    if (PowerUpsHandler::instance && PowerUpsHandler::instance->hoverActive) placer->SpawnHoverPickups();
+    if (PowerUpsHandler::instance(world()) && PowerUpsHandler::instance(world())->hoverActive) placer->SpawnHoverPickups();
 }
 
 void ChunkInfo::OnStart() {
@@ -56,7 +59,7 @@ void ChunkInfo::OnStart() {
     }
 
     // Without an obstacle pacing in the scene there is no count-down.
-    if (ObstacleHandler* pacing = ObstacleHandler::instance.get()) {
+    if (ObstacleHandler* pacing = ObstacleHandler::instance(world()).get()) {
         if (pacing->counter < pacing->timeToNextObs) {
             pacing->counter += 1;
         } else if (placer) {

@@ -35,7 +35,7 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
     if (currentObstacle) world().Destroy(*currentObstacle);
     currentObstacle.reset();
 
-    ObstacleHandler* handler = ObstacleHandler::instance.get();
+    ObstacleHandler* handler = ObstacleHandler::instance(world()).get();
     if (boss) {
         // The boss needs the handler for its template; without one there is nothing to place.
         if (!handler) return;
@@ -48,7 +48,7 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
         return;
     }
 
-    float score = PlayScore::instance ? PlayScore::instance->score : 0.0f;
+    float score = PlayScore::instance(world()) ? PlayScore::instance(world())->score : 0.0f;
     obstacleGroupNo = score > kSecondGroupScore ? 1 : 0;
     if (!choices || obstacleGroupNo >= static_cast<int>(choices->obstacleGroups.size())) return;
     const auto& group = choices->obstacleGroups[static_cast<size_t>(obstacleGroupNo)].obstacles;

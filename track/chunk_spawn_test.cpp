@@ -17,10 +17,10 @@ constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
 constexpr int kObstacleDelayAtTurn = 3;
 }  // namespace
 
-void ChunkSpawnTest::OnCreate() { instance = this; }
+void ChunkSpawnTest::OnCreate() { InstancesOf(world()).Set<ChunkSpawnTest>(this); }
 
 void ChunkSpawnTest::OnStart() {
-    if (ObstacleHandler::instance) ObstacleHandler::instance->ResetSelf();
+    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->ResetSelf();
     toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
 
     GameObject* camera = world().FindWithTag(tag::kMainCamera);
@@ -71,7 +71,7 @@ void ChunkSpawnTest::OnFrame() {
     activeChunkQueue.pop_front();
     world().Destroy(oldest);
     ++chunksRemoved;
-    if (CityMarkers::instance) CityMarkers::instance->distanceToNextCity -= 1.0f;
+    if (CityMarkers::instance(world())) CityMarkers::instance(world())->distanceToNextCity -= 1.0f;
     world().store().AddToInt(key::kStatDistanceRun, 1);
 }
 
@@ -82,7 +82,7 @@ bool ChunkSpawnTest::ChooseNextChunk() {
     }
     sinceLastTurn = 0;
     // The distance to the next turn is drawn with the turning chunk, from its sequence.
-    if (ObstacleHandler::instance) ObstacleHandler::instance->counter -= kObstacleDelayAtTurn;
+    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->counter -= kObstacleDelayAtTurn;
     return false;
 }
 

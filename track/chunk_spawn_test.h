@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "track/chunk_pools.h"
@@ -17,7 +18,7 @@ class ChunkInfo;
 
 class ChunkSpawnTest : public Behaviour {
 public:
-    static inline Ref<ChunkSpawnTest> instance;
+    static const Ref<ChunkSpawnTest>& instance(const World& world) { return InstancesOf(world).Get<ChunkSpawnTest>(); }
 
     // The runner (tagged "Player"), found at start-up.
     Ref<GameObject> playerTransform;

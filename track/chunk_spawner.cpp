@@ -20,11 +20,11 @@ void Shift(GameObject& object, const Vec3& offset) {
 }  // namespace
 
 void ChunkSpawner::OnStart() {
-    instance = this;
-    objectPooler = ObjectPooler::instance;
+    InstancesOf(world()).Set<ChunkSpawner>(this);
+    objectPooler = ObjectPooler::instance(world());
     activeChunkQueue.clear();
 
-    if (RunnerView* runner = RunnerView::instance.get()) runner->SetLaneCenter(transform().position());
+    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(transform().position());
     GameObject* camera = world().FindWithTag("MainCamera");
     cameraTransform = camera ? camera->parent() : nullptr;
     playerTransform = world().FindWithTag("Player");
@@ -144,7 +144,7 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
     const Vec3 offset{-zeroPoint.x, 0, -zeroPoint.z};
     ShiftWorld(offset);
     zeroPoint += offset;
-    if (RunnerView* runner = RunnerView::instance.get()) runner->SetLaneCenter(runner->LaneCenter() + offset);
+    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(runner->LaneCenter() + offset);
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -21,7 +22,7 @@ class ObjectPooler;
 
 class ChunkSpawner : public Behaviour {
 public:
-    static inline Ref<ChunkSpawner> instance;
+    static const Ref<ChunkSpawner>& instance(const World& world) { return InstancesOf(world).Get<ChunkSpawner>(); }
 
     // The runner (tagged "Player"), found at start-up.
     Ref<GameObject> playerTransform;
@@ -43,7 +44,7 @@ public:
     int chunkOrientation = 0;
     // Chunks laid, oldest first.
     std::deque<Ref<GameObject>> activeChunkQueue;
-    // ObjectPooler::instance, taken at start-up.
+    // ObjectPooler::instance(world()), taken at start-up.
     Ref<ObjectPooler> objectPooler;
     // Whether old chunks may be deactivated.
     bool safeToDelete = true;

@@ -16,8 +16,8 @@ constexpr float kDelayCap = 15;
 constexpr float kLevelChangeGap = 10;  // seconds before the level may change again
 constexpr float kAnnounceAt[] = {100, 50, 20};
 
-void Alert(const std::string& text, const Color& colour) {
-    if (AlertBanner::instance) AlertBanner::instance->NewAlert(text, colour);
+void Alert(const World& world, const std::string& text, const Color& colour) {
+    if (AlertBanner* banner = AlertBanner::instance(world).get()) banner->NewAlert(text, colour);
 }
 }  // namespace
 
@@ -38,16 +38,16 @@ void CityMarkers::OnFrame() {
                 announcedCity_ = nextCity;
                 announcedDistance_ = at;
             }
-            Alert(announcement_, messageColour);
+            Alert(world(), announcement_, messageColour);
         }
     }
     if (distanceToNextCity <= 0) {
-        Alert("Welcome to " + CityName(nextCity) + "!", messageColour);
+        Alert(world(), "Welcome to " + CityName(nextCity) + "!", messageColour);
         distanceToNextCity = kCityDistance;
         nextCity += 1;
         citiesReached += 1;
     }
-    ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)");
+    ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance(world()), "ChunkSpawnTest (the track generator)");
     if (generator && distanceToNextCity == static_cast<float>(generator->maxChunks) &&
         delayTimer > kLevelChangeGap)
         ChangeLevel();
@@ -56,9 +56,9 @@ void CityMarkers::OnFrame() {
 
 void CityMarkers::ChangeLevel() {
     delayTimer = 0;
-    if (ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance, "ChunkSpawnTest (the track generator)"))
+    if (ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance(world()), "ChunkSpawnTest (the track generator)"))
         generator->level = generator->level + 1 < static_cast<int>(generator->levelSets.size()) ? generator->level + 1 : 0;
-    if (ObstacleHandler* handler = ObstacleHandler::instance.get()) handler->CityChanged();
+    if (ObstacleHandler* handler = ObstacleHandler::instance(world()).get()) handler->CityChanged();
 }
 
 }  // namespace qv

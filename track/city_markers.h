@@ -6,6 +6,7 @@
 
 #include "common/alert_text_messages.h"
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -13,7 +14,7 @@ namespace qv {
 
 class CityMarkers : public Behaviour {
 public:
-    static inline Ref<CityMarkers> instance;
+    static const Ref<CityMarkers>& instance(const World& world) { return InstancesOf(world).Get<CityMarkers>(); }
 
     // Units (chunks) left to the next city; whole numbers only. Lowered by the
     // track generator for every chunk it removes.
@@ -31,7 +32,7 @@ public:
     int citiesReached = 0;
 
     // Creation: registers the instance.
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<CityMarkers>(this); }
     // Start-up: the first city of the list is next.
     void OnStart() override { nextCity = 0; }
     // Per frame: announcements, arrival, level change, development key B.

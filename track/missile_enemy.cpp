@@ -10,7 +10,7 @@ void MissileEnemy::OnStart() {
         missile->SetActive(false);
         missile->transform().SetLocalPosition({0, 1.86f, 2});
     }
-    if (RunnerView::instance) player = RunnerView::instance->gameObject();
+    if (RunnerView::instance(world())) player = RunnerView::instance(world())->gameObject();
 }
 
 void MissileEnemy::OnFrame() {

@@ -12,7 +12,7 @@ public:
     Ref<GameObject> missile;
     // Runner distance below which the missile is released (world units).
     float distToShoot = 30;
-    // The runner, taken from PlayerMovement::instance at start-up.
+    // The runner, taken from PlayerMovement::instance(world()) at start-up.
     Ref<GameObject> player;
     // Straight-line distance to the runner, updated every frame.
     float distToPlayer = 0;

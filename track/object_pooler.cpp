@@ -6,7 +6,7 @@
 namespace qv {
 
 void ObjectPooler::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<ObjectPooler>(this);
     poolDictionary.clear();
     for (const Pool& pool : pools) {
         std::deque<Ref<GameObject>>& queue = poolDictionary[pool.tag];

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -25,7 +26,7 @@ public:
         int size = 1;
     };
 
-    static inline Ref<ObjectPooler> instance;
+    static const Ref<ObjectPooler>& instance(const World& world) { return InstancesOf(world).Get<ObjectPooler>(); }
 
     // Set with the scene.
     std::vector<Pool> pools;

@@ -18,14 +18,14 @@ constexpr int kFastMax = 7;
 }  // namespace
 
 void ObstacleHandler::OnCreate() {
-    instance = this;
+    InstancesOf(world()).Set<ObstacleHandler>(this);
     timeToNextObs = world().random().IntInclusive(kFirstSpacingMin, kFirstSpacingMax);
 }
 
 void ObstacleHandler::OnAfterFrame() {
     nextObMin = std::clamp(nextObMin, 3, 100);
     nextObMax = std::clamp(nextObMax, 4, 100);
-    if (PlayScore::instance && PlayScore::instance->score > kFastScore) {
+    if (PlayScore::instance(world()) && PlayScore::instance(world())->score > kFastScore) {
         nextObMin = kFastMin;
         nextObMax = kFastMax;
     }

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class ObstacleHandler : public Behaviour {
 public:
-    static inline Ref<ObstacleHandler> instance;
+    static const Ref<ObstacleHandler>& instance(const World& world) { return InstancesOf(world).Get<ObstacleHandler>(); }
 
     // Spacing bounds: lower inclusive, upper exclusive. City changes narrow them.
     int nextObMin = 6;

@@ -29,7 +29,7 @@ void RunnerEnemy::OnStart() {
     if (models[1]) models[1]->SetActive(female);
     if (models[0]) models[0]->SetActive(!female);
     if (female) {
-        bool runnerLeft = RunnerView::instance ? RunnerView::instance->headingForLeftLane() : true;
+        bool runnerLeft = RunnerView::instance(world()) ? RunnerView::instance(world())->headingForLeftLane() : true;
         isLeft = !runnerLeft;
     } else {
         isLeft = world().random().Value01() < 0.5f;
@@ -39,7 +39,7 @@ void RunnerEnemy::OnStart() {
 
 void RunnerEnemy::OnFrame() {
     float dt = world().time().deltaTime();
-    bool runnerMoving = RunnerView::instance && RunnerView::instance->running();
+    bool runnerMoving = RunnerView::instance(world()) && RunnerView::instance(world())->running();
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance &&
                 OnMyRoad(player->transform().position());
     bool running = !female && near && runnerMoving;

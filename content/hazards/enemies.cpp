@@ -29,10 +29,10 @@ const Color kMissileColor = Color::Hex(0xD9D9D9);
 class SwapOnRunnerLaneChange : public Behaviour {
 public:
     void OnStart() override {
-        if (PlayerMovement::instance) lastRunnerLeft_ = PlayerMovement::instance->isLeft;
+        if (PlayerMovement::instance(world())) lastRunnerLeft_ = PlayerMovement::instance(world())->isLeft;
     }
     void OnFrame() override {
-        PlayerMovement* runner = PlayerMovement::instance.get();
+        PlayerMovement* runner = PlayerMovement::instance(world()).get();
         if (!runner || runner->isLeft == lastRunnerLeft_) return;
         lastRunnerLeft_ = runner->isLeft;
         if (auto* enemy = GetComponent<RunnerEnemy>()) enemy->SwapLane();

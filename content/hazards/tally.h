@@ -3,19 +3,20 @@
 // enemies smashed. The game itself never reads them.
 
 #include "platform/object.h"
+#include "platform/instances.h"
 #include "platform/ref.h"
 
 namespace qv {
 
 class HazardTally : public Behaviour {
 public:
-    static inline Ref<HazardTally> instance;
+    static const Ref<HazardTally>& instance(const World& world) { return InstancesOf(world).Get<HazardTally>(); }
 
     int hits = 0;
     int enemiesSmashed = 0;
 
     // Creation: registers the instance.
-    void OnCreate() override { instance = this; }
+    void OnCreate() override { InstancesOf(world()).Set<HazardTally>(this); }
     // Per frame: counts each time the runner is knocked down.
     void OnFrame() override;
 

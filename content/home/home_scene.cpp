@@ -204,7 +204,7 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 
 void BuildHomeScene(World& world) {
     // Home ends daily mode: the next PLAY is an ordinary run.
-    DailyRun::Leave();
+    DailyRun::Leave(world);
     AddCharacterModelTemplates(world);
     UIManager& ui = AddManagers(world);
     GameObject& managers = ui.gameObject();

@@ -47,7 +47,7 @@ class SlideInOnOpen : public Behaviour {
 public:
     Ref<Animator> content;
     void OnEnable() override {
-        UIManager* ui = UIManager::UIInstance.get();
+        UIManager* ui = UIManager::UIInstance(world()).get();
         if (!content || !ui) return;
         content->SetController(BuildOpenCloseController());
         ui->CanvasSwapTo(*content);

@@ -79,9 +79,9 @@ void AddLifeIcons(World& world, GameObject& hud) {
 
 // Under the lives: which day's track this is, so a player racing the day's best knows it.
 void AddDailyLabel(World& world, GameObject& hud) {
-    const DailyRun* daily = DailyRun::Current();
+    const DailyRun* daily = DailyRun::Current(world);
     if (!daily) return;
-    const TextTable* table = TextTable::instance.get();
+    const TextTable* table = TextTable::instance(world).get();
     const std::string caption = table ? table->GetText("DailyRunID") : std::string("Daily run");
     GameObject& label = AddText(world, hud, "DailyLabel", {0.2f, 0.885f}, {560, 70}, 44, TextAlign::Left);
     Text& text = *label.GetComponent<Text>();

@@ -68,8 +68,8 @@ void BuildPooledRunScene(World& world) {
     GameObject& runner = BuildRunner(world);
     BuildCameraRig(world, *runner.Find(object_name::kCameraTarget));
     // The runner calls the creating generator itself; this track hears of turns here.
-    runner.GetComponent<PlayerMovement>()->onTurned = [](GameObject& exit, bool turnedLeft) {
-        if (ChunkSpawner* spawner = ChunkSpawner::instance.get()) spawner->Turned(exit, turnedLeft);
+    runner.GetComponent<PlayerMovement>()->onTurned = [&world](GameObject& exit, bool turnedLeft) {
+        if (ChunkSpawner* spawner = ChunkSpawner::instance(world).get()) spawner->Turned(exit, turnedLeft);
     };
     BuildPooledTrack(world);
 

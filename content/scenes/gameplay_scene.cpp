@@ -29,7 +29,7 @@ void ApplyLook(World& world, const LevelLook& look) {
 class LevelSky : public Behaviour {
 public:
     void OnFrame() override {
-        const ChunkSpawnTest* track = ChunkSpawnTest::instance.get();
+        const ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get();
         if (!track || track->level == shownLevel_) return;
         shownLevel_ = track->level;
         const auto& looks = LevelLooks();

@@ -92,8 +92,8 @@ void AddReviveStore(GameObject& root, GameOverUI& ui) {
                            {"10 Revives", &UIManager::Buy10Revive}};
     for (size_t i = 0; i < std::size(kPacks); ++i) {
         ButtonWithLabel(*box, "Pack" + std::to_string(i), kPacks[i].caption,
-                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, kGreen, [buy = kPacks[i].buy] {
-                            if (UIManager* wallet = UIManager::UIInstance.get()) (wallet->*buy)(true);
+                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, kGreen, [buy = kPacks[i].buy, &world = root.world()] {
+                            if (UIManager* wallet = UIManager::UIInstance(world).get()) (wallet->*buy)(true);
                         });
     }
     // Back to the offer (its count shows what was bought), or end the run.

@@ -14,7 +14,7 @@ std::filesystem::path TextTableFile() {
 }
 
 void AddTextTable(World& world) {
-    if (TextTable::instance) return;
+    if (TextTable::instance(world)) return;
     world.Create(Template{kTextTableName, [&world](GameObject& root) {
                      std::string error;
                      if (!root.AddComponent<TextTable>().LoadFile(TextTableFile(), error)) world.log().Error(error);

@@ -18,8 +18,8 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-int ChunkChanges() {
-    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+int ChunkChanges(const World& world) {
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance(world).get();
     return generator ? generator->chunksLaid + generator->chunksRemoved : -1;
 }
 
@@ -67,7 +67,7 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
     World& world = run.world;
     // Warm-up: the lists a frame uses grow to the sizes a run needs.
     run.Play(30 * 60);
-    ASSERT_GT(ChunkChanges(), 0) << "the run scene lays chunks";
+    ASSERT_GT(ChunkChanges(world), 0) << "the run scene lays chunks";
 
     // A new chunk starts up in the frame after it was laid, so that frame
     // counts as a chunk change too, and so does any frame in which a chunk's
@@ -76,13 +76,13 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
     uint64_t allocations = 0;
     bool previousChanged = true;
     while (counted < 600 && framesRun < 20 * 600) {
-        const int before = ChunkChanges();
+        const int before = ChunkChanges(world);
         const uint64_t madeBefore = world.objectsMade();
         test::StartCountingAllocations();
         run.Play(1);
         const uint64_t made = test::StopCountingAllocations();
         ++framesRun;
-        const bool changed = ChunkChanges() != before;
+        const bool changed = ChunkChanges(world) != before;
         if (!changed && !previousChanged && world.objectsMade() == madeBefore) {
             ++counted;
             allocations += made;
@@ -91,7 +91,7 @@ TEST_P(FrameAllocations, AfterWarmUpFramesWithoutAChunkChangeAllocateNothing) {
         previousChanged = changed;
     }
     ASSERT_EQ(counted, 600) << "a run has frames between chunk changes";
-    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance(world).get();
     ASSERT_NE(generator, nullptr);
     EXPECT_GT(generator->chunksRemoved, 0) << "the runner ran on during the count";
     EXPECT_EQ(allocations, 0u) << allocatingFrames << " of 600 frames allocated";
@@ -153,7 +153,7 @@ TEST(ChunkAllocations, InASteadyRunAChunkLaidAndRemovedAllocatesAtMostTen) {
 #endif
     AutopilotedRun run;
     run.Play(30 * 60);
-    const ChunkSpawnTest* generator = ChunkSpawnTest::instance.get();
+    const ChunkSpawnTest* generator = ChunkSpawnTest::instance(run.world).get();
     ASSERT_NE(generator, nullptr);
     const int laidBefore = generator->chunksLaid, removedBefore = generator->chunksRemoved;
 

@@ -38,7 +38,7 @@ TEST(CharacterSelect, NextAndPreviousWrapSaveAndLog) {
         scene.Press(hp::kBarButtons[4]);
         scene.Press(hp::kCharacterPanel + "/Content/" + (c.next ? "Next" : "Previous"));
         EXPECT_TRUE(scene.world.log().Contains(c.line));
-        EXPECT_EQ(CharacterSelectUI::instance->_characterNumber, c.to);
+        EXPECT_EQ(CharacterSelectUI::instance(scene.world)->_characterNumber, c.to);
         EXPECT_EQ(scene.world.store().GetInt(key::kPlayerCharacter), c.to) << "saved at once";
         EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/CharacterPanel_S/Name"), CharacterRecord(c.to).characterName);
         EXPECT_EQ(scene.TextOf(hp::kCharacterPanel + "/Content/Ability"), CharacterRecord(c.to).abilityText);
@@ -60,14 +60,14 @@ TEST(CharacterSelect, AStraySavedNumberShowsTheFirstCharacter) {
         scene.world.store().SetInt(key::kPlayerCharacter, saved);
         scene.Load();
         EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/CharacterPanel_S/Name"), CharacterRecord(0).characterName);
-        ASSERT_NE(CharacterSelectUI::instance->currentModel(), nullptr);
+        ASSERT_NE(CharacterSelectUI::instance(scene.world)->currentModel(), nullptr);
     }
 }
 
 TEST(CharacterSelect, ANewModelReachesTheCameraLayerOnlyOnceItPlaysIdle) {
     HomeScene scene;
     scene.Load();
-    CharacterSelectUI& select = *CharacterSelectUI::instance;
+    CharacterSelectUI& select = *CharacterSelectUI::instance(scene.world);
     scene.Frames(1);
     GameObject* first = select.currentModel();
     ASSERT_NE(first, nullptr);
@@ -107,7 +107,7 @@ TEST(CharacterSelect, ANewModelReachesTheCameraLayerOnlyOnceItPlaysIdle) {
 TEST(CharacterSelect, WithoutThe3DModelTheSpriteShowsTheNumber) {
     HomeScene scene;
     scene.Load();
-    CharacterSelectUI& select = *CharacterSelectUI::instance;
+    CharacterSelectUI& select = *CharacterSelectUI::instance(scene.world);
     GameObject& sprite = scene.world.CreateObject("Sprite");
     auto& animator = sprite.AddComponent<Animator>();
     AnimatorController c;
@@ -138,8 +138,8 @@ TEST(CharacterSelect, TheRunUsesTheChoice) {
         scene.Frames(1);
     scene.Frames(2);
     ASSERT_EQ(scene.world.activeScene().buildIndex(), kGamePlayScene);
-    ASSERT_NE(PlayerModel::instance.get(), nullptr);
-    EXPECT_EQ(PlayerModel::instance->modelToUse, 2);
+    ASSERT_NE(PlayerModel::instance(scene.world).get(), nullptr);
+    EXPECT_EQ(PlayerModel::instance(scene.world)->modelToUse, 2);
 }
 
 }  // namespace

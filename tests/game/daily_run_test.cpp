@@ -102,10 +102,10 @@ TEST(DailyRun, TheDaysTrackIsTheSameWhateverTheSessionDidBefore) {
     EXPECT_NE(ordinary, track) << "an ordinary run of another seed lays another track";
 
     // Back home, the next run is an ordinary one on the session's seed again.
-    DailyRun::Leave();
+    DailyRun::Leave(second);
     second.LoadScene(kGamePlayScene);
     frames(1);
-    EXPECT_EQ(DailyRun::Current(), nullptr);
+    EXPECT_EQ(DailyRun::Current(second), nullptr);
     EXPECT_EQ(second.seed(), 77u);
 }
 

@@ -58,9 +58,9 @@ public:
     GameObject* coinPage = nullptr;
 
     Store& store() { return world.store(); }
-    ScriptedAdvertising& ads() { return *dynamic_cast<ScriptedAdvertising*>(Advertising::instance.get()); }
-    ScriptedPurchasing& purchases() { return *dynamic_cast<ScriptedPurchasing*>(Purchasing::instance.get()); }
-    ScriptedGameService& gameService() { return *dynamic_cast<ScriptedGameService*>(GameService::instance.get()); }
+    ScriptedAdvertising& ads() { return *dynamic_cast<ScriptedAdvertising*>(Advertising::instance(world).get()); }
+    ScriptedPurchasing& purchases() { return *dynamic_cast<ScriptedPurchasing*>(Purchasing::instance(world).get()); }
+    ScriptedGameService& gameService() { return *dynamic_cast<ScriptedGameService*>(GameService::instance(world).get()); }
 
     // Builds the scene (the store must hold what the wallet loads before this) and runs the
     // first frame, which starts the managers and delivers the purchase service's answer.

@@ -29,8 +29,8 @@ TEST(GameOverProgress, LostRunBanksItsCoinsOnceAndEntersItsShownScore) {
     world.store().SetInt(key::kCoins, 1000);
     world.LoadSceneNow(kGamePlayScene);
     for (int i = 0; i < 5; ++i) world.Frame(1.0 / 60);
-    PlayScore* score = PlayScore::instance.get();
-    UIManager* wallet = UIManager::UIInstance.get();
+    PlayScore* score = PlayScore::instance(world).get();
+    UIManager* wallet = UIManager::UIInstance(world).get();
     ASSERT_NE(score, nullptr);
     ASSERT_NE(wallet, nullptr);
     EXPECT_EQ(wallet->intcCoins, 1000) << "the run scene loads the wallet";
@@ -49,8 +49,8 @@ TEST(GameOverProgress, LostRunBanksItsCoinsOnceAndEntersItsShownScore) {
 
     world.LoadSceneNow(kHomeScene);
     world.Frame(1.0 / 60);
-    ASSERT_NE(UIManager::UIInstance.get(), nullptr);
-    EXPECT_EQ(UIManager::UIInstance->intcCoins, 1037);
+    ASSERT_NE(UIManager::UIInstance(world).get(), nullptr);
+    EXPECT_EQ(UIManager::UIInstance(world)->intcCoins, 1037);
     EXPECT_EQ(HighScoreManager::_instance(world).GetHighScore().size(), 1u) << "the keeper outlived the load";
 }
 

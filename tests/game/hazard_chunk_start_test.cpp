@@ -48,7 +48,7 @@ public:
                                   root.AddComponent<PowerUpsHandler>();
                               }},
                      {}, Quat::Identity());
-        pacing = ObstacleHandler::instance.get();
+        pacing = ObstacleHandler::instance(world).get();
         score = world.FindComponent<PlayScore>();
         powerUps = world.FindComponent<PowerUpsHandler>();
         Frame();

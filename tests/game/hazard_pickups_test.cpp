@@ -41,7 +41,7 @@ public:
                                   root.AddComponent<PlayScore>();
                               }},
                      {}, Quat::Identity());
-        handler = PickupHandler::instance.get();
+        handler = PickupHandler::instance(world).get();
         score = world.FindComponent<PlayScore>();
         Frame();
     }

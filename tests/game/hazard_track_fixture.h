@@ -63,10 +63,10 @@ public:
                                       generator.levelSets.push_back(ChunkPools{{"TestStraight"}, {"TestTurn"}});
                               }},
                      {}, Quat::Identity());
-        track = ChunkSpawnTest::instance.get();
-        pacing = ObstacleHandler::instance.get();
-        cities = CityMarkers::instance.get();
-        alert = AlertText::instance.get();
+        track = ChunkSpawnTest::instance(world).get();
+        pacing = ObstacleHandler::instance(world).get();
+        cities = CityMarkers::instance(world).get();
+        alert = AlertText::instance(world).get();
         score = world.FindComponent<PlayScore>();
         // One chunk passes per frame here; keep arrivals and level changes out
         // of tests that do not drive the cities themselves.

@@ -50,9 +50,9 @@ public:
         const Text* text = At(path).GetComponentInChildren<Text>(true);
         return text ? text->text : "<no text>";
     }
-    UIManager& ui() { return *UIManager::UIInstance.get(); }
+    UIManager& ui() { return *UIManager::UIInstance(world).get(); }
     BottomModified& bar() { return *world.FindComponent<BottomModified>(); }
-    ScriptedGameService& gameService() { return *dynamic_cast<ScriptedGameService*>(GameService::instance.get()); }
+    ScriptedGameService& gameService() { return *dynamic_cast<ScriptedGameService*>(GameService::instance(world).get()); }
     // Past the splash: a tap on it closes it at once.
     void CloseSplash() { Press(home_path::kSplash); }
 };

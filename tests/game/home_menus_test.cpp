@@ -177,7 +177,7 @@ TEST(HomeMenuToggles, ShowTheMenusTheStateAndNumberAskFor) {
         SCOPED_TRACE(std::to_string(c.state) + "," + std::to_string(c.menu));
         for (const Ref<GameObject>& menu : ui.menus) menu->SetActive(true);
         storeButton.SetActive(false);
-        StoreConfirmation::instance->currentStore = false;
+        StoreConfirmation::instance(scene.world)->currentStore = false;
         ui.MenuToggles(c.state, c.menu);
         std::set<int> shown;
         for (size_t i = 0; i < ui.menus.size(); ++i)
@@ -185,7 +185,7 @@ TEST(HomeMenuToggles, ShowTheMenusTheStateAndNumberAskFor) {
         EXPECT_EQ(shown, c.shown);
         const bool store = c.state && c.menu == 4;
         EXPECT_EQ(storeButton.activeSelf(), store) << "the bar's fourth button";
-        EXPECT_EQ(StoreConfirmation::instance->currentStore, store);
+        EXPECT_EQ(StoreConfirmation::instance(scene.world)->currentStore, store);
     }
 }
 

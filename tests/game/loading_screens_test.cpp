@@ -39,7 +39,7 @@ TEST(LoadingScreens, RunLoaderWaitsForATapOnceReadyAndRemembersAnEarlyOne) {
         SCOPED_TRACE(early ? "tapped while loading" : "tapped when ready");
         Menu menu;
         menu.world.store().SetInt(key::kLives, 0);
-        UIManager::UIInstance->LoadLevel();
+        UIManager::UIInstance(menu.world)->LoadLevel();
         menu.Frames(2);
         ASSERT_TRUE(menu.world.FindByPath(kLoadingCanvasName)->activeInHierarchy());
         EXPECT_EQ(menu.status(), "Loading");

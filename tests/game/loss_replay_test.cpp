@@ -81,8 +81,8 @@ struct LosingRun {
 
 TEST(LossReplay, AnAutopilotRunThatLosesLeavesFiveSecondsOfFilmEndingOnWhatTheRunnerMet) {
     LosingRun run(true);
-    ASSERT_TRUE(run.PlayUntil([&] { return PlayerMovement::instance.get() != nullptr; }));
-    GameObject& runner = PlayerMovement::instance->gameObject();
+    ASSERT_TRUE(run.PlayUntil([&] { return PlayerMovement::instance(run.world).get() != nullptr; }));
+    GameObject& runner = PlayerMovement::instance(run.world)->gameObject();
     Witness& witness = runner.AddComponent<Witness>();
     std::vector<Pressed> pressed;
     auto* input = runner.GetComponent<InputManager>();
@@ -134,7 +134,7 @@ TEST(LossReplay, TheButtonOpensTheFilmSlowedToAQuarterAndCloseOrEscapeReturnToTh
         LosingRun run(recording);
         ASSERT_TRUE(run.PlayUntil([&] { return run.Shown(kGameOverPanelPath); }));
         run.world.Frame(kFrame);
-        LossReplayUI& ui = *LossReplayUI::instance;
+        LossReplayUI& ui = *LossReplayUI::instance(run.world);
         const std::string score = run.world.FindByPath("RunScreens/GameOverPanel/Box/Score")->GetComponent<Text>()->text;
         CanvasGroup* hud = run.world.FindByPath("HUD")->GetComponent<CanvasGroup>();
         ASSERT_NE(hud, nullptr);

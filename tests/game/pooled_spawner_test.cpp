@@ -99,7 +99,7 @@ TEST(ObjectPooler, HandsOutInRotationAndTellsEachObjectEveryTime) {
                                                }},
                                       {}, Quat::Identity());
     ObjectPooler& pooler = *holder.GetComponent<ObjectPooler>();
-    ASSERT_EQ(ObjectPooler::instance.get(), &pooler);
+    ASSERT_EQ(ObjectPooler::instance(world).get(), &pooler);
     ASSERT_EQ(pooler.poolDictionary.at("Item").size(), 3u);
     for (const Ref<GameObject>& object : pooler.poolDictionary.at("Item")) {
         EXPECT_FALSE(object->activeSelf()) << "made inactive, before any hand-out";
@@ -263,7 +263,7 @@ TEST(ChunkSpawner, StartUpPlacesTheChainFromTheOriginAndLaysAsTheRunnerGoes) {
     AddStraightTemplate(scene.world, "S");
     scene.Build("S", "");
     scene.Frame();
-    ASSERT_EQ(ChunkSpawner::instance.get(), scene.spawner);
+    ASSERT_EQ(ChunkSpawner::instance(scene.world).get(), scene.spawner);
     EXPECT_FLOAT_EQ(scene.spawner->spawnZ, -15 + 15 * 9);
     for (int i = 0; i < 15; ++i) {
         const GameObject& chunk = *scene.spawner->activeChunkQueue[static_cast<size_t>(i)];

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         SetUpGame(world);
         world.LoadSceneNow(kGamePlayScene);
-        runner = PlayerMovement::instance.get();
+        runner = PlayerMovement::instance(world).get();
         ASSERT_NE(runner, nullptr);
         for (int i = 0; i < 600 && !runner->move; ++i) Frame();
         ASSERT_TRUE(runner->move);
@@ -40,8 +40,8 @@ protected:
 };
 
 TEST_F(RunEffects, AShieldedSmashLeavesABlastThatFadesAndGoesOnceItsBoomEnds) {
-    ASSERT_TRUE(PowerUpsHandler::instance);
-    PowerUpsHandler::instance->GetShield();
+    ASSERT_TRUE(PowerUpsHandler::instance(world));
+    PowerUpsHandler::instance(world)->GetShield();
     Frame();
     GameObject& enemy = world.CreateObject("Robot");
     enemy.SetTag(tag::kEnemy);

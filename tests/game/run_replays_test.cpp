@@ -157,10 +157,10 @@ TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
     } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
     ASSERT_FALSE(verifier.busy());
 
-    ASSERT_NE(TopScoreMarks::instance.get(), nullptr);
-    EXPECT_TRUE(TopScoreMarks::instance->IsMarked(good));
-    EXPECT_FALSE(TopScoreMarks::instance->IsMarked(edited));
-    EXPECT_EQ(mark(good), TextTable::instance->GetText("VerifiedID"));
+    ASSERT_NE(TopScoreMarks::instance(home.world).get(), nullptr);
+    EXPECT_TRUE(TopScoreMarks::instance(home.world)->IsMarked(good));
+    EXPECT_FALSE(TopScoreMarks::instance(home.world)->IsMarked(edited));
+    EXPECT_EQ(mark(good), TextTable::instance(home.world)->GetText("VerifiedID"));
     EXPECT_NE(mark(good), "");
     EXPECT_EQ(mark(edited), "");
 }

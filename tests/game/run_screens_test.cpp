@@ -60,11 +60,11 @@ public:
     // (or the panel) shows 1.5 s later.
     void LoseLastLife(int coins, float score) {
         Seconds(3.5);
-        PlayScore::instance->coinsCollected = coins;
-        PlayScore::instance->score = score;
+        PlayScore::instance(world)->coinsCollected = coins;
+        PlayScore::instance(world)->score = score;
         world.store().SetInt(key::kLives, 1);
         Frames(1);  // the runner reads its lives from the store each frame
-        PlayerMovement::instance->HitEnemy();
+        PlayerMovement::instance(world)->HitEnemy();
         Seconds(1.6);
     }
     bool Shown(const std::string& path) {
@@ -78,7 +78,7 @@ public:
         object->GetComponent<Button>()->Click();
     }
     std::string TextAt(const std::string& path) { return world.FindByPath(path)->GetComponent<Text>()->text; }
-    GameOverUI& screens() { return *GameOverUI::instance; }
+    GameOverUI& screens() { return *GameOverUI::instance(world); }
     int bytes() { return world.store().GetInt(key::kCoins); }
 
     World world;
@@ -108,10 +108,10 @@ TEST(RunScreens, FirstLossOffersTheStoredRevivesAndUsingOneRevivesTheRunner) {
         EXPECT_EQ(run.world.store().GetInt(key::kRevives), c.revived ? c.stored - 1 : 0);
         if (!c.revived) continue;
         EXPECT_EQ(run.world.store().GetInt(key::kLives), 1) << "a revive saves one life";
-        EXPECT_FALSE(PlayerMovement::instance->isKnockedDown());
+        EXPECT_FALSE(PlayerMovement::instance(run.world)->isKnockedDown());
         EXPECT_FALSE(run.Shown("HUD/LoseText")) << "the lost message leaves with the revive";
         run.Seconds(3.5);
-        EXPECT_TRUE(PlayerMovement::instance->move) << "the runner counts down and runs again";
+        EXPECT_TRUE(PlayerMovement::instance(run.world)->move) << "the runner counts down and runs again";
         EXPECT_EQ(run.bytes(), kStartBytes) << "nothing is banked while the run goes on";
     }
 }
@@ -176,13 +176,13 @@ TEST(RunScreens, VideoFinishingAfterTheRunEndedNeitherRevivesNorBanksAgain) {
     EXPECT_FLOAT_EQ(run.screens().countdownLeft(), left) << "the offer waits while its video plays";
     run.Click(kNoThanksButtonPath);
     run.Seconds(6);
-    auto* ads = dynamic_cast<DesktopAdvertising*>(Advertising::instance.get());
+    auto* ads = dynamic_cast<DesktopAdvertising*>(Advertising::instance(run.world).get());
     ASSERT_NE(ads, nullptr);
     ads->Close();  // watched to the end, after the panel showed
     run.Frames(2);
     EXPECT_TRUE(run.Shown(kGameOverPanelPath));
     EXPECT_TRUE(run.screens().firstDeath);
-    EXPECT_TRUE(PlayerMovement::instance->isKnockedDown());
+    EXPECT_TRUE(PlayerMovement::instance(run.world)->isKnockedDown());
     EXPECT_EQ(run.bytes(), kStartBytes + 12);
 }
 
@@ -211,11 +211,11 @@ TEST(RunScreens, PlayAgainRestoresTimeAndLivesAndHomeChangesNeither) {
         run.LoseLastLife(5, 50);
         run.Click(kNoThanksButtonPath);
         run.world.time().SetTimeScale(0);
-        const int interstitials = dynamic_cast<ScriptedAdvertising&>(*Advertising::instance).interstitialsShown;
+        const int interstitials = dynamic_cast<ScriptedAdvertising&>(*Advertising::instance(run.world)).interstitialsShown;
         run.Click(c.button);
         EXPECT_EQ(run.world.time().timeScale(), c.timeScale);
         EXPECT_EQ(run.world.store().GetInt(key::kLives), c.lives);
-        EXPECT_EQ(dynamic_cast<ScriptedAdvertising&>(*Advertising::instance).interstitialsShown, interstitials + 1);
+        EXPECT_EQ(dynamic_cast<ScriptedAdvertising&>(*Advertising::instance(run.world)).interstitialsShown, interstitials + 1);
         run.world.time().SetTimeScale(1);
         run.Frames(2);
         EXPECT_EQ(run.world.activeScene().buildIndex(), c.scene);
@@ -226,9 +226,9 @@ TEST(RunScreens, PlayAgainRestoresTimeAndLivesAndHomeChangesNeither) {
     again.Click(kNoThanksButtonPath);
     again.Click(kPlayAgainButtonPath);
     again.Seconds(3.5);
-    ASSERT_NE(PlayerMovement::instance.get(), nullptr);
-    EXPECT_TRUE(PlayerMovement::instance->move) << "the new run is running";
-    EXPECT_TRUE(GameOverUI::instance->firstDeath) << "and has its own revive offer";
+    ASSERT_NE(PlayerMovement::instance(again.world).get(), nullptr);
+    EXPECT_TRUE(PlayerMovement::instance(again.world)->move) << "the new run is running";
+    EXPECT_TRUE(GameOverUI::instance(again.world)->firstDeath) << "and has its own revive offer";
 }
 
 TEST(RunScreens, InventoryButtonsShowTheStockAndSpendOnlyWhileRunning) {
@@ -242,17 +242,17 @@ TEST(RunScreens, InventoryButtonsShowTheStockAndSpendOnlyWhileRunning) {
     EXPECT_EQ(shield->GetComponentInChildren<Text>(true)->text, "2");
     run.Click("HUD/ShieldButton");  // during the countdown
     run.Frames(1);
-    EXPECT_EQ(UIManager::UIInstance->intShield, 2) << "ignored during the countdown";
-    EXPECT_FALSE(PowerUpsHandler::instance->shieldActive);
+    EXPECT_EQ(UIManager::UIInstance(run.world)->intShield, 2) << "ignored during the countdown";
+    EXPECT_FALSE(PowerUpsHandler::instance(run.world)->shieldActive);
     run.Seconds(3.5);
     run.Click("HUD/ShieldButton");
     run.Frames(1);
-    EXPECT_EQ(UIManager::UIInstance->intShield, 1);
+    EXPECT_EQ(UIManager::UIInstance(run.world)->intShield, 1);
     EXPECT_EQ(run.world.store().GetInt(key::kShield), 1);
-    EXPECT_TRUE(PowerUpsHandler::instance->shieldActive);
+    EXPECT_TRUE(PowerUpsHandler::instance(run.world)->shieldActive);
     EXPECT_TRUE(run.world.log().Contains("Sheild active"));
     EXPECT_EQ(shield->GetComponentInChildren<Text>(true)->text, "1");
-    UIManager::UIInstance->ModifyShield(-1);
+    UIManager::UIInstance(run.world)->ModifyShield(-1);
     run.Frames(1);
     EXPECT_EQ(shield->GetComponent<Image>()->color, (Color{0, 0, 0, 1}));
     EXPECT_EQ(shield->GetComponentInChildren<Text>(true)->text, "1") << "a count of 0 keeps the last one written";
@@ -260,7 +260,7 @@ TEST(RunScreens, InventoryButtonsShowTheStockAndSpendOnlyWhileRunning) {
     run.world.input().ReleaseKey(BasicGameplayUI::kShieldKey);
     run.Frames(1);
     EXPECT_TRUE(run.world.log().Contains("No shields remaining.")) << "the key spends as the button does";
-    EXPECT_EQ(UIManager::UIInstance->intShield, 0);
+    EXPECT_EQ(UIManager::UIInstance(run.world)->intShield, 0);
 }
 
 TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
@@ -274,14 +274,14 @@ TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
     };
     pressKey(PauseControl::kPauseKey);
     EXPECT_EQ(run.world.time().timeScale(), 0);
-    EXPECT_TRUE(PlayerMovement::instance->gamePaused);
+    EXPECT_TRUE(PlayerMovement::instance(run.world)->gamePaused);
     EXPECT_TRUE(run.Shown(kPauseCanvasName));
-    const float score = PlayScore::instance->score;
+    const float score = PlayScore::instance(run.world)->score;
     run.Seconds(1);
-    EXPECT_EQ(PlayScore::instance->score, score) << "nothing runs while paused";
+    EXPECT_EQ(PlayScore::instance(run.world)->score, score) << "nothing runs while paused";
     run.Click(kResumeButtonPath);
     EXPECT_EQ(run.world.time().timeScale(), 1);
-    EXPECT_FALSE(PlayerMovement::instance->gamePaused);
+    EXPECT_FALSE(PlayerMovement::instance(run.world)->gamePaused);
     EXPECT_FALSE(run.Shown(kPauseCanvasName));
     pressKey(PauseControl::kFocusLostKey);
     EXPECT_TRUE(run.Shown(kPauseCanvasName));
@@ -320,7 +320,6 @@ protected:
         saved = old ? old : "";
         hadOld = old != nullptr;
         setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-        ScreenCapture::instance = &screen;
     }
     void TearDown() override {
         if (hadOld) setenv("XDG_CACHE_HOME", saved.c_str(), 1);
@@ -329,12 +328,13 @@ protected:
     }
     // A lost run's game-over panel with its share button pressed, one frame on.
     std::vector<ShareRequest> ShareFromGameOver(RunScene& run) {
+        InstancesOf(run.world).Set<ScreenCapture>(&screen);
         run.Start(0);
         run.LoseLastLife(5, 50);
         run.Click(kNoThanksButtonPath);
         run.Click("RunScreens/GameOverPanel/Box/Share");
         run.Frames(1);
-        return dynamic_cast<ScriptedShareSheet&>(*ShareSheet::instance).requests;
+        return dynamic_cast<ScriptedShareSheet&>(*ShareSheet::instance(run.world)).requests;
     }
     std::filesystem::path cache;
     std::string saved;

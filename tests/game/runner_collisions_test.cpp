@@ -300,7 +300,7 @@ TEST(RunnerReplay, ReplayWhilePausedRestartsTheRunSceneWithTimeRunning) {
     scene.Frames(1);
     EXPECT_EQ(scene.world.activeScene().name(), scene_name::kGamePlay);
     EXPECT_NE(scene.world.FindByPath("FreshRun"), nullptr);
-    EXPECT_FALSE(PlayerMovement::instance) << "the old run went with its scene";
+    EXPECT_FALSE(PlayerMovement::instance(scene.world)) << "the old run went with its scene";
 }
 
 TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {

@@ -57,7 +57,7 @@ public:
                          generator.levelSets = {ChunkPools{{"Straight"}, {}}};
                      }},
                      {}, Quat::Identity(), &trackObject);
-        track = ChunkSpawnTest::instance.get();
+        track = ChunkSpawnTest::instance(world).get();
 
         world.Create(Template{"Hud", [&](GameObject& root) {
                          if (options.hud) {
@@ -85,7 +85,7 @@ public:
                      }},
                      {}, Quat::Identity());
         if (options.hud) countdown = world.FindByPath("Hud/CountDown");
-        tutorial = TutorialUI::instance.get();
+        tutorial = TutorialUI::instance(world).get();
 
         world.Create(Template{"Runner", [&](GameObject& root) {
                          root.SetTag(tag::kPlayer);
@@ -113,7 +113,7 @@ public:
                          for (RawImage* icon : icons) movement.lives.push_back(icon);
                      }},
                      {}, Quat::Identity());
-        runner = PlayerMovement::instance.get();
+        runner = PlayerMovement::instance(world).get();
         powerUps = runner->GetComponent<PowerUpsHandler>();
         score = world.FindComponent<PlayScore>();
     }

@@ -21,7 +21,7 @@ TEST_P(ChosenModel, OnlyTheChosenModelShowsAndItsSpeedMultiplierIsUsed) {
     if (GetParam().saved != kAbsent) scene.world.store().SetInt(key::kPlayerCharacter, GetParam().saved);
     scene.Build({.powerUps = true});
     scene.Frames(1);
-    PlayerModel& model = *PlayerModel::instance;
+    PlayerModel& model = *PlayerModel::instance(scene.world);
     EXPECT_EQ(model.modelToUse, GetParam().shown);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(model.models[static_cast<size_t>(i)]->activeSelf(), i == GetParam().shown) << i;
@@ -55,7 +55,7 @@ TEST(RootBone, AFollowerStaysOnTheChosenModelsHips) {
                      }
                  }},
                  {5, 0, 20}, Quat::Identity());
-    ASSERT_TRUE(PlayerModel::instance->Hips == hips);
+    ASSERT_TRUE(PlayerModel::instance(world)->Hips == hips);
     GameObject& shadow = world.CreateObject("Shadow");
     shadow.AddComponent<FollowRootBone>();
     world.Frame(1.0 / 60);

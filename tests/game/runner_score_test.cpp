@@ -22,7 +22,7 @@ protected:
                      }},
                      {}, Quat::Identity());
         world.Frame(0.02);
-        score = PlayScore::instance.get();
+        score = PlayScore::instance(world).get();
         ASSERT_NE(score, nullptr);
     }
     void RunSeconds(double seconds) {

@@ -30,10 +30,10 @@ struct Desktop {
         world.SetBuildList({{"Home", nullptr}});
         world.LoadSceneNow(0);
     }
-    DesktopAdvertising& ads() { return *dynamic_cast<DesktopAdvertising*>(Advertising::instance.get()); }
-    DesktopPurchasing& store() { return *dynamic_cast<DesktopPurchasing*>(Purchasing::instance.get()); }
-    DesktopGameService& games() { return *dynamic_cast<DesktopGameService*>(GameService::instance.get()); }
-    DesktopShareSheet& share() { return *dynamic_cast<DesktopShareSheet*>(ShareSheet::instance.get()); }
+    DesktopAdvertising& ads() { return *dynamic_cast<DesktopAdvertising*>(Advertising::instance(world).get()); }
+    DesktopPurchasing& store() { return *dynamic_cast<DesktopPurchasing*>(Purchasing::instance(world).get()); }
+    DesktopGameService& games() { return *dynamic_cast<DesktopGameService*>(GameService::instance(world).get()); }
+    DesktopShareSheet& share() { return *dynamic_cast<DesktopShareSheet*>(ShareSheet::instance(world).get()); }
     GameObject& overlay(const char* name) { return *world.FindByPath(std::string(kServicesObjectName) + "/" + name); }
     void Seconds(double s) {
         for (int i = 0; i < static_cast<int>(s / kFrame + 0.5); ++i) world.Frame(kFrame);
@@ -147,7 +147,7 @@ TEST(DesktopGameService, AchievementsShowProgressFromTheStatisticsAndLeaderboard
 
 TEST(DesktopRatePrompt, ShowsAndClosesOnEitherAnswer) {
     Desktop desktop;
-    auto& prompt = *dynamic_cast<DesktopRatePrompt*>(RatePrompt::instance.get());
+    auto& prompt = *dynamic_cast<DesktopRatePrompt*>(RatePrompt::instance(desktop.world).get());
     prompt.ShowNow();
     EXPECT_TRUE(prompt.open());
     desktop.overlay("RatePromptOverlay").Find("Dialog/NotNow")->GetComponent<Button>()->Click();
@@ -165,7 +165,7 @@ public:
         if (asked_) return;
         asked_ = true;
         inFrame = true;
-        Advertising::instance->ShowRewardedVideo([this](bool, const std::string&) {
+        Advertising::instance(world())->ShowRewardedVideo([this](bool, const std::string&) {
             ++answers;
             if (inFrame) ++answersInsideFrame;
             answeredFrame = world().time().frameCount();
@@ -192,9 +192,9 @@ TEST(ServiceAnswers, ArriveInTheTimedCallStepOfTheSameFrameAndSurviveSceneLoads)
     EXPECT_EQ(asker->answeredFrame, asker->askedFrame);
 
     GameObject& again = InstallServices(world, ServiceSetup{});
-    EXPECT_EQ(&again, &ServiceHost::instance->gameObject()) << "installed once";
+    EXPECT_EQ(&again, &ServiceHost::instance(world)->gameObject()) << "installed once";
     world.LoadSceneNow(0);
-    EXPECT_TRUE(ServiceHost::instance) << "the services outlive scene loads";
+    EXPECT_TRUE(ServiceHost::instance(world)) << "the services outlive scene loads";
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ struct Launch {
         world.LoadSceneNow(0);
         world.Frame(1.0 / 60);
     }
-    ScriptedGameService& service() { return *dynamic_cast<ScriptedGameService*>(GameService::instance.get()); }
-    ScriptedAdvertising& ads() { return *dynamic_cast<ScriptedAdvertising*>(Advertising::instance.get()); }
+    ScriptedGameService& service() { return *dynamic_cast<ScriptedGameService*>(GameService::instance(world).get()); }
+    ScriptedAdvertising& ads() { return *dynamic_cast<ScriptedAdvertising*>(Advertising::instance(world).get()); }
 };
 
 TEST(SignIn, FirstLaunchAsksOnceAndMarksItEvenWhenTheSignInFails) {
@@ -50,13 +50,13 @@ TEST(SignIn, LaterLaunchesDoNotAsk) {
 
 TEST(SignIn, LoadingTheStartUpSceneAgainKeepsOneSignInObjectAndDoesNotAskAgain) {
     Launch launch;
-    GooglePlayLogin* first = GooglePlayLogin::googlePlayLoginInstance.get();
+    GooglePlayLogin* first = GooglePlayLogin::googlePlayLoginInstance(launch.world).get();
     ASSERT_NE(first, nullptr);
     launch.world.store().DeleteKey(key::kGoogleLoginPref);  // even with the mark gone
     launch.world.LoadSceneNow(1);
     launch.world.LoadSceneNow(0);
     for (int i = 0; i < 3; ++i) launch.world.Frame(1.0 / 60);
-    EXPECT_EQ(GooglePlayLogin::googlePlayLoginInstance.get(), first);
+    EXPECT_EQ(GooglePlayLogin::googlePlayLoginInstance(launch.world).get(), first);
     int objects = 0;
     launch.world.VisitObjects([&](GameObject& o) {
         if (o.GetComponent<GooglePlayLogin>()) ++objects;

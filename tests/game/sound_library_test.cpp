@@ -54,7 +54,7 @@ public:
     void Frame(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Frame(kFrame);
     }
-    AudioManager& library() { return *AudioManager::audioManagerInstance; }
+    AudioManager& library() { return *AudioManager::audioManagerInstance(world); }
     AudioSource& source(std::string_view name) { return *library().SourceOf(name); }
     float MixerDb(const char* level) {
         float db = 0;
@@ -96,12 +96,12 @@ TEST(SoundLibrary, OneLibraryWithOneSourcePerRecordSurvivesEveryLoadAndTheSongPl
     scene.world.LoadScene(0);  // the menu again: its copy of the library goes away
     scene.Frame(3);
     EXPECT_EQ(LibraryObjects(scene.world), 1);
-    EXPECT_EQ(AudioManager::audioManagerInstance.get(), first);
+    EXPECT_EQ(AudioManager::audioManagerInstance(scene.world).get(), first);
     EXPECT_EQ(first->gameObject().GetComponents<AudioSource>().size(), records);
 
     scene.world.LoadScene(1);  // into the run: the menu song carries on
     scene.Frame(3);
-    EXPECT_EQ(AudioManager::audioManagerInstance.get(), first);
+    EXPECT_EQ(AudioManager::audioManagerInstance(scene.world).get(), first);
     EXPECT_TRUE(scene.source("Default").isPlaying());
     EXPECT_TRUE(scene.source("Default").loop);
 }
@@ -114,13 +114,13 @@ TEST(SoundLibrary, TheMenuSongPlaysOnIntoTheGameScenesRun) {
     world.SetBuildList(GameBuildList());
     world.LoadSceneNow(kHomeScene);
     world.Frame(kFrame);
-    AudioManager* library = AudioManager::audioManagerInstance.get();
+    AudioManager* library = AudioManager::audioManagerInstance(world).get();
     ASSERT_NE(library, nullptr);
     library->Play("TheInvisible");
     world.LoadScene(kGamePlayScene);
     for (int i = 0; i < 5; ++i) world.Frame(kFrame);
     EXPECT_EQ(world.activeScene().buildIndex(), kGamePlayScene);
-    EXPECT_EQ(AudioManager::audioManagerInstance.get(), library);
+    EXPECT_EQ(AudioManager::audioManagerInstance(world).get(), library);
     EXPECT_EQ(LibraryObjects(world), 1);
     EXPECT_TRUE(library->SourceOf("TheInvisible")->isPlaying());
 }

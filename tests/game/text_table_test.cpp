@@ -71,7 +71,7 @@ struct MenuLabels {
                      {}, Quat::Identity());
         world.Frame(kFrame);
     }
-    TextTable& table() { return *TextTable::instance; }
+    TextTable& table() { return *TextTable::instance(world); }
 };
 
 TEST(TextTable, TheShippedTableHoldsEveryWordInEveryLanguageInTheSavedOrder) {
@@ -118,7 +118,7 @@ TEST(LocalizationManager, ArrowsStepClickSaveAndRefreshEveryBoundLabel) {
     EXPECT_EQ(menu.playText->text, "Speel");
     EXPECT_EQ(menu.boundPause->text, "Pouse");  // hidden, refreshed all the same
     EXPECT_EQ(menu.world.store().GetInt(key::kLanguage), 0);
-    EXPECT_TRUE(AudioManager::audioManagerInstance->SourceOf("ButtonSound")->isPlaying());
+    EXPECT_TRUE(AudioManager::audioManagerInstance(menu.world)->SourceOf("ButtonSound")->isPlaying());
 
     menu.manager->PrevLanguage();
     EXPECT_EQ(menu.languageText->text, "Korean");
@@ -238,7 +238,7 @@ TEST(LocalizationManagement, TestScreenStepsWithoutSavingAndHandleOneIsFrench) {
     world.Frame(kFrame);
     EXPECT_EQ(text->text, "TestID");
     screen->NextLanguage();
-    EXPECT_EQ(TextTable::instance->currentLanguageName(), "French");
+    EXPECT_EQ(TextTable::instance(world)->currentLanguageName(), "French");
     EXPECT_EQ(world.store().GetInt(key::kLanguage), TextTable::kNoLanguage);
     screen->HandleInput(0);
     EXPECT_EQ(world.store().GetInt(key::kLanguage), TextTable::kNoLanguage);

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         SetUpGame(world);
         world.LoadSceneNow(kGamePlayScene);
-        runner = PlayerMovement::instance.get();
+        runner = PlayerMovement::instance(world).get();
         ASSERT_NE(runner, nullptr);
     }
     void Frame() { world.Frame(kFrame); }
@@ -48,8 +48,8 @@ protected:
 
 TEST_F(GamePlayScene, CountdownShowsOnTheHudThenTheRunStarts) {
     Frame();  // the HUD registers at start-up
-    ASSERT_TRUE(BasicGameplayUI::instance);
-    GameObject& countDown = *BasicGameplayUI::instance->countDownText;
+    ASSERT_TRUE(BasicGameplayUI::instance(world));
+    GameObject& countDown = *BasicGameplayUI::instance(world)->countDownText;
     const Text& text = *countDown.GetComponent<Text>();
     RunUntil(0.1);
     EXPECT_FALSE(countDown.activeSelf());
