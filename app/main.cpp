@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         loop.chores = [&, framesBegun = 0]() mutable {
             if (!songs) {
-                if (framesBegun++ > 0) songs = std::make_unique<qv::SongSynthesis>();
+                if (framesBegun++ > 0) songs = std::make_unique<qv::SongSynthesis>(qv::GameSongs());
                 return;
             }
             if (!songsIn) songsIn = songs->AddFinished(world.audio());
