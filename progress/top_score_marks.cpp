@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/text_table.h"
@@ -26,7 +27,7 @@ bool TopScoreMarks::IsMarked(int rank) const {
 }
 
 void TopScoreMarks::Refresh() {
-    const TextTable* table = TextTable::instance(world()).get();
+    const TextTable* table = Required(*this, TextTable::instance(world()), "TextTable");
     const std::string mark = table ? table->GetText("VerifiedID") : std::string("verified");
     for (size_t i = 0; i < marks.size(); ++i)
         if (Text* text = marks[i].get()) text->text = IsMarked(static_cast<int>(i) + 1) ? mark : std::string();
