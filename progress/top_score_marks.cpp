@@ -14,8 +14,8 @@ void TopScoreMarks::OnCreate() { InstancesOf(world()).Set<TopScoreMarks>(this); 
 
 void TopScoreMarks::OnEnable() { Refresh(); }
 
-void TopScoreMarks::SetVerified(std::vector<std::string> files) {
-    verified_ = std::move(files);
+void TopScoreMarks::SetVerified(std::vector<VerifiedEntry> entries) {
+    verified_ = std::move(entries);
     Refresh();
 }
 
@@ -23,7 +23,11 @@ bool TopScoreMarks::IsMarked(int rank) const {
     const Store& store = world().store();
     if (rank < 1 || rank > key::kTopScoreRanks || !store.HasKey(key::HighScoreScore(rank))) return false;
     const std::string link = store.GetString(key::HighScoreReplay(rank));
-    return !link.empty() && std::find(verified_.begin(), verified_.end(), link) != verified_.end();
+    const std::string hash = store.GetString(key::HighScoreReplayHash(rank));
+    const int score = store.GetInt(key::HighScoreScore(rank));
+    return !link.empty() && std::any_of(verified_.begin(), verified_.end(), [&](const VerifiedEntry& v) {
+               return v.file == link && v.contentHash == hash && v.score == score;
+           });
 }
 
 void TopScoreMarks::Refresh() {
