@@ -21,6 +21,7 @@ void Shift(GameObject& object, const Vec3& offset) {
 
 void ChunkSpawner::OnStart() {
     instance = this;
+    TrackTurns::instance = this;
     objectPooler = ObjectPooler::instance;
     activeChunkQueue.clear();
 
@@ -144,7 +145,14 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
     const Vec3 offset{-zeroPoint.x, 0, -zeroPoint.z};
     ShiftWorld(offset);
     zeroPoint += offset;
-    if (RunnerView* runner = RunnerView::instance.get()) runner->SetLaneCenter(runner->LaneCenter() + offset);
+}
+
+std::optional<TurnTaken> ChunkSpawner::TakeTurn(ChunkInfo& chunk, TurnSide side) {
+    GameObject* exit = chunk.ExitFor(side);
+    if (!exit) return std::nullopt;
+    if (!chunk.chunkEnd) chunk.chunkEnd = exit;
+    Turned(*exit, side == TurnSide::Left);
+    return TurnTaken{zeroPoint};
 }
 
 }  // namespace qv
