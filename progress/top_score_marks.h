@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 

@@ -22,6 +22,7 @@ void Shift(GameObject& object, const Vec3& offset) {
 
 void ChunkSpawner::OnStart() {
     InstancesOf(world()).Set<ChunkSpawner>(this);
+    InstancesOf(world()).Set<TrackTurns>(this);
     objectPooler = ObjectPooler::instance(world());
     activeChunkQueue.clear();
 
@@ -145,7 +146,14 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
     const Vec3 offset{-zeroPoint.x, 0, -zeroPoint.z};
     ShiftWorld(offset);
     zeroPoint += offset;
-    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(runner->LaneCenter() + offset);
+}
+
+std::optional<TurnTaken> ChunkSpawner::TakeTurn(ChunkInfo& chunk, TurnSide side) {
+    GameObject* exit = chunk.ExitFor(side);
+    if (!exit) return std::nullopt;
+    if (!chunk.chunkEnd) chunk.chunkEnd = exit;
+    Turned(*exit, side == TurnSide::Left);
+    return TurnTaken{zeroPoint};
 }
 
 }  // namespace qv
