@@ -12,6 +12,8 @@ namespace qv {
 
 class BottomModified;
 class UIManager;
+class MenuScreens;
+class PauseAndScenes;
 class CharacterSelectUI;
 
 namespace home_ui {
@@ -24,10 +26,10 @@ GameObject& Layer(GameObject& parent, const std::string& name);
 Toggle& CaptionedToggle(GameObject& parent, const std::string& name, const std::string& caption, Vec2 anchor,
                         Vec2 size);
 
-GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui);
+GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes& pauseAndScenes);
 GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameObject& holder);
-GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui);
-GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& ui);
+GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens);
+GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& wallet, MenuScreens& menuScreens);
 
 }  // namespace home_ui
 }  // namespace qv

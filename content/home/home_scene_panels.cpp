@@ -2,6 +2,7 @@
 // pop-ups. The economy's panels (missions, store) come from economy_home.
 
 #include <string>
+#include <type_traits>
 
 #include "audio/menu_songs.h"
 #include "common/daily_run.h"
@@ -19,6 +20,8 @@
 #include "screens/home_ui.h"
 #include "screens/localization_manager.h"
 #include "screens/menu_option_toggle.h"
+#include "screens/menu_screens.h"
+#include "screens/pause_and_scenes.h"
 #include "services/localized_text.h"
 
 namespace qv::home_ui {
@@ -36,9 +39,11 @@ std::function<void()> On(BottomModified& bar, Handler handler) {
     };
 }
 
-std::function<void()> OnUi(UIManager& ui, std::function<void(UIManager&)> call) {
-    return [u = Ref<UIManager>(ui), call] {
-        if (UIManager* target = u.get()) call(*target);
+// A button's call on one of the menu manager's parts, skipped once the part has gone.
+template <class Part>
+std::function<void()> OnUi(Part& part, std::type_identity_t<std::function<void(Part&)>> call) {
+    return [p = Ref<Part>(part), call] {
+        if (Part* target = p.get()) call(*target);
     };
 }
 
@@ -47,10 +52,10 @@ class SlideInOnOpen : public Behaviour {
 public:
     Ref<Animator> content;
     void OnEnable() override {
-        UIManager* ui = UIManager::UIInstance(world()).get();
-        if (!content || !ui) return;
+        MenuScreens* screens = MenuScreens::instance(world()).get();
+        if (!content || !screens) return;
         content->SetController(BuildOpenCloseController());
-        ui->CanvasSwapTo(*content);
+        screens->CanvasSwapTo(*content);
     }
 };
 
@@ -76,7 +81,7 @@ GameObject& AddPagePopup(GameObject& settings, const std::string& name, const st
     return popup;
 }
 
-GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& ui) {
+GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, MenuScreens& menuScreens) {
     GameObject& popup = Box(settings, "MusicSelectionPanel", {900, 700});
     popup.GetComponent<Image>()->color = palette::kRowColour;
     Title(popup, "Menu music");
@@ -92,9 +97,9 @@ GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& 
     for (int k = 0; k < 5; ++k)
         ButtonWithLabel(popup, "RunSong" + std::to_string(k), std::to_string(k + 1),
                         {0.36f + 0.085f * static_cast<float>(k), 0.2f}, {70, 70}, palette::kBlue,
-                        OnUi(ui, [k](UIManager& u) { u.SongSelect(k); }));
+                        OnUi(menuScreens, [k](MenuScreens& m) { m.SongSelect(k); }));
     ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, palette::kBlue,
-                    OnUi(ui, [](UIManager& u) { u.RandomSong(); }));
+                    OnUi(menuScreens, [](MenuScreens& m) { m.RandomSong(); }));
     ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, palette::kRed,
                     On(bar, &BottomModified::OnMusicPopupCloseButtonClicked));
     return popup;
@@ -102,16 +107,18 @@ GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& 
 
 }  // namespace
 
-GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui) {
+GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes& pauseAndScenes) {
     GameObject& home = Layer(panels, "HomePanel");
     auto& homeUi = home.AddComponent<HomeUI>();
     homeUi.characterDatas = CharacterRecords();
 
-    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.09f}, {440, 130}, palette::kGreen, OnUi(ui, [](UIManager& u) {
-        // Through the loading canvas when the scene has one; otherwise straight into the run.
-        if (u.cnvLoading) u.LoadLevel();
-        else u.OnSceneLoad();
-    }));
+    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.09f}, {440, 130}, palette::kGreen,
+                                   OnUi(pauseAndScenes, [](PauseAndScenes& s) {
+                                       // Through the loading canvas when the scene has one; otherwise
+                                       // straight into the run.
+                                       if (s.cnvLoading) s.LoadLevel();
+                                       else s.OnSceneLoad();
+                                   }));
     Text* playLabel = play.gameObject().GetComponentInChildren<Text>(true);
     playLabel->fontSize = 68;
     playLabel->bold = true;
@@ -119,10 +126,10 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     // The day's track, the same for every player; the day is read off the device clock, which
     // a replay reproduces, so a recorded session plays the same day on any other.
     Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.3f}, {300, 100}, palette::kGold,
-                                    OnUi(ui, [](UIManager& u) {
-                                        DailyRun::Enter(u.world(), TodayUtc(u.world().clock()));
-                                        if (u.cnvLoading) u.LoadLevel();
-                                        else u.OnSceneLoad();
+                                    OnUi(pauseAndScenes, [](PauseAndScenes& s) {
+                                        DailyRun::Enter(s.world(), TodayUtc(s.world().clock()));
+                                        if (s.cnvLoading) s.LoadLevel();
+                                        else s.OnSceneLoad();
                                     }));
     Text* dailyLabel = daily.gameObject().GetComponentInChildren<Text>(true);
     dailyLabel->fontSize = 36;
@@ -185,29 +192,29 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
     return panel;
 }
 
-GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
+GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens) {
     GameObject& box = Box(panels, "TopScorePanel");
     Title(box, "Top Scores");
 
     GameObject& tabs = Layer(box, "ScoreTabs");
-    ui.scoresButtons = tabs;
+    menuScreens.scoresButtons = tabs;
     GameObject& indicator = Panel(tabs, "Indicator", {0.5f, 0.775f}, {300, 10}, palette::kGold);
     const Ref<Animator> slide(AddSideSlide(indicator, 0.3f * kBoxSize.x));
     struct Tab {
         const char* name;
         const char* caption;
         float x;
-        void (UIManager::*move)(Animator&);
+        void (MenuScreens::*move)(Animator&);
     };
-    const Tab kTabs[] = {{"Local", "Local", 0.2f, &UIManager::MoveLeft},
-                         {"Achievements", "Achievements", 0.5f, &UIManager::MoveCenter},
-                         {"World", "World", 0.8f, &UIManager::MoveRight}};
+    const Tab kTabs[] = {{"Local", "Local", 0.2f, &MenuScreens::MoveLeft},
+                         {"Achievements", "Achievements", 0.5f, &MenuScreens::MoveCenter},
+                         {"World", "World", 0.8f, &MenuScreens::MoveRight}};
     for (int region = 0; region < 3; ++region) {
         const Tab& tab = kTabs[region];
         ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, palette::kBlue,
-                        OnUi(ui, [slide, region, move = tab.move](UIManager& u) {
-                            if (slide) (u.*move)(*slide.get());
-                            u.SwapScoreRegion(region);
+                        OnUi(menuScreens, [slide, region, move = tab.move](MenuScreens& m) {
+                            if (slide) (m.*move)(*slide.get());
+                            m.SwapScoreRegion(region);
                         }));
     }
     // The indicator starts under the local tab.
@@ -223,20 +230,20 @@ GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
     };
     GameObject& local = content("LocalScores");
     AddTopScoreList(local);
-    ui.scoresLocal = local;
+    menuScreens.scoresLocal = local;
     auto serviceTab = [&](const std::string& name, const std::string& line, int region) -> GameObject& {
         GameObject& layer = content(name);
         Label(layer, "Line", line, {0.5f, 0.62f}, {900, 160}, 40);
         ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, palette::kBlue,
-                        OnUi(ui, [region](UIManager& u) { u.SwapScoreRegion(region); }));
+                        OnUi(menuScreens, [region](MenuScreens& m) { m.SwapScoreRegion(region); }));
         return layer;
     };
-    ui.scoresFriends = serviceTab("AchievementsTab", "Your achievements open in the game service.", 1);
-    ui.scoresWorld = serviceTab("WorldTab", "The world's best runs open in the game service.", 2);
+    menuScreens.scoresFriends = serviceTab("AchievementsTab", "Your achievements open in the game service.", 1);
+    menuScreens.scoresWorld = serviceTab("WorldTab", "The world's best runs open in the game service.", 2);
     return box;
 }
 
-GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& ui) {
+GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& wallet, MenuScreens& menuScreens) {
     GameObject& box = Box(panels, "SettingsPanel");
     Text& title = Title(box, "Settings");
 
@@ -244,7 +251,7 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
     Text& musicState = Label(box, "MusicState", "On", {0.72f, 0.79f}, {260, 80}, 40);
     Toggle& effects = CaptionedToggle(box, "SfxButton", "Sound", {0.3f, 0.66f}, {440, 90});
     Text& effectsState = Label(box, "SfxState", "On", {0.72f, 0.66f}, {260, 80}, 40);
-    ui.sfxStateText = effectsState;
+    wallet.sfxStateText = effectsState;
 
     Text& languageTitle = Label(box, "LanguageTitle", "Language", {0.2f, 0.52f}, {300, 80}, 40);
     Text& language = Label(box, "Language", "English", {0.66f, 0.52f}, {300, 80}, 40);
@@ -260,7 +267,8 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                       On(bar, &BottomModified::OnSupportButtonClicked));
     Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, palette::kBlue,
                                       On(bar, &BottomModified::OnPrivacyPolicyButtonClicked));
-    ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed, OnUi(ui, [](UIManager& u) { u.Quit(); }));
+    ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed,
+                    OnUi(menuScreens, [](MenuScreens& m) { m.Quit(); }));
 
     bar.supportPanel = AddPagePopup(box, "SupportPanel", "Support", "Open our support page in your browser?",
                                     On(bar, &BottomModified::OnSupportStayButtonClicked),
@@ -269,9 +277,9 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                           "Read our privacy policy in your browser?",
                                           On(bar, &BottomModified::OnPrivacyPolicyStayButtonClicked),
                                           On(bar, &BottomModified::OnPrivacyPolicyPopupCloseClicked));
-    bar.musicSelectionPanel = AddMusicPopup(box, bar, ui);
+    bar.musicSelectionPanel = AddMusicPopup(box, bar, menuScreens);
 
-    BindSoundToggles(ui, music, musicState, effects);
+    BindSoundToggles(wallet, music, musicState, effects);
     LocalizationManager& labels = BindLanguage(box, previous, next);
     labels.settingsText = title;
     labels.musicText = *music.gameObject().GetComponentInChildren<Text>(true);

@@ -15,6 +15,8 @@
 #include "progress/top_score_marks.h"
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
+#include "screens/menu_screens.h"
+#include "screens/pause_and_scenes.h"
 
 namespace qv {
 
@@ -29,15 +31,17 @@ constexpr float kChestWaitMs = 4 * 3600 * 1000.0f;
 
 }  // namespace
 
-// The manager pair, wired to each other; the UIManager starts first so that it knows which
-// scene it is in before the GameManager loads the wallet.
-UIManager& AddManagers(World& world) {
+// The wallet starts first so that it knows which scene it is in before the GameManager loads
+// it; the menu screens start between them, as the menu manager's start-up steps.
+SceneManagers AddManagers(World& world) {
     GameObject& managers = world.CreateObject(kManagersName);
     auto& ui = managers.AddComponent<UIManager>();
+    auto& menuScreens = managers.AddComponent<MenuScreens>();
+    auto& pauseAndScenes = managers.AddComponent<PauseAndScenes>();
     auto& gm = managers.AddComponent<GameManager>();
     ui.GMInstance = gm;
     gm.UIInstance = ui;
-    return ui;
+    return {ui, menuScreens, pauseAndScenes};
 }
 
 void AddChest(GameObject& parent, Vec2 anchor) {

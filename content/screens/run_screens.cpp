@@ -14,6 +14,7 @@
 #include "progress/ui_manager.h"
 #include "screens/basic_gameplay_ui.h"
 #include "screens/game_over_ui.h"
+#include "screens/pause_and_scenes.h"
 #include "screens/pause_control.h"
 #include "screens/sound_switches.h"
 
@@ -136,29 +137,29 @@ Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, fl
     return toggle;
 }
 
-void AddPauseCanvas(World& world, UIManager& wallet) {
+void AddPauseCanvas(World& world, PauseAndScenes& pauseAndScenes) {
     GameObject& canvas = Root(world, kPauseCanvasName, kPauseOrder);
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
     GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, palette::kPanelColour);
     Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84).color = palette::kGold;
-    const Ref<UIManager> manager(wallet);
+    const Ref<PauseAndScenes> manager(pauseAndScenes);
     ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [manager] {
-        if (UIManager* m = manager.get()) m->PauseGame(false);
+        if (PauseAndScenes* m = manager.get()) m->PauseGame(false);
     });
     // On means the sound is off, as the saved level says.
     SoundSwitch(box, "MusicCenter", "Music off", 0.48f, true).SetIsOnWithoutNotify(IsSoundOff(world, true));
     SoundSwitch(box, "SfxCenter", "Effects off", 0.34f, false).SetIsOnWithoutNotify(IsSoundOff(world, false));
     ButtonWithLabel(box, "QuitToMenu", "Quit to menu", {0.5f, 0.12f}, {600, 110}, palette::kBlue, [manager] {
-        if (UIManager* m = manager.get()) m->QuitToMenu();
+        if (PauseAndScenes* m = manager.get()) m->QuitToMenu();
     });
     canvas.SetActive(false);
-    wallet.cnvPause = canvas;
+    pauseAndScenes.cnvPause = canvas;
 }
 
 // Captions on the HUD: the score and coins carry labels, the best score stands under them,
 // and the pause button sits between the lives and the score.
-void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
+void AddHudLabels(World& world, GameObject& hud, PauseAndScenes& pauseAndScenes) {
     Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right).color = palette::kGold;
     GameObject& coin = hud.world().CreateObject("CoinIcon", &hud);
     coin.AddComponent<UIRect>().SetCentered({0.8f, 0.88f}, {56, 56}, {150, 0});
@@ -168,18 +169,18 @@ void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
     const float best = world.store().GetFloat("HighScore");
     Label(hud, "Best", "BEST " + std::to_string(static_cast<long long>(best + 0.5f)), {0.8f, 0.83f}, {360, 50}, 34,
           TextAlign::Right);
-    const Ref<UIManager> manager(wallet);
+    const Ref<PauseAndScenes> manager(pauseAndScenes);
     GameObject& pause = Panel(hud, "PauseButton", {0.5f, 0.95f}, {110, 110}, Color{0, 0, 0, 0.45f});
     pause.GetComponent<Image>()->sprite = "round";
     GameObject& icon = hud.world().CreateObject("Icon", &pause);
     icon.AddComponent<UIRect>().SetCentered({0.5f, 0.5f}, {60, 60});
     icon.AddComponent<Image>().sprite = "pause";
     pause.AddComponent<Button>().AddListener([manager] {
-        if (UIManager* m = manager.get()) m->PauseGame(true);
+        if (PauseAndScenes* m = manager.get()) m->PauseGame(true);
     });
 }
 
-void WireHud(GameObject& hud, UIManager& wallet) {
+void WireHud(GameObject& hud, UIManager& wallet, PauseAndScenes& pauseAndScenes) {
     auto* gameplay = hud.GetComponent<BasicGameplayUI>();
     gameplay->uiManager = wallet;
     Text& lose = Label(hud, "LoseText", "Out of lives!", {0.5f, 0.66f}, {900, 140}, 96);
@@ -203,7 +204,7 @@ void WireHud(GameObject& hud, UIManager& wallet) {
                 if (BasicGameplayUI* ui = self.get()) (ui->*spend)();
             });
     }
-    hud.AddComponent<PauseControl>().uiManager = wallet;
+    hud.AddComponent<PauseControl>().pauseScreens = pauseAndScenes;
 }
 
 }  // namespace
@@ -212,19 +213,20 @@ void AddRunScreens(World& world) {
     GameObject* hud = world.FindByPath(object_name::kHud);
     GameObject* managers = world.FindByPath(kManagersName);
     UIManager* wallet = managers ? managers->GetComponent<UIManager>() : nullptr;
-    if (!hud || !wallet) {
+    PauseAndScenes* pauseAndScenes = managers ? managers->GetComponent<PauseAndScenes>() : nullptr;
+    if (!hud || !wallet || !pauseAndScenes) {
         world.log().Error("The run screens need the HUD and the wallet's managers");
         return;
     }
-    WireHud(*hud, *wallet);
-    AddHudLabels(world, *hud, *wallet);
+    WireHud(*hud, *wallet, *pauseAndScenes);
+    AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
     auto& ui = root.AddComponent<GameOverUI>();
     AddRevivePanel(root, ui);
     AddReviveStore(root, ui);
     AddGameOverPanel(root, ui);
-    AddPauseCanvas(world, *wallet);
+    AddPauseCanvas(world, *pauseAndScenes);
 }
 
 }  // namespace qv
