@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "app/report_hazards.h"
 #include "app/run_report.h"
+#include "common/access/access_settings.h"
 #include "common/daily_run.h"
 #include "common/play_score.h"
 #include "platform/state_hash.h"
@@ -76,6 +77,7 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));
+    report.AddRaw("assists", nlohmann::json(AccessSettings::Load(world.store()).Assists()).dump());
     report.Add("warnings", world.store().warnings());
     std::cout << report.ToJson() << std::endl;
 }

@@ -22,6 +22,7 @@
 #include "app/run_replays.h"
 #include "app/score_trust.h"
 #include "app/score_verifier.h"
+#include "common/access/access_settings.h"
 #include "common/daily_run.h"
 #include "common/daily_seed.h"
 #include "common/saved_keys.h"
@@ -200,6 +201,11 @@ int main(int argc, char** argv) {
     qv::EnsureSaveId(world.store());
     trace.Mark("store opened");
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
+    if (options.speedAssist) {
+        qv::AccessSettings access = qv::AccessSettings::Load(world.store());
+        access.speedAssist = *options.speedAssist;
+        access.Save(world.store());
+    }
     qv::ServiceSetup services;
     services.form = options.headless ? qv::ServiceForm::Scripted : qv::ServiceForm::Desktop;
     services.ads = options.ads;

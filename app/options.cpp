@@ -57,6 +57,7 @@ const char* UsageText() {
            "  --autoplay            let the autopilot play\n"
            "  --input FILE          replay scripted touches and buttons\n"
            "  --character N         play character N (0 to 3)\n"
+           "  --speed-assist 60|75|90|100   the run's speed in percent, saved as the setting is\n"
            "  --save-dir DIR        where the saved progress lives\n"
            "  --runs N              end after the Nth game over (play again in between; without\n"
            "                        --seconds at most an hour of game time a run)\n"
@@ -129,6 +130,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
             if (!value(v)) return false;
             if (!ReadInt(v, 0, 3, n)) return bad(v, "a character number from 0 to 3");
             options.character = static_cast<int>(n);
+        } else if (arg == "--speed-assist") {
+            if (!value(v)) return false;
+            if (!ReadInt(v, 60, 100, n) || (n != 60 && n != 75 && n != 90 && n != 100))
+                return bad(v, "a speed assist of 60, 75, 90 or 100");
+            options.speedAssist = static_cast<int>(n);
         } else if (arg == "--save-dir") {
             if (!value(v)) return false;
             if (v.empty()) return bad(v, "a directory");

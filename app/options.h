@@ -22,6 +22,7 @@ struct Options {
     std::string saveDir;
     std::string inputFile;
     std::optional<int> character;
+    std::optional<int> speedAssist;  // --speed-assist: percent, saved in the store like the setting
     // Whole game loops: end after this many game overs (0: no limit); the autopilot stops
     // avoiding hazards loseAfter seconds into each run (< 0: never) and answers the revive offer.
     int runs = 0;

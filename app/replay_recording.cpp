@@ -6,6 +6,7 @@
 
 #include "app/headless.h"
 #include "app/options.h"
+#include "common/access/access_settings.h"
 #include "common/daily_run.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
@@ -35,8 +36,10 @@ nlohmann::json StoredValues(const Store& store) {
     for (int rank = 1; rank <= key::kTopScoreRanks; ++rank) {
         AddStored(store, key::HighScoreScore(rank), key::Kind::Int, out);
         AddStored(store, key::HighScoreName(rank), key::Kind::Text, out);
+        AddStored(store, key::HighScoreAssisted(rank), key::Kind::Int, out);
     }
     for (int slot = 0; slot < key::kMissionSlots; ++slot) AddStored(store, key::MissionState(slot), key::Kind::Int, out);
+    for (std::string_view name : key::kAccessKeys) AddStored(store, name, key::Kind::Int, out);
     return out;
 }
 
@@ -67,6 +70,9 @@ nlohmann::json ReplayStartHeader(World& world, const Options& options, const std
         {"clock_start_ticks", clockStartTicks},
         {"clock_utc_offset", world.clock().utcOffsetSeconds()},
         {"save_id", store.GetString(key::kSaveId)},
+        // Readers see which assists the session began with; the settings themselves travel in
+        // "store", and an older header without this field had none.
+        {"assists", AccessSettings::Load(store).Assists()},
     };
 }
 

@@ -66,7 +66,7 @@ void AddProgressFields(World& world, JsonFields& fields) {
     nlohmann::json table = nlohmann::json::array();
     int rank = 1;
     for (const Scores& entry : HighScoreManager::_instance(world).GetHighScore())
-        table.push_back({{"rank", rank++}, {"name", entry.name}, {"score", entry.score}});
+        table.push_back({{"rank", rank++}, {"name", entry.name}, {"score", entry.score}, {"assisted", entry.assisted}});
     fields.AddRaw("top_scores", table.dump());
     const auto* gameService = dynamic_cast<const ScriptedGameService*>(GameService::instance(world).get());
     fields.Add("sign_in_requests", gameService ? gameService->signInRequests : 0);

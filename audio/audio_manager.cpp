@@ -1,6 +1,9 @@
 #include "audio/audio_manager.h"
 
+#include <algorithm>
+
 #include "audio/sound_names.h"
+#include "common/access/access_settings.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -92,7 +95,9 @@ void AudioManager::ApplySavedSwitches() {
 }
 
 void SetMusicSwitch(World& world, AudioManager* library, bool isOff) {
-    world.audio().mixer().SetFloat(sound::kMusicLevel, isOff ? sound::kMutedDb : sound::kMusicOnDb);
+    // The player's music level lowers the "on" level; at 100 % it adds nothing.
+    const float level = LevelDecibels(AccessSettings::Load(world.store()).musicLevel);
+    world.audio().mixer().SetFloat(sound::kMusicLevel, isOff ? sound::kMutedDb : std::max(sound::kMutedDb, sound::kMusicOnDb + level));
     if (!library) return;
     for (std::string_view song : sound::kMusicSwitchSongs) {
         if (isOff) library->ReduceVolume(song);
@@ -100,8 +105,16 @@ void SetMusicSwitch(World& world, AudioManager* library, bool isOff) {
     }
 }
 
+void ApplySoundLevels(World& world) {
+    const Store& store = world.store();
+    AudioManager* library = AudioManager::audioManagerInstance(world).get();
+    SetMusicSwitch(world, library, static_cast<float>(store.GetInt(key::kMusicVolume)) < sound::kSwitchedOffBelowDb);
+    SetSfxSwitch(world, library, static_cast<float>(store.GetInt(key::kSfxVolume)) < sound::kSwitchedOffBelowDb);
+}
+
 void SetSfxSwitch(World& world, AudioManager* library, bool isOff) {
-    world.audio().mixer().SetFloat(sound::kSfxLevel, isOff ? sound::kMutedDb : sound::kSfxOnDb);
+    const float level = LevelDecibels(AccessSettings::Load(world.store()).effectsLevel);
+    world.audio().mixer().SetFloat(sound::kSfxLevel, isOff ? sound::kMutedDb : std::max(sound::kMutedDb, sound::kSfxOnDb + level));
     if (!library) return;
     if (isOff) library->ReduceVolume(sound::kButtonSound);
     else library->RaiseVolume(sound::kButtonSound);

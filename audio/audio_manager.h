@@ -55,9 +55,12 @@ private:
 };
 
 // The music switch's effect on the mixer and the library: off sets -80 dB and mutes the five
-// switch songs, on sets -14 dB and unmutes them. library may be null (the mixer still changes).
+// switch songs, on sets -14 dB (lowered by the player's music level) and unmutes them. library may be null (the mixer still changes).
 void SetMusicSwitch(World& world, AudioManager* library, bool isOff);
 // The effects switch: off sets -80 dB and mutes "ButtonSound", on sets 0 dB and unmutes it.
 void SetSfxSwitch(World& world, AudioManager* library, bool isOff);
+// Both switches again as saved, with the player's music and effects levels (the accessibility
+// sliders): the mixer follows a level moved while its switch is on.
+void ApplySoundLevels(World& world);
 
 }  // namespace qv

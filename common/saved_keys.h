@@ -53,6 +53,8 @@ inline std::string HighScoreName(int rank) { return "HighScore" + std::to_string
 inline std::string HighScoreReplay(int rank) { return "HighScore" + std::to_string(rank) + "replay"; }
 // A hash of that file's bytes (ContentHash), so the link names the file by content; Text.
 inline std::string HighScoreReplayHash(int rank) { return "HighScore" + std::to_string(rank) + "replayHash"; }
+// Int 1 when the entry at this rank was played with an assist (absent: it was not).
+inline std::string HighScoreAssisted(int rank) { return "HighScore" + std::to_string(rank) + "assisted"; }
 inline std::string MissionState(int slot) { return "Mission" + std::to_string(slot) + "State"; }
 
 enum class Kind { Int, Float, Text };

@@ -38,14 +38,15 @@ std::vector<Scores> HighScoreManager::GetHighScore() const {
     std::vector<Scores> table;
     for (int rank = 1; rank <= LeaderboardLength; ++rank) {
         if (!store.HasKey(key::HighScoreScore(rank))) break;
-        table.push_back({store.GetInt(key::HighScoreScore(rank)), store.GetString(key::HighScoreName(rank))});
+        table.push_back({store.GetInt(key::HighScoreScore(rank)), store.GetString(key::HighScoreName(rank)),
+                         store.GetInt(key::HighScoreAssisted(rank)) == 1});
     }
     return table;
 }
 
-void HighScoreManager::SaveHighScore(const std::string& name, std::int32_t score) {
+void HighScoreManager::SaveHighScore(const std::string& name, std::int32_t score, bool assisted) {
     std::vector<Scores> table = GetHighScore();
-    const Scores entry{score, name};
+    const Scores entry{score, name, assisted};
     bool placed = false;
     for (size_t i = 0; i < table.size(); ++i) {
         if (table[i].score < score) {
@@ -64,12 +65,16 @@ void HighScoreManager::SaveHighScore(const std::string& name, std::int32_t score
         const int rank = static_cast<int>(i) + 1;
         store.SetString(key::HighScoreName(rank), table[i].name);
         store.SetInt(key::HighScoreScore(rank), table[i].score);
+        // The mark is written only for an assisted entry, so a table without any keeps no such key.
+        if (table[i].assisted) store.SetInt(key::HighScoreAssisted(rank), 1);
+        else if (store.HasKey(key::HighScoreAssisted(rank))) store.DeleteKey(key::HighScoreAssisted(rank));
     }
     // Ranks stored beyond a gap would join the table once it closes: they go now.
     for (int rank = static_cast<int>(written) + 1; rank <= LeaderboardLength; ++rank) {
         if (!store.HasKey(key::HighScoreScore(rank)) && !store.HasKey(key::HighScoreName(rank))) continue;
         store.DeleteKey(key::HighScoreName(rank));
         store.DeleteKey(key::HighScoreScore(rank));
+        if (store.HasKey(key::HighScoreAssisted(rank))) store.DeleteKey(key::HighScoreAssisted(rank));
     }
 }
 
@@ -79,6 +84,7 @@ void HighScoreManager::ClearLeaderBoard() {
     for (int rank = 1; rank <= stored; ++rank) {
         store.DeleteKey(key::HighScoreName(rank));
         store.DeleteKey(key::HighScoreScore(rank));
+        if (store.HasKey(key::HighScoreAssisted(rank))) store.DeleteKey(key::HighScoreAssisted(rank));
     }
 }
 

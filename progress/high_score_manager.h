@@ -1,6 +1,6 @@
 #pragma once
 // The local table of the ten best scores, highest first, kept in the saved store under
-// "HighScore<n>score" and "HighScore<n>name" (n = 1..10) and read afresh on every use. The
+// "HighScore<n>score", "HighScore<n>name" and, for an assisted run, "HighScore<n>assisted" (n = 1..10) and read afresh on every use. The
 // keeper is made on first use, survives scene loads, and flushes the store when the game ends.
 
 #include <cstdint>
@@ -16,6 +16,8 @@ namespace qv {
 struct Scores {
     std::int32_t score = 0;
     std::string name;
+    // Played with an assist (a slower speed): shown as such, never mixed in silently.
+    bool assisted = false;
 };
 
 class HighScoreManager : public Behaviour {
@@ -31,7 +33,7 @@ public:
     void OnDestroy() override;
 
     // Enters a score: below every equal one, dropping the former tenth when the table is full.
-    void SaveHighScore(const std::string& name, std::int32_t score);
+    void SaveHighScore(const std::string& name, std::int32_t score, bool assisted = false);
     // The table: ranks 1, 2, ... up to the first rank that is not stored.
     std::vector<Scores> GetHighScore() const;
     // Deletes the stored ranks of the table.

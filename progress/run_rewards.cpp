@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/access/access_settings.h"
+#include "platform/world.h"
 #include "progress/high_score_manager.h"
 #include "progress/saturating.h"
 #include "progress/ui_manager.h"
@@ -26,7 +28,8 @@ std::int32_t RunRewards::ShownScore(float score) {
 }
 
 void RunRewards::EnterScore(World& world, float score) {
-    HighScoreManager::_instance(world).SaveHighScore("Player", ShownScore(score));
+    const bool assisted = AccessSettings::Load(world.store()).AnyAssist();
+    HighScoreManager::_instance(world).SaveHighScore("Player", ShownScore(score), assisted);
 }
 
 }  // namespace qv

@@ -24,7 +24,8 @@ void ScoreListItem::OnStart() {
     if (RankText) RankText->text = "#" + std::to_string(position + 1);
     const std::vector<Scores> table = HighScoreManager::_instance(world()).GetHighScore();
     if (position >= table.size()) return;
-    if (PlayerNameText) PlayerNameText->text = table[position].name;
+    // An assisted run says so beside its name: its score is not set among the others unmarked.
+    if (PlayerNameText) PlayerNameText->text = table[position].name + (table[position].assisted ? " (assisted)" : "");
     if (PlayerScoreText) PlayerScoreText->text = std::to_string(table[position].score);
 }
 

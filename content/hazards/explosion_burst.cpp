@@ -1,5 +1,8 @@
 #include "content/hazards/explosion_burst.h"
 
+#include "common/access/access_settings.h"
+#include "platform/store.h"
+
 #include <cmath>
 #include <string>
 
@@ -50,6 +53,11 @@ void BuildExplosion(GameObject& root) {
 }  // namespace
 
 void ExplosionBurst::OnCreate() {
+    // Reduced motion: the pieces fade where they are instead of flying at the camera.
+    if (AccessSettings::Load(world().store()).reducedMotion) {
+        spread = 0;
+        growth = 1;
+    }
     for (MeshRenderer* mesh : gameObject().GetComponentsInChildren<MeshRenderer>()) {
         Transform& placed = mesh->transform();
         pieces_.push_back({mesh, placed.localPosition(), Normalized(placed.localPosition() - kBlastCentre),

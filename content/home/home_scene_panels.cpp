@@ -7,6 +7,7 @@
 #include "audio/menu_songs.h"
 #include "common/daily_run.h"
 #include "common/daily_seed.h"
+#include "content/home/accessibility_panel.h"
 #include "content/home/home_scene_parts.h"
 #include "content/home/home_settings_audio.h"
 #include "content/home/menu_slides.h"
@@ -267,7 +268,7 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                       On(bar, &BottomModified::OnSupportButtonClicked));
     Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, palette::kBlue,
                                       On(bar, &BottomModified::OnPrivacyPolicyButtonClicked));
-    ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed,
+    ButtonWithLabel(box, "Quit", "Quit", {0.27f, 0.08f}, {300, 80}, palette::kRed,
                     OnUi(menuScreens, [](MenuScreens& m) { m.Quit(); }));
 
     bar.supportPanel = AddPagePopup(box, "SupportPanel", "Support", "Open our support page in your browser?",
@@ -278,6 +279,7 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                           On(bar, &BottomModified::OnPrivacyPolicyStayButtonClicked),
                                           On(bar, &BottomModified::OnPrivacyPolicyPopupCloseClicked));
     bar.musicSelectionPanel = AddMusicPopup(box, bar, menuScreens);
+    AddAccessibilityPanel(box);
 
     BindSoundToggles(wallet, music, musicState, effects);
     LocalizationManager& labels = BindLanguage(box, previous, next);

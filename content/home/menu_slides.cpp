@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "common/access/access_settings.h"
+#include "platform/store.h"
 #include "platform/widgets.h"
+#include "platform/world.h"
 
 namespace qv {
 
@@ -64,6 +67,12 @@ void UiSlide::OnAfterFrame() {
     if (!animator || !rect) return;
     const AnimatorLayerPose pose = animator->controller().Pose(0);
     Vec2 offset = OffsetOf(pose.state);
+    if (AccessSettings::Load(world().store()).reducedMotion) {
+        PlaceFaded(pose, *rect);
+        return;
+    }
+    // The option turned off again: the fade this slide made lets the content show whole.
+    if (CanvasGroup* fade = fade_.get()) fade->alpha = 1;
     if (!pose.nextState.empty()) {
         const Vec2 next = OffsetOf(pose.nextState);
         // Eased so the slide settles instead of stopping dead.
@@ -72,6 +81,19 @@ void UiSlide::OnAfterFrame() {
     }
     rect->offsetMin = {baseMin_.x + offset.x, baseMin_.y + offset.y};
     rect->offsetMax = {baseMax_.x + offset.x, baseMax_.y + offset.y};
+}
+
+void UiSlide::PlaceFaded(const AnimatorLayerPose& pose, UIRect& rect) {
+    // Reduced motion: the content stands where it is going and fades in there; a closing panel
+    // fades out where it stands.
+    const bool closing = pose.nextState == kClosed;
+    const Vec2 offset = OffsetOf(pose.nextState.empty() || closing ? pose.state : pose.nextState);
+    rect.offsetMin = {baseMin_.x + offset.x, baseMin_.y + offset.y};
+    rect.offsetMax = {baseMax_.x + offset.x, baseMax_.y + offset.y};
+    if (!fade_) fade_ = gameObject().AddComponent<CanvasGroup>();
+    CanvasGroup* group = fade_.get();
+    const float t = pose.nextState.empty() ? 1.0f : pose.blendWeight;
+    group->alpha = closing ? 1 - t : pose.nextState.empty() && pose.state == kClosed ? 0.0f : t;
 }
 
 Animator& AddSideSlide(GameObject& object, float step) {

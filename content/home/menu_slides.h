@@ -1,11 +1,14 @@
 #pragma once
 // The menus' sliding canvases: an animator with the states "Left", "Center" and "Right" (set by
 // the triggers of the same names) or "Closed" and "Opened" (the bool "Opened"), and a poser that
-// moves the widget's rectangle by the animator's blend after the frame's handlers.
+// moves the widget's rectangle by the animator's blend after the frame's handlers. With reduced
+// motion the rectangle stands still and the slide becomes a fade of the same length.
 
 #include "platform/animator_component.h"
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/widgets.h"
 
 namespace qv {
 
@@ -27,7 +30,9 @@ public:
 
 private:
     Vec2 OffsetOf(const std::string& state) const;
+    void PlaceFaded(const AnimatorLayerPose& pose, UIRect& rect);
     Vec2 baseMin_, baseMax_;
+    Ref<CanvasGroup> fade_;  // made on the first faded frame
 };
 
 // Adds an animator and a slide to an object that has a UIRect.

@@ -1,5 +1,6 @@
 #include "content/runner/runner_object.h"
 
+#include "common/access/access_settings.h"
 #include "common/object_names.h"
 #include "common/player_model.h"
 #include "common/tags.h"
@@ -42,6 +43,14 @@ void SetUpMovement(World& world, PlayerMovement& movement) {
     movement.minSpeed = tuning::kMinSpeed;
     movement.maxSpeed = tuning::kMaxSpeed;
     movement.speedUpRate = tuning::kSpeedUpRate;
+    // The speed assist slows the whole ramp, start to top, so the run is the same track, slower;
+    // the frame time stays as it is. Without the assist the factor is 1 and nothing changes.
+    const float assist = AccessSettings::Load(world.store()).SpeedFactor();
+    if (assist != 1.0f) {
+        movement.minSpeed *= assist;
+        movement.maxSpeed *= assist;
+        movement.speedUpRate *= assist;
+    }
     movement.explosion = template_name::kExplosion;
     movement.liveImage = kLifeTexture;
     movement.deathImage = kLostLifeTexture;

@@ -1,0 +1,63 @@
+#pragma once
+// The player's accessibility options, kept in the saved progress store under the keys below.
+// Every option reads as its default while its key is absent, and a default is never written
+// back: a save that nobody changed stays as it was, and so do its runs. A recorded session
+// carries these keys in its header's stored values, so a replay re-simulates with them; an
+// older replay, which has none, plays with the defaults.
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+class Store;
+
+namespace key {
+// Percent of the run's speed ramp: 60, 75, 90 or 100.
+inline constexpr std::string_view kAccessSpeedAssist = "AccessSpeedAssist";
+// Percent of the music and effects groups' "on" levels, in steps of 10.
+inline constexpr std::string_view kAccessMusicLevel = "AccessMusicLevel";
+inline constexpr std::string_view kAccessEffectsLevel = "AccessEffectsLevel";
+// 1: no camera shake, no screen flashes or full-screen hit effects, menus fade instead of sliding.
+inline constexpr std::string_view kAccessReducedMotion = "AccessReducedMotion";
+
+// Every accessibility key (all Int), for the replay header and for tests.
+inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel, kAccessEffectsLevel,
+                                           kAccessReducedMotion};
+}  // namespace key
+
+// The choices the speed assist offers, slowest first; the last is no assist.
+inline constexpr std::array kSpeedAssistChoices = {60, 75, 90, 100};
+inline constexpr int kFullLevel = 100;
+inline constexpr int kLevelStep = 10;
+
+struct AccessSettings {
+    int speedAssist = 100;
+    int musicLevel = kFullLevel;
+    int effectsLevel = kFullLevel;
+    bool reducedMotion = false;
+
+    // The options as saved; a key that is absent or holds a value out of range reads as its default.
+    static AccessSettings Load(const Store& store);
+    // Writes the options that differ from what the store reads as, and removes the keys of the
+    // options put back to their defaults.
+    void Save(Store& store) const;
+
+    // The run's speed ramp is scaled by this: 1 exactly without the assist.
+    float SpeedFactor() const;
+    // The assists that make a run easier than the game made it, by name ("speed_assist_75");
+    // empty without any. A run played with one is marked on the top-score table.
+    std::vector<std::string> Assists() const;
+    bool AnyAssist() const { return !Assists().empty(); }
+};
+
+// The next speed assist choice after percent, wrapping from 100 to 60 (and the one before it).
+int NextSpeedAssist(int percent, int step);
+// A level in 0..100 moved by step (+-kLevelStep), kept in range.
+int SteppedLevel(int level, int step);
+// The decibels a group's level adds to its "on" level: 0 at 100 %, silence (-80) at 0 %.
+float LevelDecibels(int percent);
+
+}  // namespace qv
