@@ -8,6 +8,7 @@
 #include "platform/world.h"
 #include "progress/ui_manager.h"
 #include "runner/player_movement.h"
+#include "screens/menu_audio.h"
 
 namespace qv {
 
@@ -34,6 +35,7 @@ void UIManager::OnFrame() {
 
 void UIManager::PauseGame(bool paused) {
     if (cnvPause) cnvPause->SetActive(paused);
+    PlayButtonSound(world());
     world().time().SetTimeScale(paused ? 0.0f : 1.0f);
     if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) runner->gamePaused = paused;
     if (cnvPause && world().activeScene().buildIndex() == kHomeSceneIndex) {

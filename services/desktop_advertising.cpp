@@ -28,8 +28,14 @@ void DesktopAdvertising::OnFrame() {
                                     : "Watched to the end - close to continue";
 }
 
+void DesktopAdvertising::OnDestroy() {
+    if (showing_) world().time().Release();
+    showing_ = false;
+}
+
 void DesktopAdvertising::Open(float seconds, const std::string& title) {
     showing_ = true;
+    world().time().Hold();
     remaining_ = seconds;
     if (Text* text = title_.get()) text->text = title;
     if (overlay_) overlay_->SetActive(true);
@@ -54,6 +60,7 @@ void DesktopAdvertising::ShowRewardedVideo(RewardedVideoDone done, const std::st
 void DesktopAdvertising::Close() {
     if (!showing_) return;
     showing_ = false;
+    world().time().Release();
     if (overlay_) overlay_->SetActive(false);
     if (!done_) return;
     const bool completed = remaining_ <= 0;

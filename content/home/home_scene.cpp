@@ -100,7 +100,8 @@ GameObject& AddCharacterStage(World& world, UIManager& ui) {
     return holder;
 }
 
-GameObject& AddSplash(World& world, UIManager& ui) {
+// The splash greets a launch only: a menu the player comes back to starts without it.
+GameObject& AddSplash(World& world, UIManager& ui, bool launch) {
     GameObject& splash = world.CreateObject(home_path::kSplash);
     splash.AddComponent<Canvas>().sortOrder = 50;
     splash.AddComponent<UIRect>().SetStretched();
@@ -114,7 +115,8 @@ GameObject& AddSplash(World& world, UIManager& ui) {
     title.bold = true;
     Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
-    ui.cnvSplash = splash;
+    if (launch) ui.cnvSplash = splash;
+    else splash.SetActive(false);
     return splash;
 }
 
@@ -202,7 +204,7 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 
 }  // namespace
 
-void BuildHomeScene(World& world) {
+void BuildHomeScene(World& world, bool launch) {
     // Home ends daily mode: the next PLAY is an ordinary run.
     DailyRun::Leave(world);
     AddCharacterModelTemplates(world);
@@ -253,7 +255,7 @@ void BuildHomeScene(World& world) {
         labels->playText = caption(home_path::kPlay);
     }
     auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
-    afterSplash.splash = AddSplash(world, ui);
+    afterSplash.splash = AddSplash(world, ui, launch);
     afterSplash.bar = bar;
     managers.AddComponent<MenuEscape>();
 }

@@ -141,15 +141,15 @@ Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, fl
     return toggle;
 }
 
-void AddPauseCanvas(World& world, UIManager& wallet) {
+void AddPauseCanvas(World& world, UIManager& wallet, PauseControl& control) {
     GameObject& canvas = Root(world, kPauseCanvasName, kPauseOrder);
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
     GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, kPanelColour);
     Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84).color = kGold;
     const Ref<UIManager> manager(wallet);
-    ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, kGreen, [manager] {
-        if (UIManager* m = manager.get()) m->PauseGame(false);
+    ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, kGreen, [resume = Ref<PauseControl>(control)] {
+        if (PauseControl* c = resume.get()) c->Resume();
     });
     // On means the sound is off, as the saved level says.
     SoundSwitch(box, "MusicCenter", "Music off", 0.48f, true).SetIsOnWithoutNotify(IsSoundOff(world, true));
@@ -184,7 +184,7 @@ void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
     });
 }
 
-void WireHud(GameObject& hud, UIManager& wallet) {
+PauseControl& WireHud(GameObject& hud, UIManager& wallet) {
     auto* gameplay = hud.GetComponent<BasicGameplayUI>();
     gameplay->uiManager = wallet;
     Text& lose = Label(hud, "LoseText", "Out of lives!", {0.5f, 0.66f}, {900, 140}, 96);
@@ -208,7 +208,9 @@ void WireHud(GameObject& hud, UIManager& wallet) {
                 if (BasicGameplayUI* ui = self.get()) (ui->*spend)();
             });
     }
-    hud.AddComponent<PauseControl>().uiManager = wallet;
+    auto& pause = hud.AddComponent<PauseControl>();
+    pause.uiManager = wallet;
+    return pause;
 }
 
 }  // namespace
@@ -221,7 +223,7 @@ void AddRunScreens(World& world) {
         world.log().Error("The run screens need the HUD and the wallet's managers");
         return;
     }
-    WireHud(*hud, *wallet);
+    PauseControl& pause = WireHud(*hud, *wallet);
     AddHudLabels(world, *hud, *wallet);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
@@ -229,7 +231,7 @@ void AddRunScreens(World& world) {
     AddRevivePanel(root, ui);
     AddReviveStore(root, ui);
     AddGameOverPanel(root, ui);
-    AddPauseCanvas(world, *wallet);
+    AddPauseCanvas(world, *wallet, pause);
 }
 
 }  // namespace qv
