@@ -4,6 +4,7 @@
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
 #include "screens/bottom_modified.h"
+#include "services/overlay_widgets.h"
 
 namespace qv {
 
@@ -16,6 +17,8 @@ void MenuEscape::OnFrame() {
 }
 
 bool MenuEscape::Back() {
+    // A service's overlay (an advertisement, the achievements sheet, ...) sits above every menu.
+    if (CloseOpenOverlay(world())) return true;
     UIManager* ui = UIManager::UIInstance(world()).get();
     if (ui && ui->cnvSplash && ui->cnvSplash->activeSelf()) {
         ui->CloseStartCanvasThreeSeconds();

@@ -6,6 +6,7 @@
 #include "progress/ui_manager.h"
 #include "runner/player_movement.h"
 #include "screens/loss_replay_ui.h"
+#include "services/overlay_widgets.h"
 
 namespace qv {
 
@@ -17,6 +18,8 @@ void PauseControl::OnFrame() {
     UIManager* ui = manager();
     if (!ui) return;
     const Input& input = world().input();
+    // A service's overlay above the run takes Escape first.
+    if (input.GetKeyDown(kPauseKey) && CloseOpenOverlay(world())) return;
     // Over the game-over panel, Escape closes the loss replay and does not pause.
     LossReplayUI* replay = LossReplayUI::instance(world()).get();
     if (replay && replay->isOpen()) {

@@ -11,7 +11,7 @@ namespace qv {
 
 void DesktopAdvertising::OnCreate() {
     Advertising::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "AdvertisementOverlay", Color{0.05f, 0.05f, 0.1f, 0.96f});
+    GameObject& overlay = MakeOverlay(gameObject(), "AdvertisementOverlay", Color{0.05f, 0.05f, 0.1f, 0.96f}, [this] { Close(); });
     GameObject& banner = AddPanel(overlay, "Banner", {0.5f, 0.6f}, {900, 600}, Color::Hex(0x6A3FD0));
     title_ = AddLabel(banner, "Title", "", {0.5f, 0.7f}, {860, 140}, 64);
     AddLabel(banner, "Notice", "Test advertisement - nothing is sold", {0.5f, 0.45f}, {860, 90}, 40);

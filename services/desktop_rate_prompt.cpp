@@ -7,7 +7,7 @@ namespace qv {
 
 void DesktopRatePrompt::OnCreate() {
     RatePrompt::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "RatePromptOverlay", Color{0, 0, 0, 0.5f});
+    GameObject& overlay = MakeOverlay(gameObject(), "RatePromptOverlay", Color{0, 0, 0, 0.5f}, [this] { Answer(false); });
     GameObject& box = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {820, 460}, Color::Hex(0x24324A));
     AddLabel(box, "Question", "Enjoying Quorvane? Rate it!", {0.5f, 0.7f}, {780, 120}, 52);
     AddButton(box, "Rate", "Rate", {0.28f, 0.25f}, {320, 130}, Color::Hex(0x2E9E5B), [this] { Answer(true); });
