@@ -1,6 +1,7 @@
 #include "services/desktop_game_service.h"
 
 #include "common/saved_keys.h"
+#include "common/ui_palette.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/achievements.h"
@@ -27,7 +28,7 @@ void DesktopGameService::OnCreate() {
         row.align = TextAlign::Left;
         rows_.emplace_back(row);
     }
-    AddButton(sheet, "Close", "Close", {0.5f, 0.075f}, {380, 100}, Color::Hex(0x2E9E5B), [this] { Close(); });
+    AddButton(sheet, "Close", "Close", {0.5f, 0.075f}, {380, 100}, palette::kGreen, [this] { Close(); });
     overlay_ = overlay;
 }
 

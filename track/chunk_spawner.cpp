@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/runner_view.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
 #include "track/object_pooler.h"
@@ -24,7 +25,7 @@ void ChunkSpawner::OnStart() {
     objectPooler = ObjectPooler::instance(world());
     activeChunkQueue.clear();
 
-    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(transform().position());
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(transform().position());
     GameObject* camera = world().FindWithTag("MainCamera");
     cameraTransform = camera ? camera->parent() : nullptr;
     playerTransform = world().FindWithTag("Player");
@@ -144,7 +145,7 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
     const Vec3 offset{-zeroPoint.x, 0, -zeroPoint.z};
     ShiftWorld(offset);
     zeroPoint += offset;
-    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(runner->LaneCenter() + offset);
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(runner->LaneCenter() + offset);
 }
 
 }  // namespace qv
