@@ -33,6 +33,8 @@ public:
     // The close button's action; public so tests can press it without a pointer.
     void Close();
     bool showing() const { return showing_; }
+    // The one showing has run its time: closing it now counts a rewarded video as completed.
+    bool watched() const { return showing_ && remaining_ <= 0; }
 
 private:
     void Open(float seconds, const std::string& title);
