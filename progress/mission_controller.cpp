@@ -69,7 +69,7 @@ void MissionController::CollectReward() {
     if (!hasMission || missionProgress < missionData.missionAmountReq) return;
     if (completeButton) completeButton->SetActive(false);
     missionProgress = 0;
-    if (UIManager* wallet = UIManager::UIInstance(world()).get()) {
+    if (UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager")) {
         wallet->intcCoins = SaturatingAdd(wallet->intcCoins, missionData.missionRewardAmount);
         wallet->UpdateUI();
     } else {

@@ -64,11 +64,11 @@ AnimatorController* PlayerMovement::controller() const {
 }
 
 PlayScore* PlayerMovement::score() const {
-    return pScore ? pScore.get() : PlayScore::instance(world()).get();
+    return pScore ? pScore.get() : Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
 }
 
 bool PlayerMovement::hoverActive() const {
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+    PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
     return powerUps && powerUps->hoverActive;
 }
 
@@ -232,7 +232,7 @@ void PlayerMovement::StartGame() {
 
 Routine PlayerMovement::StartMoving() {
     hitPos = {};
-    if (RunHud* hud = RunHud::instance(world()).get()) {
+    if (RunHud* hud = Required(*this, RunHud::instance(world()), "BasicGameplayUI (the HUD)")) {
         Ref<GameObject> countdown = hud->countDownText;
         Ref<Text> text = countdown ? countdown->GetComponent<Text>() : nullptr;
         if (countdown) countdown->SetActive(true);
@@ -270,7 +270,7 @@ bool PlayerMovement::Turn(bool left) {
     ChunkInfo* chunk = turnChunkInfo.get();
     canLeftTurn = canRightTurn = false;
     // Without the turning chunk, or a track to go on with, there is no road to turn onto.
-    TrackTurns* track = TrackTurns::instance(world()).get();
+    TrackTurns* track = Required(*this, TrackTurns::instance(world()), "TrackTurns (the track generator)");
     if (!chunk || !track) return false;
     // Taken before the track goes on: the pooled track moves the runner with the world.
     const Vec3 startedAt = transform().position();
@@ -316,7 +316,7 @@ void PlayerMovement::downInput() {
 }
 
 void PlayerMovement::PlayVoice(Voice voice) {
-    PlayerModel* model = PlayerModel::instance(world()).get();
+    PlayerModel* model = Required(*this, PlayerModel::instance(world()), "PlayerModel (the character models)");
     PlayerSounds* voices = sounds.get();
     if (!model || !voices || !voices->audioSource) return;
     const SoundsGroup* group = voices->GroupFor(model->modelToUse);

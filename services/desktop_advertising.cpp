@@ -12,7 +12,7 @@ namespace qv {
 
 void DesktopAdvertising::OnCreate() {
     Advertising::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "AdvertisementOverlay", Color{0.05f, 0.05f, 0.1f, 0.96f});
+    GameObject& overlay = MakeOverlay(gameObject(), "AdvertisementOverlay", Color{0.05f, 0.05f, 0.1f, 0.96f}, [this] { Close(); });
     GameObject& banner = AddPanel(overlay, "Banner", {0.5f, 0.6f}, {900, 600}, palette::kPurple);
     title_ = AddLabel(banner, "Title", "", {0.5f, 0.7f}, {860, 140}, 64);
     AddLabel(banner, "Notice", "Test advertisement - nothing is sold", {0.5f, 0.45f}, {860, 90}, 40);
@@ -29,8 +29,14 @@ void DesktopAdvertising::OnFrame() {
                                     : "Watched to the end - close to continue";
 }
 
+void DesktopAdvertising::OnDestroy() {
+    if (showing_) world().time().Release();
+    showing_ = false;
+}
+
 void DesktopAdvertising::Open(float seconds, const std::string& title) {
     showing_ = true;
+    world().time().Hold();
     remaining_ = seconds;
     if (Text* text = title_.get()) text->text = title;
     if (overlay_) overlay_->SetActive(true);
@@ -55,6 +61,7 @@ void DesktopAdvertising::ShowRewardedVideo(RewardedVideoDone done, const std::st
 void DesktopAdvertising::Close() {
     if (!showing_) return;
     showing_ = false;
+    world().time().Release();
     if (overlay_) overlay_->SetActive(false);
     if (!done_) return;
     const bool completed = remaining_ <= 0;

@@ -9,7 +9,7 @@ namespace qv {
 
 void DesktopPurchasing::OnCreate() {
     Purchasing::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f});
+    GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f}, [this] { Cancel(); });
     GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, palette::kRowColour);
     AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72).color = palette::kGold;
     AddLabel(dialog, "Notice", "No real money is charged", {0.5f, 0.72f}, {860, 80}, 40);

@@ -8,7 +8,7 @@ namespace qv {
 
 void DesktopRatePrompt::OnCreate() {
     RatePrompt::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "RatePromptOverlay", Color{0, 0, 0, 0.5f});
+    GameObject& overlay = MakeOverlay(gameObject(), "RatePromptOverlay", Color{0, 0, 0, 0.5f}, [this] { Answer(false); });
     GameObject& box = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {820, 460}, palette::kRowColour);
     AddLabel(box, "Question", "Enjoying Quorvane? Rate it!", {0.5f, 0.7f}, {780, 120}, 52);
     AddButton(box, "Rate", "Rate", {0.28f, 0.25f}, {320, 130}, palette::kGreen, [this] { Answer(true); });

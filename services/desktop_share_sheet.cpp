@@ -16,7 +16,7 @@ namespace qv {
 
 void DesktopShareSheet::OnCreate() {
     ShareSheet::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "ShareOverlay", Color{0, 0, 0, 0.6f});
+    GameObject& overlay = MakeOverlay(gameObject(), "ShareOverlay", Color{0, 0, 0, 0.6f}, [this] { Close(); });
     GameObject& box = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {1000, 600}, palette::kRowColour);
     message_ = AddLabel(box, "Message", "", {0.5f, 0.82f}, {940, 90}, 44);
     AddLabel(box, "Saved", "Your picture was saved here:", {0.5f, 0.64f}, {940, 70}, 40);

@@ -3,6 +3,7 @@
 #include "common/runner_view.h"
 #include "common/saved_keys.h"
 #include "common/tags.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
@@ -24,7 +25,7 @@ void ChunkSpawnTest::OnCreate() {
 }
 
 void ChunkSpawnTest::OnStart() {
-    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->ResetSelf();
+    if (ObstacleHandler* found = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) found->ResetSelf();
     toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
 
     GameObject* camera = world().FindWithTag(tag::kMainCamera);
@@ -33,7 +34,7 @@ void ChunkSpawnTest::OnStart() {
 
     nextChunkSpawn = &gameObject();
     zeroPoint = transform().position();
-    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(zeroPoint);
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(zeroPoint);
 
     activeChunkQueue.clear();
     for (int i = 0; i < kStartChunks; ++i) SpawnChunk(true);
@@ -71,7 +72,7 @@ void ChunkSpawnTest::OnFrame() {
     activeChunkQueue.pop_front();
     world().Destroy(oldest);
     ++chunksRemoved;
-    if (CityMarkers::instance(world())) CityMarkers::instance(world())->distanceToNextCity -= 1.0f;
+    if (CityMarkers* found = Required(*this, CityMarkers::instance(world()), "CityMarkers")) found->distanceToNextCity -= 1.0f;
     world().store().AddToInt(key::kStatDistanceRun, 1);
 }
 
@@ -82,7 +83,7 @@ bool ChunkSpawnTest::ChooseNextChunk() {
     }
     sinceLastTurn = 0;
     // The distance to the next turn is drawn with the turning chunk, from its sequence.
-    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->counter -= kObstacleDelayAtTurn;
+    if (ObstacleHandler* found = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) found->counter -= kObstacleDelayAtTurn;
     return false;
 }
 

@@ -101,7 +101,8 @@ GameObject& AddCharacterStage(World& world, MenuScreens& menuScreens) {
     return holder;
 }
 
-GameObject& AddSplash(World& world, MenuScreens& menuScreens) {
+// The splash greets a launch only: a menu the player comes back to starts without it.
+GameObject& AddSplash(World& world, MenuScreens& menuScreens, bool launch) {
     GameObject& splash = world.CreateObject(home_path::kSplash);
     splash.AddComponent<Canvas>().sortOrder = 50;
     splash.AddComponent<UIRect>().SetStretched();
@@ -115,7 +116,8 @@ GameObject& AddSplash(World& world, MenuScreens& menuScreens) {
     title.bold = true;
     Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
-    menuScreens.cnvSplash = splash;
+    if (launch) menuScreens.cnvSplash = splash;
+    else splash.SetActive(false);
     return splash;
 }
 
@@ -203,7 +205,7 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 
 }  // namespace
 
-void BuildHomeScene(World& world) {
+void BuildHomeScene(World& world, bool launch) {
     // Home ends daily mode: the next PLAY is an ordinary run.
     DailyRun::Leave(world);
     AddCharacterModelTemplates(world);
@@ -256,7 +258,7 @@ void BuildHomeScene(World& world) {
         labels->playText = caption(home_path::kPlay);
     }
     auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
-    afterSplash.splash = AddSplash(world, menuScreens);
+    afterSplash.splash = AddSplash(world, menuScreens, launch);
     afterSplash.bar = bar;
     managers.AddComponent<MenuEscape>();
 }

@@ -137,15 +137,15 @@ Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, fl
     return toggle;
 }
 
-void AddPauseCanvas(World& world, PauseAndScenes& pauseAndScenes) {
+void AddPauseCanvas(World& world, PauseAndScenes& pauseAndScenes, PauseControl& control) {
     GameObject& canvas = Root(world, kPauseCanvasName, kPauseOrder);
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
     GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, palette::kPanelColour);
     Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84).color = palette::kGold;
     const Ref<PauseAndScenes> manager(pauseAndScenes);
-    ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [manager] {
-        if (PauseAndScenes* m = manager.get()) m->PauseGame(false);
+    ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [resume = Ref<PauseControl>(control)] {
+        if (PauseControl* c = resume.get()) c->Resume();
     });
     // On means the sound is off, as the saved level says.
     SoundSwitch(box, "MusicCenter", "Music off", 0.48f, true).SetIsOnWithoutNotify(IsSoundOff(world, true));
@@ -180,7 +180,7 @@ void AddHudLabels(World& world, GameObject& hud, PauseAndScenes& pauseAndScenes)
     });
 }
 
-void WireHud(GameObject& hud, UIManager& wallet, PauseAndScenes& pauseAndScenes) {
+PauseControl& WireHud(GameObject& hud, UIManager& wallet, PauseAndScenes& pauseAndScenes) {
     auto* gameplay = hud.GetComponent<BasicGameplayUI>();
     gameplay->uiManager = wallet;
     Text& lose = Label(hud, "LoseText", "Out of lives!", {0.5f, 0.66f}, {900, 140}, 96);
@@ -204,7 +204,9 @@ void WireHud(GameObject& hud, UIManager& wallet, PauseAndScenes& pauseAndScenes)
                 if (BasicGameplayUI* ui = self.get()) (ui->*spend)();
             });
     }
-    hud.AddComponent<PauseControl>().pauseScreens = pauseAndScenes;
+    auto& pause = hud.AddComponent<PauseControl>();
+    pause.pauseScreens = pauseAndScenes;
+    return pause;
 }
 
 }  // namespace
@@ -218,7 +220,7 @@ void AddRunScreens(World& world) {
         world.log().Error("The run screens need the HUD and the wallet's managers");
         return;
     }
-    WireHud(*hud, *wallet, *pauseAndScenes);
+    PauseControl& pause = WireHud(*hud, *wallet, *pauseAndScenes);
     AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
@@ -226,7 +228,7 @@ void AddRunScreens(World& world) {
     AddRevivePanel(root, ui);
     AddReviveStore(root, ui);
     AddGameOverPanel(root, ui);
-    AddPauseCanvas(world, *pauseAndScenes);
+    AddPauseCanvas(world, *pauseAndScenes, pause);
 }
 
 }  // namespace qv

@@ -141,7 +141,7 @@ TEST(DesktopGameService, AchievementsShowProgressFromTheStatisticsAndLeaderboard
     EXPECT_EQ(rows[5], "Jump over 30 obstacles  7/30");
     desktop.games().ShowLeaderboards();
     EXPECT_EQ(desktop.games().RowTexts(), std::vector<std::string>{"#1  Player  800"});
-    desktop.overlay("GameServiceOverlay").Find("Close")->GetComponent<Button>()->Click();
+    desktop.overlay("GameServiceOverlay").Find("Sheet/Close")->GetComponent<Button>()->Click();
     EXPECT_FALSE(desktop.games().screenOpen());
 }
 
