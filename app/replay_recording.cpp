@@ -7,6 +7,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "common/access/access_settings.h"
+#include "common/access/key_bindings.h"
 #include "common/daily_run.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
@@ -40,6 +41,9 @@ nlohmann::json StoredValues(const Store& store) {
     }
     for (int slot = 0; slot < key::kMissionSlots; ++slot) AddStored(store, key::MissionState(slot), key::Kind::Int, out);
     for (std::string_view name : key::kAccessKeys) AddStored(store, name, key::Kind::Int, out);
+    for (const ActionInfo& action : Actions())
+        for (int slot = 0; slot < kSlotCount; ++slot)
+            AddStored(store, BindingKey(action.action, slot), key::Kind::Text, out);
     return out;
 }
 

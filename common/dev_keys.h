@@ -7,6 +7,5 @@ namespace qv::dev_key {
 
 inline constexpr std::string_view kChangeLevel = "b";  // the next city at once
 inline constexpr std::string_view kCoinAlert = "m";    // a coin banner now
-inline constexpr std::string_view kToggleTilt = "t";   // swipe lanes <-> tilt steering
 
 }  // namespace qv::dev_key

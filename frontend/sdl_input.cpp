@@ -1,6 +1,7 @@
 #include "frontend/sdl_input.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -14,26 +15,24 @@ constexpr float kStickDeadZone = 0.15f;
 // Fingers by SDL id, kept clear of the mouse's -1 and the scripted pointers' range.
 int FingerPointer(const SDL_TouchFingerEvent& finger) { return static_cast<int>(finger.fingerId & 0x3fffff); }
 
-const char* NamedButtonForKey(SDL_Keycode key) {
+// The input model's name of a key: SDL's name in lower case with spaces as underscores ("left",
+// "a", "space", "page_up"); both shifts are "shift" and both Enter keys "return". The game binds
+// its actions to these names; a key SDL has no name for is left out.
+std::string KeyName(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: case SDLK_a: return "Left";
-        case SDLK_RIGHT: case SDLK_d: return "Right";
-        case SDLK_UP: case SDLK_w: return "Up";
-        case SDLK_DOWN: case SDLK_s: return "Down";
-        case SDLK_SPACE: return "Tap";
-        default: return nullptr;
+        case SDLK_LSHIFT: case SDLK_RSHIFT: return "shift";
+        case SDLK_RETURN: case SDLK_KP_ENTER: return "return";
+        default: break;
     }
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
 }
 
-const char* NamedButtonForController(int button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Up";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-        case SDL_CONTROLLER_BUTTON_A: return "Tap";
-        default: return nullptr;
-    }
+// A gamepad button's key name: "pad_" and SDL's name for it ("pad_a", "pad_dpleft", "pad_start").
+std::string PadName(int button) {
+    const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return name ? std::string("pad_") + name : std::string();
 }
 
 }  // namespace
@@ -61,44 +60,28 @@ Vec2 SdlInput::FromFinger(float x, float y) const {
 }
 
 void SdlInput::Key(SDL_Keycode key, bool down, Input& input) {
-    if (const char* button = NamedButtonForKey(key)) down ? input.PressButton(button) : input.ReleaseButton(button);
-    std::string name;
+    // Every key goes in by name: the game's bindings turn the bound ones into its actions, and
+    // the menus read Tab, Shift, Enter, Escape and the arrows as they are.
     switch (key) {
-        case SDLK_b: name = "b"; break;
-        case SDLK_m: name = "m"; break;
-        case SDLK_t: name = "t"; break;
-        case SDLK_1: name = "1"; break;
-        case SDLK_2: name = "2"; break;
-        case SDLK_3: name = "3"; break;
-        case SDLK_ESCAPE:
-            name = "escape";
-            down ? input.PressButton("Pause") : input.ReleaseButton("Pause");
-            break;
         case SDLK_F3:
-            name = "f3";
             if (down) fpsToggled_ = true;
             break;
-        // Menu focus: Tab (Shift backwards) steps, Enter presses.
-        case SDLK_TAB: name = "tab"; break;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: name = "shift"; break;
-        case SDLK_RETURN: case SDLK_KP_ENTER: name = "return"; break;
         case SDLK_q: qHeld_ = down; break;
         case SDLK_e: eHeld_ = down; break;
         default: break;
     }
     keyboardTilt_ = (eHeld_ ? 1.0f : 0.0f) - (qHeld_ ? 1.0f : 0.0f);
+    const std::string name = KeyName(key);
     if (!name.empty()) down ? input.PressKey(name) : input.ReleaseKey(name);
 }
 
 void SdlInput::ControllerButton(int button, bool down, Input& input) {
-    if (const char* named = NamedButtonForController(button)) down ? input.PressButton(named) : input.ReleaseButton(named);
-    // A presses the focused menu widget, B goes back one level.
+    const std::string name = PadName(button);
+    if (!name.empty()) down ? input.PressKey(name) : input.ReleaseKey(name);
+    // A presses the focused menu widget, B and Start go back one level.
     if (button == SDL_CONTROLLER_BUTTON_A) down ? input.PressKey("return") : input.ReleaseKey("return");
-    if (button == SDL_CONTROLLER_BUTTON_B) down ? input.PressKey("escape") : input.ReleaseKey("escape");
-    if (button == SDL_CONTROLLER_BUTTON_START) {
+    if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START)
         down ? input.PressKey("escape") : input.ReleaseKey("escape");
-        down ? input.PressButton("Pause") : input.ReleaseButton("Pause");
-    }
 }
 
 void SdlInput::Handle(const SDL_Event& event, Input& input, PointerRouter& pointers) {

@@ -63,6 +63,14 @@ void Input::BeginFrame() {
     pendingKeysDown_.clear();
     for (const auto& key : keysDown_) keysHeld_.insert(key);
     for (const auto& key : pendingKeysUp_) keysHeld_.erase(key);
+    // Bound keys press and release their buttons in the same phase as the keys themselves.
+    for (const KeyBinding& binding : bindings_) {
+        if (keysDown_.count(binding.key)) {
+            buttonsDown_.insert(binding.button);
+            buttonsHeld_.insert(binding.button);
+        }
+        if (pendingKeysUp_.count(binding.key) && !keysHeld_.count(binding.key)) buttonsHeld_.erase(binding.button);
+    }
     pendingKeysUp_.clear();
 }
 

@@ -14,7 +14,8 @@
 
 namespace qv {
 
-// The named buttons front ends and scripts press: arrows, WASD, the d-pad, Space.
+// The named buttons scripts press, and the game's key bindings press for the keys bound to
+// them (by default arrows, WASD, the d-pad, Space).
 namespace button {
 inline constexpr std::string_view kLeft = "Left";
 inline constexpr std::string_view kRight = "Right";
@@ -23,6 +24,13 @@ inline constexpr std::string_view kDown = "Down";
 inline constexpr std::string_view kTap = "Tap";
 inline constexpr std::string_view kPause = "Pause";
 }  // namespace button
+
+// A key (or a gamepad button, by its key name "pad_...") that presses a named button: the
+// key going down presses the button in the same frame, the key going up releases it.
+struct KeyBinding {
+    std::string key;
+    std::string button;
+};
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -61,6 +69,8 @@ public:
     // A key (lower-case name: "b", "m", "escape", "f3") went down this frame.
     bool GetKeyDown(std::string_view key) const { return keysDown_.count(key) > 0; }
     bool GetKey(std::string_view key) const { return keysHeld_.count(key) > 0; }
+    // Every key that went down this frame (a key capture reads the next one pressed).
+    const NameSet& keysDown() const { return keysDown_; }
     // Device tilt in g; x is left-right.
     Vec3 acceleration() const { return acceleration_; }
     // Screen size in pixels.
@@ -78,6 +88,12 @@ public:
     // The caller keeps tap alive while it is set. Touches are not told: they come from pointers.
     void SetTap(InputTap* tap) { tap_ = tap; }
 
+    // Game side: the buttons that keys press from the next input phase on; none by default.
+    // Only the fed keys are told to the tap, so a recording replays through the bindings the
+    // replaying game has set.
+    void SetKeyBindings(std::vector<KeyBinding> bindings) { bindings_ = std::move(bindings); }
+    const std::vector<KeyBinding>& keyBindings() const { return bindings_; }
+
     // Frame-loop side: makes the fed input this frame's input.
     void BeginFrame();
 
@@ -88,6 +104,7 @@ private:
     Vec3 acceleration_;
     Vec2 screenSize_{1080, 1920};
     InputTap* tap_ = nullptr;
+    std::vector<KeyBinding> bindings_;
 };
 
 }  // namespace qv

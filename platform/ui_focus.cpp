@@ -154,11 +154,17 @@ void UiFocus::Press() {
 void UiFocus::OnFrame() {
     const Input& input = world().input();
     if (focused_ && !focused()) SetFocus(nullptr);  // its panel closed
+    if (keysHeldBack_) return;
+    // The arrow keys and the d-pad always move the focus, whatever the run's actions are bound
+    // to; the buttons of those actions move it too. One press moves once, however it came.
+    auto pressed = [&input](std::string_view key, std::string_view pad, std::string_view named) {
+        return input.GetKeyDown(key) || input.GetKeyDown(pad) || input.GetButtonDown(named);
+    };
     if (input.GetKeyDown("tab")) Step(input.GetKey("shift"));
-    if (input.GetButtonDown(button::kLeft)) Move({-1, 0});
-    if (input.GetButtonDown(button::kRight)) Move({1, 0});
-    if (input.GetButtonDown(button::kUp)) Move({0, 1});
-    if (input.GetButtonDown(button::kDown)) Move({0, -1});
+    if (pressed("left", "pad_dpleft", button::kLeft)) Move({-1, 0});
+    if (pressed("right", "pad_dpright", button::kRight)) Move({1, 0});
+    if (pressed("up", "pad_dpup", button::kUp)) Move({0, 1});
+    if (pressed("down", "pad_dpdown", button::kDown)) Move({0, -1});
     if (input.GetKeyDown("return")) Press();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and gamepad focus over the widgets of the screen. Tab (Shift+Tab backwards) steps
 // through the buttons and toggles that can be pressed, in reading order; the arrows (and a
-// gamepad's d-pad) move to the nearest one in their direction; Enter (or the gamepad's A,
+// gamepad's d-pad, and the buttons bound to the lane and jump/slide actions) move to the
+// nearest one in their direction; Enter (or the gamepad's A,
 // key "return") presses the focused one as a click would. A widget that another one covers
 // (a dialog over its page) cannot take the focus. The focused widget carries `focused` so the
 // front end can draw it. Put one on an object of a scene whose menus are to be walked.
@@ -29,10 +30,13 @@ public:
     void Press();
     // The widgets that can take the focus now, in reading order (top row first, left to right).
     std::vector<GameObject*> Candidates() const;
+    // While held back, keys do not move or press: a key capture takes them for itself.
+    void HoldKeysBack(bool held) { keysHeldBack_ = held; }
 
 private:
     void SetFocus(GameObject* object);
     Ref<GameObject> focused_;
+    bool keysHeldBack_ = false;
 };
 
 }  // namespace qv

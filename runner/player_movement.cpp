@@ -2,8 +2,8 @@
 // operations. Contacts, lives and revival are in player_collisions.cpp.
 #include "runner/player_movement.h"
 
+#include "common/access/key_bindings.h"
 #include "common/animator_names.h"
-#include "common/dev_keys.h"
 #include "common/play_score.h"
 #include "common/player_model.h"
 #include "common/run_hud.h"
@@ -106,7 +106,7 @@ void PlayerMovement::OnStart() {
 void PlayerMovement::OnFrame() {
     float dt = world().time().deltaTime();
     KnockDownGuard();
-    if (world().input().GetKeyDown(dev_key::kToggleTilt)) ToggleMode();
+    if (world().input().GetButtonDown(action_button::kSteeringSwitch)) ToggleMode();
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();

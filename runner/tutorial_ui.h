@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/access/key_bindings.h"
 #include "platform/instances.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
@@ -14,6 +15,8 @@ namespace qv {
 struct TutorialStep {
     std::string currentStepText;
     Ref<GameObject> currentStepGraphic;
+    // The actions the step teaches: their keys, as the player bound them, follow the text.
+    std::vector<Action> keys;
 };
 
 class TutorialUI : public Behaviour {
@@ -40,6 +43,7 @@ public:
 
 private:
     void HideGraphics();
+    std::string KeysHint(const std::vector<Action>& actions) const;
     Ref<Text> tutText_;
 };
 

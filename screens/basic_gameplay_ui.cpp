@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/access/key_bindings.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -50,9 +51,10 @@ UIManager* BasicGameplayUI::wallet() const {
 
 void BasicGameplayUI::OnFrame() {
     const Input& input = world().input();
-    if (input.GetKeyDown(kShieldKey)) ActivateShield();
-    if (input.GetKeyDown(kJetPackKey)) ActivateJectpack();
-    if (input.GetKeyDown(kMagnetKey)) ActivateMagnet();
+    // The keys come through the player's bindings (by default 1, 2 and 3).
+    if (input.GetButtonDown(action_button::kSpendShield)) ActivateShield();
+    if (input.GetButtonDown(action_button::kSpendHover)) ActivateJectpack();
+    if (input.GetButtonDown(action_button::kSpendMagnet)) ActivateMagnet();
     const UIManager* stock = wallet();
     if (!stock) return;
     ColourFor(invButton_JetPack, stock->intJetPack);

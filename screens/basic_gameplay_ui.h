@@ -32,12 +32,8 @@ public:
 
     // Start-up: registers the instance (also as RunHud), hides the countdown and the lose message, finds the wallet.
     void OnStart() override;
-    // Keys that spend a stored power-up, as the buttons do: shield, hover pack, magnet.
-    static constexpr const char* kShieldKey = "1";
-    static constexpr const char* kJetPackKey = "2";
-    static constexpr const char* kMagnetKey = "3";
-
-    // Per frame: the inventory keys; colours the inventory buttons from the wallet (black at 0,
+    // Per frame: the inventory actions (the buttons SpendShield, SpendHover and SpendMagnet,
+    // which the player's key bindings press; by default keys 1, 2 and 3); colours the inventory buttons from the wallet (black at 0,
     // red from 1) and writes the hover-pack and shield counts.
     void OnFrame() override;
 

@@ -1,5 +1,6 @@
 #include "screens/menu_escape.h"
 
+#include "common/back_handler.h"
 #include "platform/world.h"
 #include "progress/store_confirmation.h"
 #include "screens/bottom_modified.h"
@@ -24,6 +25,8 @@ bool MenuEscape::Back() {
         screens->CloseStartCanvasThreeSeconds();
         return true;
     }
+    // A pop-up of its own (the accessibility options, a key capture) goes first.
+    if (RunTopBackHandler(world())) return true;
     StoreConfirmation* dialog = StoreConfirmation::instance(world()).get();
     if (dialog && Shown(dialog->ConfirmationBox)) {
         dialog->CloseConfirmation();

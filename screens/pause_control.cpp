@@ -1,6 +1,8 @@
 #include "screens/pause_control.h"
 
+
 #include "common/run_hud.h"
+#include "platform/input.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
@@ -18,15 +20,17 @@ void PauseControl::OnFrame() {
     PauseAndScenes* ui = manager();
     if (!ui) return;
     const Input& input = world().input();
+    // Escape always pauses; so do the keys the player bound to the pause action.
+    const bool pausePressed = input.GetKeyDown(kPauseKey) || input.GetButtonDown(button::kPause);
     // A service's overlay above the run takes Escape first.
-    if (input.GetKeyDown(kPauseKey) && CloseOpenOverlay(world())) return;
+    if (pausePressed && CloseOpenOverlay(world())) return;
     // Over the game-over panel, Escape closes the loss replay and does not pause.
     LossReplayUI* replay = LossReplayUI::instance(world()).get();
     if (replay && replay->isOpen()) {
-        if (input.GetKeyDown(kPauseKey)) replay->Close();
+        if (pausePressed) replay->Close();
         return;
     }
-    if (input.GetKeyDown(kPauseKey)) {
+    if (pausePressed) {
         if (ui->paused()) Resume();
         else ui->PauseGame(true);
     } else if (input.GetKeyDown(kFocusLostKey) && !ui->paused()) {

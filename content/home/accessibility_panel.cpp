@@ -4,7 +4,9 @@
 
 #include "audio/audio_manager.h"
 #include "common/access/access_settings.h"
+#include "common/back_handler.h"
 #include "common/ui_palette.h"
+#include "content/home/controls_panel.h"
 #include "content/home/home_scene_parts.h"
 #include "content/progress/economy_widgets.h"
 #include "platform/store.h"
@@ -124,10 +126,19 @@ GameObject& AddAccessibilityPanel(GameObject& settings) {
     });
     panel.reducedMotion = motion;
 
-    ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.08f}, {300, 80}, palette::kRed,
+    Button& controls = ButtonWithLabel(popup, "Controls", "Controls", {0.27f, 0.08f}, {400, 80}, palette::kBlue, [] {});
+    ButtonWithLabel(popup, "Close", "Close", {0.73f, 0.08f}, {300, 80}, palette::kRed,
                     [p = Ref<GameObject>(popup)] {
                         if (p) p->SetActive(false);
                     });
+    // Last among the pop-up's children: drawn over the rest, and its back handler comes first.
+    GameObject& controlsPanel = AddControlsPanel(popup);
+    controls.AddListener([c = Ref<GameObject>(controlsPanel)] {
+        if (c) c->SetActive(true);
+    });
+    popup.AddComponent<BackHandler>().onBack = [p = Ref<GameObject>(popup)] {
+        if (p) p->SetActive(false);
+    };
     popup.SetActive(false);
     open.AddListener([p = Ref<GameObject>(popup)] {
         if (p) p->SetActive(true);

@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "common/access/key_bindings.h"
 #include "content/home/home_scene.h"
 #include "content/progress/economy_home.h"
 #include "common/scene_names.h"
@@ -25,6 +26,7 @@ namespace {
 // Every scene finds the services in place; a world that installed none gets the scripted ones.
 void BuildHome(World& world) {
     EnsureServices(world);
+    ApplyKeyBindings(world);
     AddTextTable(world);
     // The library outlives every scene from the first that made it: when one is there already,
     // the player has been in the game since its launch.
@@ -36,6 +38,7 @@ void BuildHome(World& world) {
 
 void BuildGamePlay(World& world) {
     EnsureServices(world);
+    ApplyKeyBindings(world);
     AddTextTable(world);
     // Normally the menu's library carries over and this copy goes; a run started on its own
     // (--scene GamePlay) keeps it, so its switches and clicks work the same.
@@ -49,6 +52,7 @@ void BuildGamePlay(World& world) {
 
 void BuildPooledRun(World& world) {
     EnsureServices(world);
+    ApplyKeyBindings(world);
     AddTextTable(world);
     AddSoundLibrary(world);
     BuildPooledRunScene(world);

@@ -1,5 +1,7 @@
 #include "content/screens/run_screens.h"
 
+#include "content/hud/binding_hints.h"
+
 #include <string>
 
 #include "common/object_names.h"
@@ -221,6 +223,7 @@ void AddRunScreens(World& world) {
         return;
     }
     PauseControl& pause = WireHud(*hud, *wallet, *pauseAndScenes);
+    AddBindingHints(*hud);
     AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);

@@ -257,8 +257,8 @@ TEST(RunScreens, InventoryButtonsShowTheStockAndSpendOnlyWhileRunning) {
     run.Frames(1);
     EXPECT_EQ(shield->GetComponent<Image>()->color, (Color{0, 0, 0, 1}));
     EXPECT_EQ(shield->GetComponentInChildren<Text>(true)->text, "1") << "a count of 0 keeps the last one written";
-    run.world.input().PressKey(BasicGameplayUI::kShieldKey);
-    run.world.input().ReleaseKey(BasicGameplayUI::kShieldKey);
+    run.world.input().PressKey("1");
+    run.world.input().ReleaseKey("1");
     run.Frames(1);
     EXPECT_TRUE(run.world.log().Contains("No shields remaining.")) << "the key spends as the button does";
     EXPECT_EQ(UIManager::UIInstance(run.world)->intShield, 0);

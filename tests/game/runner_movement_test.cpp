@@ -1,7 +1,7 @@
 // The runner's lanes, turns and headings on a small run scene.
 #include <cmath>
 
-#include "common/dev_keys.h"
+#include "common/access/key_bindings.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -92,15 +92,17 @@ TEST(RunnerLanes, SwipesBeforeTheCountdownEndsOrWhilePausedAreIgnored) {
 TEST(RunnerLanes, TheTiltKeySwitchesBetweenSwipeLanesAndTiltSteering) {
     RunnerScene scene;
     scene.Build();
+    // The key reaches the runner through the default bindings, as the game's scenes install them.
+    ApplyKeyBindings(scene.world);
     scene.StartRunning();
     ASSERT_TRUE(scene.runner->inputMode);
-    scene.world.input().PressKey(dev_key::kToggleTilt);
+    scene.world.input().PressKey("t");
     scene.Frames(1);
     EXPECT_FALSE(scene.runner->inputMode);
     scene.Frames(5);
     EXPECT_FALSE(scene.runner->inputMode) << "a held key switches once";
-    scene.world.input().ReleaseKey(dev_key::kToggleTilt);
-    scene.world.input().PressKey(dev_key::kToggleTilt);
+    scene.world.input().ReleaseKey("t");
+    scene.world.input().PressKey("t");
     scene.Frames(1);
     EXPECT_TRUE(scene.runner->inputMode);
 }
