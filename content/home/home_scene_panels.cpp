@@ -148,8 +148,11 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     homeUi.currentCharacterName->bold = true;
     bar.CharacterPanel_S = character;
 
-    bar.musicTopStateText = Label(home, "Song", "", {0.5f, 0.832f}, {600, 56}, 32);
-    bar.musicTopStateText->color = Color{1, 1, 1, 0.75f};
+    // The menu song's name, on a tag with a note so it reads as the song, not as a subtitle.
+    GameObject& songTag = Panel(home, "SongTag", {0.5f, 0.832f}, {480, 52}, Color{0.06f, 0.09f, 0.18f, 0.7f});
+    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {50, 50}, 34).color = kGold;
+    bar.musicTopStateText = Label(songTag, "Song", "", {0.55f, 0.5f}, {400, 50}, 30);
+    bar.musicTopStateText->color = Color{1, 1, 1, 0.85f};
 
     Button& missions = Localize(ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, kBlue,
                                                 On(bar, &BottomModified::OnMissionsPanelClicked)),
