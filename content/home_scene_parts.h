@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/ui_palette.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/widgets.h"
@@ -15,12 +16,6 @@ class CharacterSelectUI;
 
 namespace home_ui {
 
-inline const Color kPanelColour = Color::Hex(0x1B2A41);
-inline const Color kRowColour = Color::Hex(0x24324A);
-inline const Color kGreen = Color::Hex(0x2E9E5B);
-inline const Color kBlue = Color::Hex(0x2F6FD0);
-inline const Color kGold = Color::Hex(0xFFC729);
-inline const Color kRed = Color::Hex(0xB03A3A);
 inline const Vec2 kBoxSize{1040, 760};
 
 // An empty object filling its parent (a layer of the tree, drawn only through its children).

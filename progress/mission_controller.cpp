@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/missions_list.h"
@@ -30,7 +31,7 @@ void MissionController::OnEnable() { UpdateMissionProgress(); }
 void MissionController::UpdateMissionProgress() {
     const Store& store = world().store();
     const int index = MissionIndexAt(store.GetString(key::kCurrentMissions), missionNumber);
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     hasMission = list && index >= 0 && static_cast<size_t>(index) < list->missions.size();
     if (!hasMission) {
         ShowMissingData();
@@ -82,7 +83,7 @@ void MissionController::CollectReward() {
 }
 
 void MissionController::GenerateNewMission() {
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     if (!list || list->missions.empty() || missionNumber < 0 || missionNumber >= key::kMissionSlots) return;
     const int drawn = world().random().IntInclusive(0, static_cast<int>(list->missions.size()) - 1);
     Store& store = world().store();

@@ -38,6 +38,11 @@ void ChunkInfo::ShowPickupRow() {
     if (PowerUpsHandler::instance(world()) && PowerUpsHandler::instance(world())->hoverActive) placer->SpawnHoverPickups();
 }
 
+GameObject* ChunkInfo::ExitFor(TurnSide side) const {
+    if (chunkEnd) return chunkEnd.get();
+    return (side == TurnSide::Left ? leftChunkEnd : rightChunkEnd).get();
+}
+
 void ChunkInfo::OnStart() {
     // The chunk's own sequence: what was drawn between its laying and now (a
     // second chunk laid in the same frame, an enemy starting up) varies with

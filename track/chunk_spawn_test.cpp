@@ -1,5 +1,6 @@
 #include "track/chunk_spawn_test.h"
 
+#include "common/runner_view.h"
 #include "common/saved_keys.h"
 #include "common/tags.h"
 #include "platform/store.h"
@@ -17,7 +18,10 @@ constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
 constexpr int kObstacleDelayAtTurn = 3;
 }  // namespace
 
-void ChunkSpawnTest::OnCreate() { InstancesOf(world()).Set<ChunkSpawnTest>(this); }
+void ChunkSpawnTest::OnCreate() {
+    InstancesOf(world()).Set<ChunkSpawnTest>(this);
+    InstancesOf(world()).Set<TrackTurns>(this);
+}
 
 void ChunkSpawnTest::OnStart() {
     if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->ResetSelf();
@@ -29,17 +33,13 @@ void ChunkSpawnTest::OnStart() {
 
     nextChunkSpawn = &gameObject();
     zeroPoint = transform().position();
-    zeroPointSeen_ = zeroPoint;
+    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(zeroPoint);
 
     activeChunkQueue.clear();
     for (int i = 0; i < kStartChunks; ++i) SpawnChunk(true);
 }
 
 void ChunkSpawnTest::OnFrame() {
-    if (!(zeroPoint == zeroPointSeen_)) {
-        ++turnsSeen;
-        zeroPointSeen_ = zeroPoint;
-    }
     // The chunk built switched off last frame comes to life before anything else is laid.
     if (GameObject* waiting = switchedOff_.get()) SwitchOn(*waiting);
     switchedOff_.reset();
@@ -129,6 +129,18 @@ void ChunkSpawnTest::SwitchOn(GameObject& chunk) {
 void ChunkSpawnTest::Turned(ChunkInfo& chunkInfo) {
     nextChunkSpawn = chunkInfo.chunkEnd;
     SpawnChunk(true);
+}
+
+std::optional<TurnTaken> ChunkSpawnTest::TakeTurn(ChunkInfo& chunk, TurnSide side) {
+    GameObject* exit = chunk.ExitFor(side);
+    if (!exit) return std::nullopt;
+    if (!chunk.chunkEnd) {
+        chunk.chunkEnd = exit;
+        Turned(chunk);
+    }
+    zeroPoint = exit->transform().position();
+    ++turnsSeen;
+    return TurnTaken{zeroPoint};
 }
 
 }  // namespace qv

@@ -110,7 +110,7 @@ GameObject& AddSplash(World& world, UIManager& ui) {
         if (u) u->CloseStartCanvasThreeSeconds();
     });
     Text& title = Label(splash, "Title", "Quorvane", {0.5f, 0.56f}, {1000, 200}, 130);
-    title.color = kGold;
+    title.color = palette::kGold;
     title.bold = true;
     Localize(Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44), "TapToContinueID").color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
@@ -145,7 +145,7 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
     const float count = static_cast<float>(std::size(entries));
     for (size_t i = 0; i < std::size(entries); ++i) {
         Button& button = ButtonWithLabel(strip, entries[i].name, entries[i].caption,
-                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, kBlue,
+                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, palette::kBlue,
                                          [b = Ref<BottomModified>(bar), h = entries[i].handler] {
                                              if (BottomModified* target = b.get()) (target->*h)();
                                          });
@@ -170,11 +170,11 @@ void AddTopBar(GameObject& canvas, UIManager& ui) {
         const Vec2 size{placed->offsetMax.x - placed->offsetMin.x, placed->offsetMax.y - placed->offsetMin.y};
         placed->SetCentered({0, y}, size, {x, 0});
     };
-    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, kGold);
+    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, palette::kGold);
     coin.GetComponent<Image>()->sprite = "coin";
     at(coin, 60, 0.5f);
     ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
-    ui.txtCCoins->color = kGold;
+    ui.txtCCoins->color = palette::kGold;
     at(ui.txtCCoins->gameObject(), 210, 0.62f);
     at(Localize(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left), "BytesID").gameObject(),
        210, 0.24f);

@@ -55,12 +55,12 @@ public:
 };
 
 GameObject& Box(GameObject& parent, const std::string& name, Vec2 size = kBoxSize) {
-    return Panel(parent, name, {0.5f, 0.5f}, size, kPanelColour);
+    return Panel(parent, name, {0.5f, 0.5f}, size, palette::kPanelColour);
 }
 
 Text& Title(GameObject& box, const std::string& text, std::string_view wordId) {
     Text& title = Localize(Label(box, "Title", text, {0.5f, 0.93f}, {900, 80}, 56), wordId);
-    title.color = kGold;
+    title.color = palette::kGold;
     return title;
 }
 
@@ -75,18 +75,18 @@ struct PageTexts {
 GameObject& AddPagePopup(GameObject& settings, const std::string& name, const PageTexts& texts,
                          std::function<void()> open, std::function<void()> close) {
     GameObject& popup = Box(settings, name, {900, 560});
-    popup.GetComponent<Image>()->color = kRowColour;
+    popup.GetComponent<Image>()->color = palette::kRowColour;
     Title(popup, texts.title, texts.titleId);
     Localize(Label(popup, "Question", texts.question, {0.5f, 0.58f}, {820, 200}, 40), texts.questionId);
-    Localize(ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, kGreen, std::move(open)), "OpenPageID");
-    Localize(ButtonWithLabel(popup, "Close", "Close", {0.7f, 0.16f}, {340, 100}, kRed, std::move(close)), "CloseID");
+    Localize(ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, palette::kGreen, std::move(open)), "OpenPageID");
+    Localize(ButtonWithLabel(popup, "Close", "Close", {0.7f, 0.16f}, {340, 100}, palette::kRed, std::move(close)), "CloseID");
     popup.AddComponent<MirroredRows>();
     return popup;
 }
 
 GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& ui) {
     GameObject& popup = Box(settings, "MusicSelectionPanel", {900, 700});
-    popup.GetComponent<Image>()->color = kRowColour;
+    popup.GetComponent<Image>()->color = palette::kRowColour;
     Title(popup, "Menu music", "MenuMusicID");
     void (BottomModified::*songs[])() = {&BottomModified::OnSong0Clicked, &BottomModified::OnSong1Clicked,
                                          &BottomModified::OnSong2Clicked, &BottomModified::OnSong3Clicked,
@@ -94,17 +94,17 @@ GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, UIManager& 
     for (int k = 0; k < kMenuSongCount; ++k) {
         const float y = 0.8f - 0.115f * static_cast<float>(k);
         ButtonWithLabel(popup, "Song" + std::to_string(k), std::string(*MenuSongTitle(k)), {0.5f, y},
-                        {560, 76}, kBlue, On(bar, songs[k]));
+                        {560, 76}, palette::kBlue, On(bar, songs[k]));
     }
     Localize(Label(popup, "RunCaption", "Run music", {0.16f, 0.2f}, {220, 60}, 32), "RunMusicID");
     for (int k = 0; k < 5; ++k)
         ButtonWithLabel(popup, "RunSong" + std::to_string(k), std::to_string(k + 1),
-                        {0.36f + 0.085f * static_cast<float>(k), 0.2f}, {70, 70}, kBlue,
+                        {0.36f + 0.085f * static_cast<float>(k), 0.2f}, {70, 70}, palette::kBlue,
                         OnUi(ui, [k](UIManager& u) { u.SongSelect(k); }));
-    Localize(ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, kBlue,
+    Localize(ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, palette::kBlue,
                              OnUi(ui, [](UIManager& u) { u.RandomSong(); })),
              "RandomID");
-    Localize(ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, kRed,
+    Localize(ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, palette::kRed,
                              On(bar, &BottomModified::OnMusicPopupCloseButtonClicked)),
              "CloseID");
     popup.AddComponent<MirroredRows>();
@@ -118,7 +118,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
     auto& homeUi = home.AddComponent<HomeUI>();
     homeUi.characterDatas = CharacterRecords();
 
-    Button& play = ButtonWithLabel(home, "Play", "Play", {0.5f, 0.09f}, {440, 130}, kGreen, OnUi(ui, [](UIManager& u) {
+    Button& play = ButtonWithLabel(home, "Play", "Play", {0.5f, 0.09f}, {440, 130}, palette::kGreen, OnUi(ui, [](UIManager& u) {
         // Through the loading canvas when the scene has one; otherwise straight into the run.
         if (u.cnvLoading) u.LoadLevel();
         else u.OnSceneLoad();
@@ -131,7 +131,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
 
     // The day's track, the same for every player; the day is read off the device clock, which
     // a replay reproduces, so a recorded session plays the same day on any other.
-    Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.3f}, {300, 100}, kGold,
+    Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.3f}, {300, 100}, palette::kGold,
                                     OnUi(ui, [](UIManager& u) {
                                         DailyRun::Enter(u.world(), TodayUtc(u.world().clock()));
                                         if (u.cnvLoading) u.LoadLevel();
@@ -139,7 +139,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
                                     }));
     Text* dailyLabel = daily.gameObject().GetComponentInChildren<Text>(true);
     dailyLabel->fontSize = 36;
-    dailyLabel->color = kPanelColour;
+    dailyLabel->color = palette::kPanelColour;
     dailyLabel->gameObject().AddComponent<LocalizedText>().wordId = "DailyRunID";
 
     GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.925f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
@@ -150,17 +150,17 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, UIManager& ui)
 
     // The menu song's name, on a tag with a note so it reads as the song, not as a subtitle.
     GameObject& songTag = Panel(home, "SongTag", {0.5f, 0.832f}, {480, 52}, Color{0.06f, 0.09f, 0.18f, 0.7f});
-    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {50, 50}, 34).color = kGold;
+    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {50, 50}, 34).color = palette::kGold;
     bar.musicTopStateText = Label(songTag, "Song", "", {0.55f, 0.5f}, {400, 50}, 30);
     bar.musicTopStateText->color = Color{1, 1, 1, 0.85f};
 
-    Button& missions = Localize(ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, kBlue,
+    Button& missions = Localize(ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, palette::kBlue,
                                                 On(bar, &BottomModified::OnMissionsPanelClicked)),
                                 "MissionsID");
     bar.MissionBtn_HomeS = missions.gameObject();
 
     // A shortcut to the shop's item page through the menu toggles; it springs back once used.
-    GameObject& shop = Panel(home, "ShopToggle", {0.14f, 0.1f}, {240, 110}, kBlue);
+    GameObject& shop = Panel(home, "ShopToggle", {0.14f, 0.1f}, {240, 110}, palette::kBlue);
     shop.GetComponent<Image>()->sprite = "button";
     auto& toggle = shop.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(false);
@@ -185,7 +185,7 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
     select.charHolder3d = holder;
 
     auto arrow = [&](const char* name, const char* caption, float x, void (CharacterSelectUI::*step)()) {
-        Button& button = ButtonWithLabel(content, name, caption, {x, 0.55f}, {150, 150}, kBlue,
+        Button& button = ButtonWithLabel(content, name, caption, {x, 0.55f}, {150, 150}, palette::kBlue,
                                          [s = Ref<CharacterSelectUI>(select), step] {
                                              if (CharacterSelectUI* target = s.get()) (target->*step)();
                                          });
@@ -197,7 +197,7 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
 
     GameObject& ability = Panel(content, "Ability", {0.5f, 0.235f}, {900, 90}, Color{0.1f, 0.14f, 0.26f, 0.85f});
     select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 84}, 34);
-    Localize(ButtonWithLabel(content, "Done", "Ok", {0.86f, 0.1f}, {240, 110}, kGreen,
+    Localize(ButtonWithLabel(content, "Done", "Ok", {0.86f, 0.1f}, {240, 110}, palette::kGreen,
                              On(bar, &BottomModified::OnHomePanelClicked)),
              "OkID");
     return panel;
@@ -209,7 +209,7 @@ GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
 
     GameObject& tabs = Layer(box, "ScoreTabs");
     ui.scoresButtons = tabs;
-    GameObject& indicator = Panel(tabs, "Indicator", {0.5f, 0.775f}, {300, 10}, kGold);
+    GameObject& indicator = Panel(tabs, "Indicator", {0.5f, 0.775f}, {300, 10}, palette::kGold);
     const Ref<Animator> slide(AddSideSlide(indicator, 0.3f * kBoxSize.x));
     struct Tab {
         const char* name;
@@ -223,7 +223,7 @@ GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
                          {"World", "World", "WorldID", 0.8f, &UIManager::MoveRight}};
     for (int region = 0; region < 3; ++region) {
         const Tab& tab = kTabs[region];
-        Localize(ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, kBlue,
+        Localize(ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, palette::kBlue,
                                  OnUi(ui, [slide, region, move = tab.move](UIManager& u) {
                                      if (slide) (u.*move)(*slide.get());
                                      u.SwapScoreRegion(region);
@@ -247,7 +247,7 @@ GameObject& AddTopScorePanel(GameObject& panels, UIManager& ui) {
     auto serviceTab = [&](const std::string& name, const std::string& line, const char* lineId, int region) -> GameObject& {
         GameObject& layer = content(name);
         Localize(Label(layer, "Line", line, {0.5f, 0.62f}, {900, 160}, 40), lineId);
-        Localize(ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, kBlue,
+        Localize(ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, palette::kBlue,
                                  OnUi(ui, [region](UIManager& u) { u.SwapScoreRegion(region); })),
                  "ShowAgainID");
         return layer;
@@ -269,19 +269,19 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
 
     Text& languageTitle = Label(box, "LanguageTitle", "Language", {0.2f, 0.52f}, {300, 80}, 40);
     Text& language = Label(box, "Language", "English", {0.66f, 0.52f}, {300, 80}, 40);
-    Button& previous = ButtonWithLabel(box, "PrevLanguage", "<", {0.43f, 0.52f}, {90, 90}, kBlue, [] {});
-    Button& next = ButtonWithLabel(box, "NextLanguage", ">", {0.89f, 0.52f}, {90, 90}, kBlue, [] {});
+    Button& previous = ButtonWithLabel(box, "PrevLanguage", "<", {0.43f, 0.52f}, {90, 90}, palette::kBlue, [] {});
+    Button& next = ButtonWithLabel(box, "NextLanguage", ">", {0.89f, 0.52f}, {90, 90}, palette::kBlue, [] {});
 
-    Button& song = ButtonWithLabel(box, "MusicSelection", "", {0.5f, 0.37f}, {640, 90}, kBlue,
+    Button& song = ButtonWithLabel(box, "MusicSelection", "", {0.5f, 0.37f}, {640, 90}, palette::kBlue,
                                    On(bar, &BottomModified::OnMusicSelectionClicked));
     bar.musicStateText = *song.gameObject().GetComponentInChildren<Text>(true);
     bar.musicStateText->text = std::string(*MenuSongTitle(0));
 
-    Button& support = ButtonWithLabel(box, "Support", "Support", {0.27f, 0.22f}, {440, 90}, kBlue,
+    Button& support = ButtonWithLabel(box, "Support", "Support", {0.27f, 0.22f}, {440, 90}, palette::kBlue,
                                       On(bar, &BottomModified::OnSupportButtonClicked));
-    Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, kBlue,
+    Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, palette::kBlue,
                                       On(bar, &BottomModified::OnPrivacyPolicyButtonClicked));
-    Localize(ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, kRed, OnUi(ui, [](UIManager& u) { u.Quit(); })),
+    Localize(ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed, OnUi(ui, [](UIManager& u) { u.Quit(); })),
              "QuitID");
     // Read from the right, the caption and state columns and the arrows swap sides.
     box.AddComponent<MirroredRows>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui_palette.h"
 #include "content/progress/economy_widgets.h"
 #include "content/progress/mission_catalogue.h"
 #include "platform/world.h"
@@ -22,11 +23,6 @@ namespace {
 
 using namespace economy_ui;
 
-const Color kPanelColour = Color::Hex(0x1B2A41);
-const Color kRowColour = Color::Hex(0x24324A);
-const Color kGreen = Color::Hex(0x2E9E5B);
-const Color kBlue = Color::Hex(0x2F6FD0);
-const Color kGold = Color::Hex(0xFFC729);
 const Color kVerifiedGreen = Color::Hex(0x5ED47A);
 const Vec2 kPanelSize{1040, 760};
 // Four hours between chest openings.
@@ -58,12 +54,12 @@ void AddChest(GameObject& parent, Vec2 anchor) {
 }
 
 GameObject& AddMissionsPanel(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, kPanelColour);
+    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& list = panel.AddComponent<MissionsList>();
     list.missions = MissionCatalogue();
-    Localize(Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56), "MissionsID").color = kGold;
+    Localize(Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56), "MissionsID").color = palette::kGold;
     for (int slot = 0; slot < 3; ++slot) {
-        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.72f - 0.23f * slot}, {1000, 165}, kRowColour);
+        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.72f - 0.23f * slot}, {1000, 165}, palette::kRowColour);
         auto& controller = row.AddComponent<MissionController>();
         controller.missionNumber = slot;
         controller.nullImage = "close";
@@ -75,17 +71,17 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         slider.AddComponent<UIRect>().SetCentered({0.4f, 0.15f}, {560, 26});
         controller.progressSlider = slider.AddComponent<Slider>();
         controller.sliderProgressText = Label(row, "ProgressText", "", {0.74f, 0.45f}, {150, 56}, 34);
-        GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, kGold);
+        GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
         controller.rewardImage = *rewardIcon.GetComponent<Image>();
         controller.rewardAmountText = Label(row, "RewardText", "", {0.74f, 0.18f}, {150, 50}, 28);
-        Button& collect = Localize(ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, kGreen, [] {}), "CollectID");
+        Button& collect = Localize(ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, palette::kGreen, [] {}), "CollectID");
         collect.AddListener([c = Ref<MissionController>(controller)] {
             if (c) c->CollectReward();
         });
         controller.completeButton = collect.gameObject();
         list.missionHolders.emplace_back(controller);
     }
-    Localize(ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, kBlue,
+    Localize(ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, palette::kBlue,
                              [l = Ref<MissionsList>(list)] {
                                  if (l) l->OnAchievementsButtonClicked();
                              }),
@@ -116,7 +112,7 @@ namespace {
 
 void AddShopItem(GameObject& page, const char* item, const char* caption, const char* wordId, float y,
                  Ref<Text>* count, const Ref<StoreConfirmation>& dialog) {
-    Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, kBlue,
+    Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue,
                              [dialog, item] {
                                  if (dialog) dialog->CheckPurchase(item);
                              }),
@@ -127,10 +123,10 @@ void AddShopItem(GameObject& page, const char* item, const char* caption, const 
 }  // namespace
 
 ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
-    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, kPanelColour);
+    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& confirmation = panel.AddComponent<StoreConfirmation>();
     const Ref<StoreConfirmation> dialog(confirmation);
-    Localize(Label(panel, "Title", "Store", {0.5f, 0.93f}, {1000, 80}, 56), "StoreID").color = kGold;
+    Localize(Label(panel, "Title", "Store", {0.5f, 0.93f}, {1000, 80}, 56), "StoreID").color = palette::kGold;
 
     GameObject& items = panel.world().CreateObject("ItemStore", &panel);
     items.AddComponent<UIRect>().SetStretched();
@@ -163,7 +159,7 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
         const Pack& pack = kPacks[i];
         Button& button = ButtonWithLabel(packs, std::string("Pack") + std::to_string(i),
                                          std::string(pack.amount) + pack.english, {x, y},
-                                         {460, 100}, kGreen, [w = Ref<UIManager>(ui), buy = kPacks[i].buy] {
+                                         {460, 100}, palette::kGreen, [w = Ref<UIManager>(ui), buy = kPacks[i].buy] {
                                              if (UIManager* wallet = w.get()) (wallet->*buy)(true);
                                          });
         Localize(button, pack.wordId, pack.amount);
@@ -171,7 +167,7 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     }
     packs.SetActive(false);
 
-    Button& swap = ButtonWithLabel(panel, "SwapStore", "Buy More Bytes", {0.5f, 0.08f}, {480, 90}, kBlue, [dialog] {
+    Button& swap = ButtonWithLabel(panel, "SwapStore", "Buy More Bytes", {0.5f, 0.08f}, {480, 90}, palette::kBlue, [dialog] {
         if (dialog) dialog->SwapStore();
     });
     confirmation.swapStoresText = swap.gameObject().GetComponentInChildren<Text>(true);
@@ -181,8 +177,8 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     // The low-coins warning, with a way to the packs and a way back.
     GameObject& warning = Panel(panel, "LowCoinsWarning", {0.5f, 0.5f}, {760, 360}, Color::Hex(0x3A1E28));
     Localize(Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48), "NotEnoughBytesID").color = Color::Hex(0xFF5A5A);
-    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, kGreen, [] {}), "BuyBytesID");
-    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, kBlue, [] {}), "BackID");
+    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, palette::kGreen, [] {}), "BuyBytesID");
+    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, palette::kBlue, [] {}), "BackID");
     ui.lowCoinsWarning = warning;
     warning.SetActive(false);
 
@@ -190,13 +186,13 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     cover.AddComponent<Button>();  // takes the presses meant for the shop below
     cover.SetActive(false);
     confirmation.storeDisable = cover;
-    GameObject& box = Panel(panel, "ConfirmationBox", {0.5f, 0.5f}, {900, 480}, kRowColour);
+    GameObject& box = Panel(panel, "ConfirmationBox", {0.5f, 0.5f}, {900, 480}, palette::kRowColour);
     confirmation.ConfirmationBox = box;
     confirmation.dialogue = Label(box, "Dialogue", "", {0.5f, 0.68f}, {840, 220}, 42);
-    confirmation.button1 = ButtonWithLabel(box, "Button1", "Yes", {0.3f, 0.2f}, {320, 120}, kGreen, [dialog] {
+    confirmation.button1 = ButtonWithLabel(box, "Button1", "Yes", {0.3f, 0.2f}, {320, 120}, palette::kGreen, [dialog] {
         if (dialog) dialog->Yes();
     });
-    confirmation.button2 = ButtonWithLabel(box, "Button2", "No", {0.7f, 0.2f}, {320, 120}, Color::Hex(0xB03A3A), [dialog] {
+    confirmation.button2 = ButtonWithLabel(box, "Button2", "No", {0.7f, 0.2f}, {320, 120}, palette::kRed, [dialog] {
         if (dialog) dialog->CloseConfirmation();
     });
     return {panel, items, packs, warning, goShop, back};

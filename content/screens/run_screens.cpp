@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/object_names.h"
+#include "common/ui_palette.h"
 #include "content/progress/economy_home.h"
 #include "content/progress/economy_widgets.h"
 #include "content/hud/hud_objects.h"
@@ -24,12 +25,6 @@ namespace {
 using namespace economy_ui;
 
 const Color kBackdrop{0, 0, 0, 0.55f};
-const Color kPanelColour = Color::Hex(0x1B2A41);
-const Color kGreen = Color::Hex(0x2E9E5B);
-const Color kBlue = Color::Hex(0x2F6FD0);
-const Color kGrey = Color::Hex(0x5A6270);
-const Color kPurple = Color::Hex(0x6A3FD0);
-const Color kGold = Color::Hex(0xFFC729);
 const Color kLoseRed = Color::Hex(0xFF5A5A);
 // The game's store page, named when a score is shared.
 constexpr const char* kStorePage = "https://quorvane.example/store";
@@ -51,7 +46,7 @@ GameObject& Screen(GameObject& parent, const std::string& name, Vec2 boxSize, Ga
     screen.AddComponent<UIRect>().SetStretched();
     screen.AddComponent<Image>().color = kBackdrop;
     screen.AddComponent<Button>();
-    *box = &Panel(screen, "Box", {0.5f, 0.5f}, boxSize, kPanelColour);
+    *box = &Panel(screen, "Box", {0.5f, 0.5f}, boxSize, palette::kPanelColour);
     return screen;
 }
 
@@ -65,15 +60,15 @@ std::function<void()> OnGameOver(GameOverUI& ui, Operation operation) {
 void AddRevivePanel(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& panel = Screen(root, "RevivePanel", {900, 820}, &box);
-    Localize(Label(*box, "Title", "Keep running?", {0.5f, 0.89f}, {860, 110}, 72), "KeepRunningID").color = kGold;
+    Localize(Label(*box, "Title", "Keep running?", {0.5f, 0.89f}, {860, 110}, 72), "KeepRunningID").color = palette::kGold;
     Localize(Label(*box, "StoredCaption", "Revives stored", {0.3f, 0.73f}, {400, 60}, 40), "RevivesStoredID");
     ui.amountOfRevives = Label(*box, "AmountOfRevives", "0x", {0.3f, 0.64f}, {300, 90}, 64);
     ui.countdownText = Label(*box, "Countdown", "[10]", {0.72f, 0.67f}, {300, 120}, 84);
-    Localize(ButtonWithLabel(*box, "UseRevive", "Use a revive", {0.5f, 0.46f}, {640, 100}, kGreen,
+    Localize(ButtonWithLabel(*box, "UseRevive", "Use a revive", {0.5f, 0.46f}, {640, 100}, palette::kGreen,
                     OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayer(); })), "UseReviveID");
-    Localize(ButtonWithLabel(*box, "WatchVideo", "Watch a video", {0.5f, 0.31f}, {640, 100}, kPurple,
+    Localize(ButtonWithLabel(*box, "WatchVideo", "Watch a video", {0.5f, 0.31f}, {640, 100}, palette::kPurple,
                     OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayerWithAd(); })), "WatchVideoID");
-    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.5f, 0.12f}, {640, 100}, kGrey,
+    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.5f, 0.12f}, {640, 100}, palette::kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); })), "NoThanksID");
     panel.SetActive(false);
     ui.revivePanel = panel;
@@ -82,7 +77,7 @@ void AddRevivePanel(GameObject& root, GameOverUI& ui) {
 void AddReviveStore(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& store = Screen(root, "ReviveStore", {900, 900}, &box);
-    Localize(Label(*box, "Title", "Revives", {0.5f, 0.9f}, {860, 110}, 72), "RevivesID").color = kGold;
+    Localize(Label(*box, "Title", "Revives", {0.5f, 0.9f}, {860, 110}, 72), "RevivesID").color = palette::kGold;
     struct Pack {
         const char* amount;
         const char* wordId;
@@ -95,15 +90,15 @@ void AddReviveStore(GameObject& root, GameOverUI& ui) {
                            {"10 ", "RevivesID", "Revives", &UIManager::Buy10Revive}};
     for (size_t i = 0; i < std::size(kPacks); ++i) {
         Button& pack = ButtonWithLabel(*box, "Pack" + std::to_string(i), std::string(kPacks[i].amount) + kPacks[i].english,
-                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, kGreen, [buy = kPacks[i].buy, &world = root.world()] {
+                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, palette::kGreen, [buy = kPacks[i].buy, &world = root.world()] {
                             if (UIManager* wallet = UIManager::UIInstance(world).get()) (wallet->*buy)(true);
                         });
         Localize(pack, kPacks[i].wordId, kPacks[i].amount);
     }
     // Back to the offer (its count shows what was bought), or end the run.
-    Localize(ButtonWithLabel(*box, "Back", "Back", {0.28f, 0.1f}, {360, 100}, kBlue,
+    Localize(ButtonWithLabel(*box, "Back", "Back", {0.28f, 0.1f}, {360, 100}, palette::kBlue,
                     OnGameOver(ui, [](GameOverUI& g) { g.TurnOn(); })), "BackID");
-    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.72f, 0.1f}, {360, 100}, kGrey,
+    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.72f, 0.1f}, {360, 100}, palette::kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); })), "NoThanksID");
     store.SetActive(false);
     ui.reviveStore = store;
@@ -112,20 +107,20 @@ void AddReviveStore(GameObject& root, GameOverUI& ui) {
 void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& panel = Screen(root, "GameOverPanel", {900, 900}, &box);
-    Localize(Label(*box, "Title", "Game Over", {0.5f, 0.88f}, {860, 120}, 84), "GameOverID").color = kGold;
+    Localize(Label(*box, "Title", "Game Over", {0.5f, 0.88f}, {860, 120}, 84), "GameOverID").color = palette::kGold;
     Localize(Label(*box, "ScoreCaption", "Score", {0.3f, 0.7f}, {400, 70}, 48, TextAlign::Left), "ScoreID");
     ui.scoreText = Label(*box, "Score", "0", {0.7f, 0.7f}, {400, 90}, 64, TextAlign::Right);
     Localize(Label(*box, "CoinsCaption", "Bytes", {0.3f, 0.58f}, {400, 70}, 48, TextAlign::Left), "BytesID");
     ui.coinsText = Label(*box, "Coins", "0", {0.7f, 0.58f}, {400, 90}, 64, TextAlign::Right);
-    ui.coinsText->color = kGold;
-    Localize(ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, kGreen,
+    ui.coinsText->color = palette::kGold;
+    Localize(ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, palette::kGreen,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); })), "PlayAgainID");
     // "Why did I lose?" shares this row (loss_replay_view.cpp).
-    Localize(ButtonWithLabel(*box, "Home", "Home", {0.272f, 0.26f}, {230, 100}, kBlue,
+    Localize(ButtonWithLabel(*box, "Home", "Home", {0.272f, 0.26f}, {230, 100}, palette::kBlue,
                     OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); })), "HomeID");
-    Localize(ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, kGrey,
+    Localize(ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, palette::kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); })), "RateID");
-    Localize(ButtonWithLabel(*box, "Share", "Share", {0.69f, 0.12f}, {300, 100}, kGrey,
+    Localize(ButtonWithLabel(*box, "Share", "Share", {0.69f, 0.12f}, {300, 100}, palette::kGrey,
                     OnGameOver(ui, [](GameOverUI& g) { g.OnShareButtonClicked(); })), "ShareID");
     ui.storePage = kStorePage;
     panel.SetActive(false);
@@ -149,16 +144,16 @@ void AddPauseCanvas(World& world, UIManager& wallet) {
     GameObject& canvas = Root(world, kPauseCanvasName, kPauseOrder);
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
-    GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, kPanelColour);
-    Localize(Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84), "PauseID").color = kGold;
+    GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, palette::kPanelColour);
+    Localize(Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84), "PauseID").color = palette::kGold;
     const Ref<UIManager> manager(wallet);
-    Localize(ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, kGreen, [manager] {
+    Localize(ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [manager] {
         if (UIManager* m = manager.get()) m->PauseGame(false);
     }), "ResumeID");
     // On means the sound is off, as the saved level says.
     SoundSwitch(box, "MusicCenter", "Music off", 0.48f, true).SetIsOnWithoutNotify(IsSoundOff(world, true));
     SoundSwitch(box, "SfxCenter", "Effects off", 0.34f, false).SetIsOnWithoutNotify(IsSoundOff(world, false));
-    Localize(ButtonWithLabel(box, "QuitToMenu", "Quit to menu", {0.5f, 0.12f}, {600, 110}, kBlue, [manager] {
+    Localize(ButtonWithLabel(box, "QuitToMenu", "Quit to menu", {0.5f, 0.12f}, {600, 110}, palette::kBlue, [manager] {
         if (UIManager* m = manager.get()) m->QuitToMenu();
     }), "QuitToMenuID");
     canvas.SetActive(false);
@@ -168,12 +163,12 @@ void AddPauseCanvas(World& world, UIManager& wallet) {
 // Captions on the HUD: the score and coins carry labels, the best score stands under them,
 // and the pause button sits between the lives and the score.
 void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
-    Localize(Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right), "ScoreCapsID").color = kGold;
+    Localize(Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right), "ScoreCapsID").color = palette::kGold;
     GameObject& coin = hud.world().CreateObject("CoinIcon", &hud);
     coin.AddComponent<UIRect>().SetCentered({0.8f, 0.88f}, {56, 56}, {150, 0});
     auto& coinImage = coin.AddComponent<Image>();
     coinImage.sprite = "coin";
-    coinImage.color = kGold;
+    coinImage.color = palette::kGold;
     const float best = world.store().GetFloat("HighScore");
     Label(hud, "Best", WordText(world, "BestID", "BEST") + " " + std::to_string(static_cast<long long>(best + 0.5f)),
           {0.8f, 0.83f}, {360, 50}, 34,
