@@ -367,12 +367,12 @@ TEST(HomeSongs, TheChosenSongIsSavedShownAndRestoredAtTheNextLaunch) {
         scene.Press(hp::kMusicPopup + "/Song1");
         EXPECT_EQ(scene.world.store().GetInt(key::kMusicNumber), 1);
         EXPECT_EQ(scene.TextOf(hp::kSettingsPanel + "/MusicSelection"), "Rock And Roll");
-        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/Song"), "Rock And Roll");
+        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/SongTag/Song"), "Rock And Roll");
         // The menu scene built again on the same saved store, as at the next launch.
         scene.world.LoadSceneNow(kHomeScene);
         scene.Frames(1);
         EXPECT_EQ(scene.TextOf(hp::kSettingsPanel + "/MusicSelection"), "Rock And Roll");
-        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/Song"), "Rock And Roll");
+        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/SongTag/Song"), "Rock And Roll");
     }
 }
 
