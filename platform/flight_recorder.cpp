@@ -40,15 +40,20 @@ DrawnView BlendView(const DrawnView& a, const DrawnView& b, float t) {
     return view;
 }
 
-DrawnMesh BlendMesh(const DrawnMesh& a, const DrawnMesh& b, float t) {
-    if (Distance(a.position, b.position) > kLongestBlend) return t < 0.5f ? a : b;
-    DrawnMesh mesh = t < 0.5f ? a : b;
-    mesh.position = Lerp(a.position, b.position, t);
-    mesh.rotation = Slerp(a.rotation, b.rotation, t);
-    mesh.scale = Lerp(a.scale, b.scale, t);
-    mesh.color = BlendColor(a.color, b.color, t);
-    mesh.textureOffset = BlendVec2(a.textureOffset, b.textureOffset, t);
-    return mesh;
+// Blends the placement and colour of the mesh shown, which is a (t < 0.5) or b, in place: only
+// the blended fields are written, not the whole mesh.
+void BlendShown(DrawnMesh& shown, const DrawnMesh& a, const DrawnMesh& b, float t) {
+    if (Distance(a.position, b.position) > kLongestBlend) return;
+    const Vec3 position = Lerp(a.position, b.position, t);
+    const Quat rotation = Slerp(a.rotation, b.rotation, t);
+    const Vec3 scale = Lerp(a.scale, b.scale, t);
+    const Color color = BlendColor(a.color, b.color, t);
+    const Vec2 textureOffset = BlendVec2(a.textureOffset, b.textureOffset, t);
+    shown.position = position;
+    shown.rotation = rotation;
+    shown.scale = scale;
+    shown.color = color;
+    shown.textureOffset = textureOffset;
 }
 
 ColliderPlacement BlendPlacement(const ColliderPlacement& a, const ColliderPlacement& b, float t) {
@@ -235,11 +240,10 @@ std::vector<FilmMark> FlightRecorder::Marks() const {
 
 void FlightRecorder::CopyFrame(const Frame& frame, FilmPicture& out) const {
     out.view = frame.view;
-    out.meshes.clear();
+    // A frame's meshes lie in one piece of the pool (RecordPicture): copied as one block.
+    const DrawnMesh* const first = frame.meshCount > 0 ? &MeshAt(frame.meshBegin) : nullptr;
+    out.meshes.assign(first, first + frame.meshCount);
     out.shadows.clear();
-    out.volumes.clear();
-    for (std::uint32_t i = 0; i < frame.meshCount; ++i)
-        out.meshes.push_back(MeshAt(frame.meshBegin + i));
     for (std::uint32_t i = 0; i < frame.shadowCount; ++i)
         out.shadows.push_back(shadows_[(frame.shadowBegin + i) % shadows_.size()]);
     out.volumes.assign(frame.volumes.begin(), frame.volumes.begin() + frame.volumeCount);
@@ -280,7 +284,7 @@ void FlightRecorder::Picture(double secondsBeforeHit, FilmPicture& out) const {
         if (j < other.meshCount && mesh(other, j).id == m.id && mesh(other, j).shape == m.shape) {
             const DrawnMesh& from = &shown == &a ? m : mesh(other, j);
             const DrawnMesh& to = &shown == &a ? mesh(other, j) : m;
-            m = BlendMesh(from, to, t);
+            BlendShown(m, from, to, t);
         }
     }
     for (FilmVolume& v : out.volumes) {
