@@ -101,7 +101,7 @@ public:
     void OnFrame() override { transform().SetPosition(transform().position() + Vec3{1, 0, 0}); }
 };
 
-TEST(DrawList, TheFrameTakesItOnceForTheRenderHookAndOnlyWhenSomeoneReadsIt) {
+TEST(DrawList, TheFrameTakesItForTheRenderHookAndOnlyWhenSomeoneReadsIt) {
     World world;
     GameObject& mover = MeshAt(world, "Mover", {0, 0, 0});
     mover.AddComponent<Slide>();
