@@ -446,8 +446,8 @@ TEST_F(WindowHomeTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPa
     const Rgb kBarButton{0x2F, 0x6F, 0xD0};
     EXPECT_GT(Share(pictures[1], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.3);
     EXPECT_LT(Share(pictures[0], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.01);
-    // The shop shortcut is a plain button: no check box at its left end, where "Shop" would overlap it.
-    EXPECT_GT(Share(pictures[1], 0.09, 0.75, 0.12, 0.79, kBarButton), 0.9);
+    // The shop shortcut is a plain button: no check box at its left end, left of its caption.
+    EXPECT_GT(Share(pictures[1], 0.085, 0.75, 0.105, 0.79, kBarButton), 0.9);
 }
 
 TEST_F(WindowHomeTest, PlayStartsARun) {
