@@ -81,6 +81,7 @@ std::vector<GameObject*> UiFocus::Candidates() const {
     std::vector<std::pair<Vec2, GameObject*>> open;
     for (size_t i = 0; i < placed.size(); ++i) {
         if (!placed[i].takesFocus) continue;
+        if (const Button* b = placed[i].object->GetComponent<Button>(); b && b->cover) continue;
         // Covered when a pressable widget drawn later holds its centre (a dialog, a cover).
         const Vec2 centre = Centre(placed[i].rect);
         bool covered = false;

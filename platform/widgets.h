@@ -79,6 +79,9 @@ public:
 class Button : public Component {
 public:
     bool interactable = true;
+    // A cover: it takes the presses meant for the widgets under it (a pop-up's backing), and so
+    // hides them from the keyboard's focus, but never takes the focus itself.
+    bool cover = false;
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
     void RemoveAllListeners() { listeners_.clear(); }
     // A press: runs the listeners when interactable and the object is active.

@@ -4,6 +4,7 @@
 
 #include "platform/world.h"
 #include "progress/high_score_manager.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -25,7 +26,9 @@ void ScoreListItem::OnStart() {
     const std::vector<Scores> table = HighScoreManager::_instance(world()).GetHighScore();
     if (position >= table.size()) return;
     // An assisted run says so beside its name: its score is not set among the others unmarked.
-    if (PlayerNameText) PlayerNameText->text = table[position].name + (table[position].assisted ? " (assisted)" : "");
+    if (PlayerNameText)
+        PlayerNameText->text =
+            table[position].name + (table[position].assisted ? " (" + WordText(world(), "AccessAssistedID", "assisted") + ")" : "");
     if (PlayerScoreText) PlayerScoreText->text = std::to_string(table[position].score);
 }
 

@@ -1,5 +1,6 @@
 #include "runner/input_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/required.h"
@@ -61,8 +62,23 @@ void InputManager::CheckSwipe() {
         static_cast<double>(static_cast<int64_t>(_fingerUpTime - _fingerDownTime)) / DeviceClock::kTicksPerSecond;
     Vec2 delta{_fingerDown.x - _fingerUp.x, _fingerDown.y - _fingerUp.y};
     if (timeThreshold < duration) return;
-    if (std::sqrt(delta.x * delta.x + delta.y * delta.y) < swipeThreshold) onTap.Invoke();
+    const float travel = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    // A travel too short to be the player's swipe is a tap however far the tap threshold is.
+    const float tapBelow = std::max(swipeThreshold, minSwipeTravel);
+    if (travel < tapBelow) onTap.Invoke();
+    if (travel < minSwipeTravel || (tapMode && travel < tapBelow)) {
+        if (tapMode) Fire(TapRegion(_fingerDown));
+        return;
+    }
     Fire(SwipeFor(delta));
+}
+
+InputManager::Swipe InputManager::TapRegion(const Vec2& at) const {
+    const Vec2 screen = world().input().screenSize();
+    if (at.x < screen.x / 3) return Swipe::Left;
+    if (at.x > screen.x * 2 / 3) return Swipe::Right;
+    // y grows upward: the top half is the larger y.
+    return at.y >= screen.y / 2 ? Swipe::Up : Swipe::Down;
 }
 
 void InputManager::Fire(Swipe swipe) {

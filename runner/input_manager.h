@@ -16,6 +16,11 @@ class InputManager : public SwipeEvents {
 public:
     float swipeThreshold = 40;  // screen pixels; shorter travel also fires the tap
     float timeThreshold = 0.3f;  // seconds of device time; longer touches are no gesture
+    // Shorter travel (screen pixels) is a tap, not a swipe; 0: any travel is a swipe.
+    float minSwipeTravel = 0;
+    // Tap mode: a touch too short to be a swipe picks its action by where it began: the left
+    // or right third changes lane (or turns), the middle's top half jumps, its bottom half slides.
+    bool tapMode = false;
     // The five events (onSwipeLeft, onSwipeRight, onSwipeUp, onSwipeDown, onTap) come from SwipeEvents.
 
     // Start-up: binds the five events to the runner's operations, when there is a runner.
@@ -32,6 +37,8 @@ public:
 
 private:
     void CheckSwipe();
+    // The action of a tap in tap mode, by the screen region of its start.
+    Swipe TapRegion(const Vec2& at) const;
     void Fire(Swipe swipe);
 
     Vec2 _fingerDown;

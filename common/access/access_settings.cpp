@@ -22,6 +22,13 @@ int ReadInt(const Store& store, std::string_view name, int fallback, bool (*vali
 
 bool IsFlag(int value) { return value == 0 || value == 1; }
 
+template <size_t N>
+bool IsOneOf(const std::array<int, N>& choices, int value) {
+    return std::find(choices.begin(), choices.end(), value) != choices.end();
+}
+bool IsSwipeDistance(int value) { return IsOneOf(kSwipeDistanceChoices, value); }
+bool IsSwipeTime(int value) { return IsOneOf(kSwipeTimeChoices, value); }
+
 // A value equal to the default goes as a removed key, so the store holds only real choices.
 void WriteInt(Store& store, std::string_view name, int value, int fallback) {
     if (value == fallback) {
@@ -40,6 +47,9 @@ AccessSettings AccessSettings::Load(const Store& store) {
     s.musicLevel = ReadInt(store, key::kAccessMusicLevel, defaults.musicLevel, IsLevel);
     s.effectsLevel = ReadInt(store, key::kAccessEffectsLevel, defaults.effectsLevel, IsLevel);
     s.reducedMotion = ReadInt(store, key::kAccessReducedMotion, 0, IsFlag) == 1;
+    s.tapMode = ReadInt(store, key::kAccessTapMode, 0, IsFlag) == 1;
+    s.swipeDistance = ReadInt(store, key::kAccessSwipeDistance, defaults.swipeDistance, IsSwipeDistance);
+    s.swipeTime = ReadInt(store, key::kAccessSwipeTime, defaults.swipeTime, IsSwipeTime);
     return s;
 }
 
@@ -50,6 +60,10 @@ void AccessSettings::Save(Store& store) const {
     WriteInt(store, key::kAccessMusicLevel, std::clamp(musicLevel, 0, kFullLevel), defaults.musicLevel);
     WriteInt(store, key::kAccessEffectsLevel, std::clamp(effectsLevel, 0, kFullLevel), defaults.effectsLevel);
     WriteInt(store, key::kAccessReducedMotion, reducedMotion ? 1 : 0, 0);
+    WriteInt(store, key::kAccessTapMode, tapMode ? 1 : 0, 0);
+    WriteInt(store, key::kAccessSwipeDistance, IsSwipeDistance(swipeDistance) ? swipeDistance : defaults.swipeDistance,
+             defaults.swipeDistance);
+    WriteInt(store, key::kAccessSwipeTime, IsSwipeTime(swipeTime) ? swipeTime : defaults.swipeTime, defaults.swipeTime);
 }
 
 float AccessSettings::SpeedFactor() const {

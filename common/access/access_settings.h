@@ -22,14 +22,25 @@ inline constexpr std::string_view kAccessMusicLevel = "AccessMusicLevel";
 inline constexpr std::string_view kAccessEffectsLevel = "AccessEffectsLevel";
 // 1: no camera shake, no screen flashes or full-screen hit effects, menus fade instead of sliding.
 inline constexpr std::string_view kAccessReducedMotion = "AccessReducedMotion";
+// 1: a tap on the left or right third changes lane, on the middle's top half jumps, on its
+// bottom half slides (and at a crossing the side taps turn).
+inline constexpr std::string_view kAccessTapMode = "AccessTapMode";
+// The shortest finger travel, in screen pixels, that counts as a swipe (0: any travel).
+inline constexpr std::string_view kAccessSwipeDistance = "AccessSwipeDistance";
+// The longest touch, in milliseconds, that still counts as a gesture.
+inline constexpr std::string_view kAccessSwipeTime = "AccessSwipeTime";
 
 // Every accessibility key (all Int), for the replay header and for tests.
-inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel, kAccessEffectsLevel,
-                                           kAccessReducedMotion};
+inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
+                                           kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
+                                           kAccessSwipeTime};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
 inline constexpr std::array kSpeedAssistChoices = {60, 75, 90, 100};
+// Swipe distances (pixels, 0 first: any travel) and times (milliseconds, the game's own first).
+inline constexpr std::array kSwipeDistanceChoices = {0, 40, 80, 120};
+inline constexpr std::array kSwipeTimeChoices = {600, 900, 1200, 1500};
 inline constexpr int kFullLevel = 100;
 inline constexpr int kLevelStep = 10;
 
@@ -38,6 +49,9 @@ struct AccessSettings {
     int musicLevel = kFullLevel;
     int effectsLevel = kFullLevel;
     bool reducedMotion = false;
+    bool tapMode = false;
+    int swipeDistance = 0;
+    int swipeTime = 600;  // the run's tuned gesture time
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.
     static AccessSettings Load(const Store& store);
@@ -55,6 +69,15 @@ struct AccessSettings {
 
 // The next speed assist choice after percent, wrapping from 100 to 60 (and the one before it).
 int NextSpeedAssist(int percent, int step);
+// The next of a list of choices after value (the first for a value not in the list).
+template <size_t N>
+int NextChoice(const std::array<int, N>& choices, int value, int step) {
+    int index = 0;
+    for (size_t i = 0; i < N; ++i)
+        if (choices[i] == value) index = static_cast<int>(i);
+    const int count = static_cast<int>(N);
+    return choices[static_cast<size_t>(((index + step) % count + count) % count)];
+}
 // A level in 0..100 moved by step (+-kLevelStep), kept in range.
 int SteppedLevel(int level, int step);
 // The decibels a group's level adds to its "on" level: 0 at 100 %, silence (-80) at 0 %.

@@ -1,6 +1,7 @@
 #include "content/home/controls_panel.h"
 
 #include <functional>
+#include <utility>
 
 #include "common/back_handler.h"
 #include "common/ui_palette.h"
@@ -9,12 +10,28 @@
 #include "platform/store.h"
 #include "platform/ui_focus.h"
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
 namespace {
 // Keys no player presses as a choice: a lost window focus arrives as a key press too.
 bool Capturable(std::string_view key) { return key != "focus_lost"; }
+
+std::string ActionWord(Action action) { return "Action" + std::string(InfoOf(action).id) + "ID"; }
+
+std::string ActionName(const World& world, Action action) {
+    return WordText(world, ActionWord(action), InfoOf(action).label);
+}
+
+// A text of the table with its {action} and {key} filled in.
+std::string Filled(std::string text, const std::string& action, const std::string& key) {
+    for (const auto& [mark, value] : {std::pair<std::string_view, const std::string&>{"{action}", action}, {"{key}", key}}) {
+        const size_t at = text.find(mark);
+        if (at != std::string::npos) text.replace(at, mark.size(), value);
+    }
+    return text;
+}
 }  // namespace
 
 void ControlsPanel::OnEnable() {
@@ -132,15 +149,18 @@ void ControlsPanel::Refresh() {
     if (prompt) {
         prompt->text = !target_ ? ""
                        : target_->slot == kPadSlot
-                           ? "Press a gamepad button for " + std::string(InfoOf(target_->action).label) + " (Escape cancels)"
-                           : "Press a key for " + std::string(InfoOf(target_->action).label) + " (Escape cancels)";
+                           ? Filled(WordText(world(), "AccessPressPadID", "Press a gamepad button for {action} (Escape cancels)"),
+                                    ActionName(world(), target_->action), "")
+                           : Filled(WordText(world(), "AccessPressKeyID", "Press a key for {action} (Escape cancels)"),
+                                    ActionName(world(), target_->action), "");
     }
     if (clashDialog) clashDialog->SetActive(clash_.has_value());
     if (clash_ && target_) {
-        const std::string taken = std::string(InfoOf(clash_->action).label);
-        const std::string wanted = std::string(InfoOf(target_->action).label);
+        const std::string taken = ActionName(world(), clash_->action);
+        const std::string wanted = ActionName(world(), target_->action);
         if (clashQuestion)
-            clashQuestion->text = KeyDisplayName(pendingKey_) + " is bound to " + taken + ". Which action keeps it?";
+            clashQuestion->text = Filled(WordText(world(), "AccessClashID", "{key} is bound to {action}. Which action keeps it?"),
+                                         taken, KeyDisplayName(pendingKey_));
         if (keepNewCaption) keepNewCaption->text = wanted;
         if (keepOldCaption) keepOldCaption->text = taken;
     }
@@ -168,16 +188,18 @@ const float kSlotX[kSlotCount] = {0.47f, 0.67f, 0.87f};
 
 GameObject& AddControlsPanel(GameObject& parent) {
     GameObject& popup = Panel(parent, "ControlsPanel", {0.5f, 0.5f}, kBoxSize, palette::kPanelColour);
+    popup.AddComponent<Button>().cover = true;  // takes the presses meant for the options below
     auto& panel = popup.AddComponent<ControlsPanel>();
-    Text& title = Label(popup, "Title", "Controls", {0.5f, 0.94f}, {900, 60}, 44);
+    Text& title = Localize(Label(popup, "Title", "Controls", {0.5f, 0.94f}, {900, 60}, 44), "AccessControlsID");
     title.color = palette::kGold;
-    Label(popup, "KeysHeading", "Keys", {0.57f, 0.885f}, {300, 40}, 26);
-    Label(popup, "PadHeading", "Gamepad", {0.87f, 0.885f}, {200, 40}, 26);
+    Localize(Label(popup, "KeysHeading", "Keys", {0.57f, 0.885f}, {300, 40}, 26), "AccessKeysID");
+    Localize(Label(popup, "PadHeading", "Gamepad", {0.87f, 0.885f}, {200, 40}, 26), "AccessGamepadID");
 
     for (const ActionInfo& info : Actions()) {
         const float y = kFirstRow - kRowStep * static_cast<float>(info.action);
         const std::string row(info.id);
-        Label(popup, row + "Caption", std::string(info.label), {0.19f, y}, {330, 46}, 28, TextAlign::Left);
+        Localize(Label(popup, row + "Caption", std::string(info.label), {0.19f, y}, {330, 46}, 28, TextAlign::Left),
+                 ActionWord(info.action));
         for (int slot = 0; slot < kSlotCount; ++slot) {
             Button& button = ButtonWithLabel(popup, row + "Slot" + std::to_string(slot), "", {kSlotX[slot], y},
                                              {190, 44}, palette::kBlue,
@@ -191,15 +213,18 @@ GameObject& AddControlsPanel(GameObject& parent) {
     }
     panel.prompt = Label(popup, "Prompt", "", {0.5f, 0.17f}, {960, 50}, 30);
     panel.prompt->color = palette::kGold;
-    ButtonWithLabel(popup, "Reset", "Reset to defaults", {0.3f, 0.07f}, {420, 70}, palette::kBlue,
-                    OnControls(panel, [](ControlsPanel& p) { p.ResetToDefaults(); }));
-    ButtonWithLabel(popup, "Close", "Close", {0.72f, 0.07f}, {300, 70}, palette::kRed,
-                    [p = Ref<GameObject>(popup)] {
-                        if (p) p->SetActive(false);
-                    });
+    Localize(ButtonWithLabel(popup, "Reset", "Reset to defaults", {0.3f, 0.07f}, {420, 70}, palette::kBlue,
+                             OnControls(panel, [](ControlsPanel& p) { p.ResetToDefaults(); })),
+             "AccessResetID");
+    Localize(ButtonWithLabel(popup, "Close", "Close", {0.72f, 0.07f}, {300, 70}, palette::kRed,
+                             [p = Ref<GameObject>(popup)] {
+                                 if (p) p->SetActive(false);
+                             }),
+             "CloseID");
 
     // The clash question covers the whole pop-up, so the focus stays on its two answers.
     GameObject& clash = Panel(popup, "ClashDialog", {0.5f, 0.5f}, kBoxSize, palette::kRowColour);
+    clash.AddComponent<Button>().cover = true;
     panel.clashQuestion = Label(clash, "Question", "", {0.5f, 0.62f}, {900, 160}, 36);
     Button& keepNew = ButtonWithLabel(clash, "KeepNew", "", {0.3f, 0.35f}, {400, 90}, palette::kGreen,
                                       OnControls(panel, [](ControlsPanel& p) { p.KeepNew(); }));
@@ -217,6 +242,7 @@ GameObject& AddControlsPanel(GameObject& parent) {
         if (!target || target->keysTaken()) return;
         target->gameObject().SetActive(false);
     };
+    popup.AddComponent<MirroredRows>();
     popup.SetActive(false);
     return popup;
 }

@@ -91,6 +91,12 @@ GameObject& BuildRunner(World& world) {
     SetUpMovement(world, runner.AddComponent<PlayerMovement>());
     auto& input = runner.AddComponent<InputManager>();
     input.timeThreshold = tuning::kSwipeTimeThreshold;
+    // The player's swipe sensitivity and tap mode; their defaults leave the detector as tuned.
+    static_assert(tuning::kSwipeTimeThreshold * 1000 == AccessSettings{}.swipeTime, "the setting's default is the tuning");
+    const AccessSettings access = AccessSettings::Load(world.store());
+    if (access.swipeTime != AccessSettings{}.swipeTime) input.timeThreshold = static_cast<float>(access.swipeTime) / 1000;
+    input.minSwipeTravel = static_cast<float>(access.swipeDistance);
+    input.tapMode = access.tapMode;
     RecordRunForLossReplay(world, capsule, input);
 
     AddMarker(world, runner, std::string(object_name::kCameraTarget), {0, tuning::kCameraAbove, -tuning::kCameraBehind}, 0);

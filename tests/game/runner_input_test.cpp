@@ -75,6 +75,36 @@ TEST_F(SwipeDetector, GesturesFireByAngleBandDurationAndLength) {
         EXPECT_EQ(Gesture(gesture.from, gesture.to, gesture.seconds), gesture.expected) << gesture.what;
 }
 
+TEST_F(SwipeDetector, TapModePicksTheActionByWhereTheTapBeganAndSwipesStillWork) {
+    detector->tapMode = true;
+    // The default screen is 1080 x 1920: thirds at 360 and 720, the middle's halves at 960.
+    const GestureCase cases[] = {
+        {"left third", {200, 1500}, {200, 1500}, 0.1, {"tap", "left"}},
+        {"right third", {900, 300}, {905, 300}, 0.1, {"tap", "right"}},
+        {"middle top", {540, 1400}, {540, 1400}, 0.1, {"tap", "up"}},
+        {"middle bottom", {540, 500}, {540, 500}, 0.1, {"tap", "down"}},
+        {"a short drift goes by the place, not the drift", {540, 500}, {560, 530}, 0.1, {"tap", "down"}},
+        {"a real swipe is still a swipe", {540, 500}, {540, 700}, 0.1, {"up"}},
+        {"too slow is nothing", {200, 1500}, {200, 1500}, 0.31, {}},
+    };
+    for (const GestureCase& gesture : cases)
+        EXPECT_EQ(Gesture(gesture.from, gesture.to, gesture.seconds), gesture.expected) << gesture.what;
+}
+
+TEST_F(SwipeDetector, SwipeSensitivitySetsTheTravelAndTimeASwipeNeeds) {
+    detector->minSwipeTravel = 80;
+    detector->timeThreshold = 0.8f;
+    const Vec2 c{500, 800};
+    const GestureCase cases[] = {
+        {"shorter than the travel: the tap alone", c, {560, 800}, 0.1, {"tap"}},
+        {"the travel exactly", c, {580, 800}, 0.1, {"right"}},
+        {"slower than the old limit, within the new one", c, {500, 1000}, 0.7, {"up"}},
+        {"beyond the new limit", c, {500, 1000}, 0.81, {}},
+    };
+    for (const GestureCase& gesture : cases)
+        EXPECT_EQ(Gesture(gesture.from, gesture.to, gesture.seconds), gesture.expected) << gesture.what;
+}
+
 TEST_F(SwipeDetector, ABandsLowerBoundBelongsToIt) {
     // The bounds are met exactly by diagonal travels; the rule is start minus end.
     EXPECT_FLOAT_EQ(InputManager::SwipeAngle({100, -100}), 45);
