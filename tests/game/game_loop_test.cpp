@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_loop.h"
-#include "app/headless_front_end.h"
+#include "session/game_loop.h"
+#include "session/headless_front_end.h"
 #include "platform/input_script.h"
 #include "platform/widgets.h"
 #include "platform/world.h"

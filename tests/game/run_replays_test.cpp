@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/score_verifier.h"
 #include "common/saved_keys.h"
 #include "content/home/home_scene.h"
 #include "platform/log.h"
@@ -22,6 +23,8 @@
 #include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "progress/top_score_marks.h"
+#include "replays/score_verifier.h"
+#include "session/background_work.h"
 #include "services/text_table.h"
 #include "tests/game/home_fixture.h"
 #include "tests/game/replay_fixture.h"
@@ -130,7 +133,21 @@ TEST_F(RunReplaysTest, VerifyingReadsAFolderARunningGameHoldsAndChangesNothing) 
     EXPECT_EQ(Listing(save()), before);
 }
 
-TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
+// Children of this process now, as Linux lists them for each of its threads.
+int ChildProcesses() {
+    int children = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (std::string pid; list >> pid;) ++children;
+    }
+    return children;
+}
+
+// The panel's marks come from re-simulations in this process, on a thread of their own or a
+// slice a frame where there are none; no child process is started for them.
+class TopScorePanelMarks : public RunReplaysTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TopScorePanelMarks, MarkTheEntriesWhoseReplaysVerifyWithNoChildProcess) {
     Play({"--autoplay", "--runs", "2", "--lose-after", "15", "--revive", "none", "--seed", "3"});
     const std::vector<fs::path> files = Replays();
     ASSERT_EQ(files.size(), 2u);
@@ -149,13 +166,24 @@ TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
     };
     EXPECT_EQ(mark(good), "");
 
-    ScoreVerifier verifier(QV_BINARY, save());
+    const bool onAThread = GetParam();
+    std::unique_ptr<BackgroundWorker> worker;
+    if (onAThread) worker = std::make_unique<ThreadWorker>();
+    else worker = std::make_unique<FrameSliceWorker>();
+    ScoreVerifier verifier(save(), std::move(worker));
+    const int childrenBefore = ChildProcesses();
+    int mostChildren = childrenBefore;
+    int framesWhileBusy = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     do {
         home.Frames(1);
         verifier.Poll(home.world);
+        mostChildren = std::max(mostChildren, ChildProcesses());
+        framesWhileBusy += verifier.busy();
     } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
     ASSERT_FALSE(verifier.busy());
+    EXPECT_GT(framesWhileBusy, 0) << "the check ran beside the frames, not inside the first one";
+    EXPECT_EQ(mostChildren, childrenBefore) << "verifying started a child process";
 
     ASSERT_NE(TopScoreMarks::instance(home.world).get(), nullptr);
     EXPECT_TRUE(TopScoreMarks::instance(home.world)->IsMarked(good));
@@ -163,6 +191,27 @@ TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
     EXPECT_EQ(mark(good), TextTable::instance(home.world)->GetText("VerifiedID"));
     EXPECT_NE(mark(good), "");
     EXPECT_EQ(mark(edited), "");
+    EXPECT_TRUE(home.world.log().Contains("does not re-simulate to its score"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, TopScorePanelMarks, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& worker) { return worker.param ? "OnAThread" : "ASliceAFrame"; });
+
+// Quitting while a check runs stops it at once: the game does not wait for the re-simulation.
+TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAtOnce) {
+    Play({"--autoplay", "--runs", "1", "--lose-after", "120", "--revive", "none", "--seed", "3"});
+    testing::HomeScene home;
+    home.world.OpenStore(fs::path(save()) / Store::kFileName);
+    home.Load();
+    ScoreVerifier verifier(save(), std::make_unique<ThreadWorker>());
+    verifier.Poll(home.world);
+    ASSERT_TRUE(verifier.busy());
+    const auto start = std::chrono::steady_clock::now();
+    verifier.Stop();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(verifier.busy());
+    EXPECT_TRUE(verifier.verified().empty());
+    EXPECT_LT(took, std::chrono::milliseconds(200)) << "a two-minute replay's whole re-simulation was waited for";
 }
 
 }  // namespace

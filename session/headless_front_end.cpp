@@ -1,4 +1,4 @@
-#include "app/headless_front_end.h"
+#include "session/headless_front_end.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/ghost_path.h"
+#include "daily/ghost_path.h"
 
 #include <algorithm>
 #include <charconv>

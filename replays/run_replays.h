@@ -11,28 +11,29 @@
 #include <string>
 #include <vector>
 
-#include "app/replay_writer.h"
 #include "platform/ref.h"
+#include "replays/replay_writer.h"
+#include "session/session_observer.h"
 
 namespace qv {
 
 class World;
+class Session;
 class InputRecorder;
 class PlayerMovement;
 struct RunFigures;
 
-class RunReplays {
+class RunReplays : public SessionObserver {
 public:
-    // startHeader: ReplayStartHeader of the session, its screen filled in.
-    RunReplays(World& world, const InputRecorder& recorder, nlohmann::json startHeader,
-               std::filesystem::path saveDir);
+    // session: a recorded session whose front end is open (its start record has the screen).
+    RunReplays(Session& session, std::filesystem::path saveDir);
 
-    // After each frame, after WatchFrame: notices a run's start and its game over, and hands
-    // that run's replay to the writer.
-    void AfterFrame(const RunFigures& figures);
+    // After each frame: notices a run's start and its game over, and hands that run's replay
+    // to the writer.
+    void AfterFrame(Session& session) override;
     // At the session's end: the replay of a run that has none yet, the top-score links
     // repaired, every file on disk. Warnings go to the world's log.
-    void Finish(const RunFigures& figures);
+    void Finish(Session& session) override;
 
     // Files written so far (those the writer has finished), oldest first.
     const std::vector<std::filesystem::path>& written();

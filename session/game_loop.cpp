@@ -1,4 +1,4 @@
-#include "app/game_loop.h"
+#include "session/game_loop.h"
 
 #include "platform/front_end.h"
 #include "platform/input_recording.h"

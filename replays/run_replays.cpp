@@ -1,15 +1,15 @@
-#include "app/run_replays.h"
+#include "replays/run_replays.h"
 
-#include "app/headless.h"
-#include "app/replay_folder.h"
-#include "app/replay_recording.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/input_recording.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/run_rewards.h"
+#include "replays/replay_folder.h"
+#include "replays/replay_recording.h"
 #include "runner/player_movement.h"
+#include "session/session.h"
 
 namespace qv {
 
@@ -25,12 +25,12 @@ std::vector<int> TableScores(const Store& store) {
 
 }  // namespace
 
-RunReplays::RunReplays(World& world, const InputRecorder& recorder, nlohmann::json startHeader,
-                       std::filesystem::path saveDir)
-    : world_(world), recorder_(recorder), startHeader_(std::move(startHeader)),
+RunReplays::RunReplays(Session& session, std::filesystem::path saveDir)
+    : world_(session.world()), recorder_(*session.recorder()), startHeader_(ReplayStartHeader(session)),
       folder_(std::move(saveDir) / kReplayFolder) {}
 
-void RunReplays::AfterFrame(const RunFigures& figures) {
+void RunReplays::AfterFrame(Session& session) {
+    const RunFigures& figures = session.figures();
     PlayerMovement* runner = PlayerMovement::instance(world_).get();
     if (runner && runner_.get() != runner) {
         runner_ = runner;
@@ -46,8 +46,8 @@ void RunReplays::AfterFrame(const RunFigures& figures) {
     ReportWriter();
 }
 
-void RunReplays::Finish(const RunFigures& figures) {
-    if (!saved_) Save(figures, RunEnd::Quit);
+void RunReplays::Finish(Session& session) {
+    if (!saved_) Save(session.figures(), RunEnd::Quit);
     writer_.Wait();
     ReportWriter();
     RepairTopScoreLinks(world_, folder_);

@@ -1,4 +1,4 @@
-#include "app/replay_folder.h"
+#include "replays/replay_folder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,12 +7,12 @@
 #include <ctime>
 #include <unistd.h>
 
-#include "app/replay_recording.h"
 #include "common/saved_keys.h"
 #include "platform/replay_file.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/high_score_manager.h"
+#include "replays/replay_recording.h"
 
 namespace qv {
 
@@ -35,7 +35,7 @@ std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
     std::error_code status;
     for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
         if (!entry.is_regular_file(status) || entry.path().extension() != kReplayExtension) continue;
-        // The day's best daily run is kept by its own rule (app/daily_best.h), not among the runs.
+        // The day's best daily run is kept by its own rule (daily/daily_best.h), not among the runs.
         if (entry.path().filename().string().starts_with("daily-")) continue;
         ReplayData replay;
         std::string error;

@@ -1,8 +1,8 @@
-#include "app/daily_best.h"
+#include "daily/daily_best.h"
 
-#include "app/headless.h"
-#include "app/replay_recording.h"
 #include "platform/replay_file.h"
+#include "replays/replay_recording.h"
+#include "session/run_figures.h"
 
 namespace qv {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The path of the daily ghost: where the runner of the day's best was at each frame of its
-// run, as the child process that re-simulates it writes it, and where it was between frames.
+// run, as its re-simulation gives it (and --ghost-path prints it), and where it was between frames.
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "app/replay_writer.h"
+#include "replays/replay_writer.h"
 
 #include <utility>
 
-#include "app/replay_folder.h"
+#include "replays/replay_folder.h"
 
 namespace qv {
 

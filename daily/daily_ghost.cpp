@@ -1,16 +1,15 @@
-#include "app/daily_ghost.h"
+#include "daily/daily_ghost.h"
 
 #include <algorithm>
-#include <chrono>
-#include <iostream>
-#include <thread>
 
-#include "app/replay_playback.h"
 #include "common/daily_run.h"
 #include "common/player_model.h"
+#include "daily/daily_best.h"
 #include "platform/drawables.h"
 #include "platform/replay_file.h"
 #include "platform/world.h"
+#include "replays/replay_playback.h"
+#include "session/session.h"
 
 namespace qv {
 
@@ -28,7 +27,28 @@ bool Fail(std::string& error, std::string why) {
 
 }  // namespace
 
-bool SimulateGhostPath(const ReplayData& replay, std::vector<GhostPlacement>& path, std::string& error) {
+// Reads and re-simulates the day's best in one slice: a path is of use only whole.
+class SimulateDailyBest : public BackgroundTask {
+public:
+    SimulateDailyBest(std::filesystem::path file, std::shared_ptr<ResultQueue<DailyGhost::PathResult>> result)
+        : file_(std::move(file)), result_(std::move(result)) {}
+
+    bool RunSlice(const std::atomic<bool>& stop) override {
+        ReplayData replay;
+        DailyGhost::PathResult made;
+        if (ReadReplayFile(file_, replay, made.error) && CheckReplayHeader(replay, made.error))
+            SimulateGhostPath(replay, made.path, made.error, &stop);
+        if (!stop) result_->Push(std::move(made));
+        return true;
+    }
+
+private:
+    std::filesystem::path file_;
+    std::shared_ptr<ResultQueue<DailyGhost::PathResult>> result_;
+};
+
+bool SimulateGhostPath(const ReplayData& replay, std::vector<GhostPlacement>& path, std::string& error,
+                       const std::atomic<bool>* stop) {
     const nlohmann::json& h = replay.header;
     if (!h.contains("daily_best") || !h["daily_best"].is_object() || !h["daily_best"].contains("start_frame") ||
         !h["daily_best"]["start_frame"].is_number_integer())
@@ -36,78 +56,82 @@ bool SimulateGhostPath(const ReplayData& replay, std::vector<GhostPlacement>& pa
     const int64_t start = h["daily_best"]["start_frame"].get<int64_t>();
     if (start < 0 || start >= replay.frames) return Fail(error, "daily run's start frame is outside the replay");
     path.clear();
-    SimulateReplay(replay, false, [&](World& world, int64_t frame) {
+    ReplayRun how;
+    how.stop = stop;
+    how.afterFrame = [&](World& world, int64_t frame) {
         const DailyRun* daily = DailyRun::Current(world);
         const PlayerModel* runner = PlayerModel::instance(world).get();
         if (frame < start || !daily || !runner) return;
         const Transform& placed = runner->transform();
         path.push_back({world.time().time() - daily->startGameSeconds, placed.position(), placed.rotation()});
-    });
+    };
+    if (SimulateReplay(replay, how).stopped) return Fail(error, "stopped");
     if (path.empty()) return Fail(error, "the daily run of the replay has no frames");
     return true;
 }
 
-int GhostPathCommand(const std::filesystem::path& file) {
-    ReplayData replay;
-    std::vector<GhostPlacement> path;
-    std::string error;
-    if (!ReadReplayFile(file, replay, error) || !CheckReplayHeader(replay, error) ||
-        !SimulateGhostPath(replay, path, error)) {
-        std::cerr << "quorvane: bad replay: " << error << "\n";
-        return 2;
-    }
-    std::cout << GhostPathText(path) << std::flush;
-    return 0;
-}
+DailyGhost::DailyGhost(std::filesystem::path saveDir, std::unique_ptr<BackgroundWorker> worker, bool waitForPath)
+    : saveDir_(std::move(saveDir)), worker_(std::move(worker)), waitForPath_(waitForPath) {}
 
-void DailyGhost::BeginRun(World& world, const std::filesystem::path& bestReplay, bool waitForPath) {
+DailyGhost::~DailyGhost() { worker_->Stop(); }
+
+void DailyGhost::BeginRun(World& world) {
     parts_.clear();
     path_.clear();
-    // A path still coming for an earlier run is of no use now (the child is killed).
-    child_.reset();
+    // A path still coming for an earlier run is of no use now.
+    worker_->Stop();
+    coming_.reset();
     const DailyRun* daily = DailyRun::Current(world);
     run_ = daily ? daily->runsBegun : 0;
     std::error_code status;
-    if (!daily || !std::filesystem::is_regular_file(bestReplay, status)) return;
-    child_ = std::make_unique<ChildProcess>();
-    std::string error;
-    if (!child_->Start("/proc/self/exe", {"--headless", "--replay", bestReplay.string(), "--ghost-path"}, error)) {
-        world.log().Warning("daily ghost not started: " + error);
-        child_.reset();
+    if (!daily) return;
+    const std::filesystem::path best = DailyBestFile(saveDir_, daily->date);
+    if (!std::filesystem::is_regular_file(best, status)) return;
+    coming_ = std::make_shared<ResultQueue<PathResult>>();
+    auto task = std::make_unique<SimulateDailyBest>(best, coming_);
+    if (!waitForPath_) {
+        worker_->Start(std::move(task));
         return;
     }
-    if (!waitForPath) return;
-    // A re-simulation takes milliseconds a minute of play; one that never ends is given up.
-    constexpr auto kLongestWait = std::chrono::seconds(120);
-    const auto until = std::chrono::steady_clock::now() + kLongestWait;
-    while (!child_->Poll() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    RunToEnd(*task);
     TakePath(world);
 }
 
 void DailyGhost::TakePath(World& world) {
-    if (!child_ || !child_->Poll()) return;
-    std::string error;
-    if (child_->exitCode() != 0)
-        world.log().Warning("daily ghost: re-simulating the day's best failed (exit " +
-                            std::to_string(child_->exitCode()) + ")");
-    else if (!ParseGhostPath(child_->output(), path_, error))
-        world.log().Warning("daily ghost: " + error);
-    child_.reset();
+    if (!coming_) return;
+    for (PathResult& made : coming_->TakeAll()) {
+        if (made.path.empty()) world.log().Warning("daily ghost: " + made.error);
+        else path_ = std::move(made.path);
+        coming_.reset();
+    }
 }
 
-void DailyGhost::AfterFrame(World& world) {
+void DailyGhost::AfterFrame(Session& session) {
+    World& world = session.world();
     const DailyRun* daily = DailyRun::Current(world);
+    // The frame just run is the first of a daily run built in it (or before the loop).
+    if (daily && daily->runsBegun != runsSeen_) {
+        runsSeen_ = daily->runsBegun;
+        BeginRun(world);
+    }
+    worker_->Poll();
     if (!daily || daily->runsBegun != run_) {
         // Its run is over (the scene that held the ghost went with it): nothing more to race.
         parts_.clear();
-        child_.reset();
+        worker_->Stop();
+        coming_.reset();
         return;
     }
     TakePath(world);
     if (path_.empty()) return;
     if (parts_.empty()) MakeBody(world);
     Place(world);
+}
+
+void DailyGhost::Finish(Session& session) {
+    worker_->Stop();
+    session.figures().ghostFrames = framesShown_;
+    session.figures().ghostLargestGap = largestGap_;
 }
 
 void DailyGhost::MakeBody(World& world) {

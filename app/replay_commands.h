@@ -1,0 +1,16 @@
+#pragma once
+// The command-line forms that re-simulate recorded sessions, each in this process.
+
+#include <filesystem>
+
+namespace qv {
+
+// --headless --replay FILE: prints the report; exit code 0, or 2 with one line for a bad file.
+int RunReplayCommand(const std::filesystem::path& file);
+// --headless --replay FILE --ghost-path: prints the daily run's path; 0, or 2 with one line.
+int GhostPathCommand(const std::filesystem::path& file);
+// --headless --verify-scores: a table of every kept replay (json: one object a line, those the
+// top scores link to first); 0 when all verify, 1 otherwise. Reads the save folder only.
+int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json);
+
+}  // namespace qv
