@@ -25,6 +25,7 @@
 #include "progress/top_score_marks.h"
 #include "replays/score_verifier.h"
 #include "session/background_work.h"
+#include "services/scripted_purchasing.h"
 #include "services/text_table.h"
 #include "tests/game/home_fixture.h"
 #include "tests/game/replay_fixture.h"
@@ -197,8 +198,39 @@ TEST_P(TopScorePanelMarks, MarkTheEntriesWhoseReplaysVerifyWithNoChildProcess) {
 INSTANTIATE_TEST_SUITE_P(Workers, TopScorePanelMarks, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& worker) { return worker.param ? "OnAThread" : "ASliceAFrame"; });
 
-// Quitting while a check runs stops it at once: the game does not wait for the re-simulation.
-TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAtOnce) {
+// A task that would never end on its own: counts its slices until it is stopped.
+class EndlessTask : public BackgroundTask {
+public:
+    explicit EndlessTask(std::atomic<int>& slices) : slices_(slices) {}
+    bool RunSlice(const std::atomic<bool>&) override {
+        ++slices_;
+        return false;
+    }
+
+private:
+    std::atomic<int>& slices_;
+};
+
+// Quitting while a check runs stops it: Stop returns (a task that never ends would hang it),
+// and a stopped check hands over no answer later.
+TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAndAnswersNothing) {
+    std::atomic<int> slices = 0;
+    ThreadWorker thread;
+    thread.Start(std::make_unique<EndlessTask>(slices));
+    EXPECT_TRUE(thread.busy());
+    thread.Stop();
+    EXPECT_FALSE(thread.busy());
+    const int afterStop = slices;
+    EXPECT_EQ(slices, afterStop) << "the task ran on after Stop returned";
+
+    // Without threads: one slice per frame's Poll, on the caller's thread.
+    std::atomic<int> sliced = 0;
+    FrameSliceWorker frames;
+    frames.Start(std::make_unique<EndlessTask>(sliced));
+    frames.Poll();
+    frames.Poll();
+    EXPECT_EQ(sliced, 2);
+
     Play({"--autoplay", "--runs", "1", "--lose-after", "120", "--revive", "none", "--seed", "3"});
     testing::HomeScene home;
     home.world.OpenStore(fs::path(save()) / Store::kFileName);
@@ -206,12 +238,50 @@ TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAtOnce) {
     ScoreVerifier verifier(save(), std::make_unique<ThreadWorker>());
     verifier.Poll(home.world);
     ASSERT_TRUE(verifier.busy());
-    const auto start = std::chrono::steady_clock::now();
     verifier.Stop();
-    const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_FALSE(verifier.busy());
+    home.Frames(2);
+    verifier.Poll(home.world);
     EXPECT_TRUE(verifier.verified().empty());
-    EXPECT_LT(took, std::chrono::milliseconds(200)) << "a two-minute replay's whole re-simulation was waited for";
+    EXPECT_FALSE(home.world.log().Contains("does not re-simulate"));
+}
+
+// A re-simulation's log is its own: a session whose purchase was cancelled logged "Buy Product
+// Failed" when it was played; verifying its replay says whether it verifies and prints none of
+// the session's lines again (they came back on stderr after every later game over).
+TEST_F(RunReplaysTest, VerifyingAReplayEchoesNoneOfItsSessionsLogLines) {
+    Play({"--autoplay", "--runs", "1", "--lose-after", "5", "--revive", "none", "--seed", "3"});
+    ReplayData replay = Read(Replays().at(0));
+    // The same start, on the home screen, where the player opens the shop and cancels a purchase.
+    replay.header["scene"] = "Home";
+    replay.header["purchases"] = static_cast<int>(PurchaseScript::Cancel);
+    replay.header.erase("results");
+    replay.frames = 120;
+    replay.events.clear();
+    const std::pair<int64_t, std::string> clicks[] = {{5, home_path::kSplash},
+                                                      {20, home_path::kBar + "/Store"},
+                                                      {40, home_path::kStorePanel + "/SwapStore"},
+                                                      {60, home_path::kStorePanel + "/CoinStore/Pack0"}};
+    for (const auto& [frame, path] : clicks) {
+        RecordedInput click;
+        click.kind = RecordedInput::Kind::WidgetClick;
+        click.frame = frame;
+        click.name = path;
+        replay.events.push_back(click);
+    }
+    const fs::path file = Replays().at(0).parent_path() / "run-cancelled-purchase.qvreplay";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(file, EncodeReplay(replay), error)) << error;
+
+    // Replayed on its own, it shows its warnings as a run does: the purchase was cancelled in it.
+    const test::Finished replayed = Run({"--headless", "--replay", file.string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    ASSERT_NE(replayed.err.find("Buy Product Failed"), std::string::npos) << replayed.err;
+
+    const test::Finished verify = Run({"--headless", "--verify-scores", "--save-dir", save()});
+    EXPECT_NE(LineOf(verify.out, file), "") << verify.out;
+    EXPECT_EQ(verify.err.find("Buy Product Failed"), std::string::npos) << verify.err;
+    EXPECT_EQ(verify.err, "");
 }
 
 }  // namespace
