@@ -59,7 +59,7 @@ std::function<void()> SongChores(World& world, const Options& options) {
     };
     return [&world, songs = std::make_shared<Songs>()] {
         if (!songs->synthesis) {
-            if (songs->framesBegun++ > 0) songs->synthesis = std::make_unique<SongSynthesis>();
+            if (songs->framesBegun++ > 0) songs->synthesis = std::make_unique<SongSynthesis>(GameSongs());
             return;
         }
         if (!songs->in) songs->in = songs->synthesis->AddFinished(world.audio());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "replays/replay_playback.h"
 #include "replays/replay_recording.h"
 #include "replays/replay_verification.h"
+#include "replays/score_trust.h"
+#include "session/save_identity.h"
 #include "session/session.h"
 
 namespace qv {
@@ -32,27 +35,47 @@ bool ReadChecked(const std::filesystem::path& file, ReplayData& replay) {
     return false;
 }
 
+// One line of the verification table: a top-score entry (rank > 0) or another kept replay.
+struct Verification {
+    std::string file;
+    int rank = 0;
+    int score = 0;  // the entry's
+    bool verified = false;
+    std::string reason;  // why not
+    const ExaminedReplay* examined = nullptr;  // nullptr when there was no file to re-simulate
+};
+
+std::string Figure(double value, const char* format) {
+    if (!std::isfinite(value)) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 void PrintTableLine(const Verification& v) {
-    const std::string rank = v.rank > 0 ? std::to_string(v.rank) : "-";
-    if (!v.error.empty()) {
-        std::printf("%-48s %5s %12s %12s %9s %9s %8s  (%s)\n", v.file.c_str(), rank.c_str(), "-", "-", "no", "-",
-                    "-", v.error.c_str());
-        return;
-    }
-    std::printf("%-48s %5s %12.2f %12.2f %9s %9.1f %8.2f\n", v.file.c_str(), rank.c_str(), v.recordedScore,
-                v.resimulatedScore, v.verified ? "yes" : "no", v.wallMs, v.minutes);
+    const ExaminedReplay* e = v.examined;
+    const bool ran = e && e->findings.unreadable.empty() && e->findings.plainFile;
+    std::printf("%-48s %5s %8s %12s %12s %9s %9s %8s%s%s\n", v.file.empty() ? "-" : v.file.c_str(),
+                v.rank > 0 ? std::to_string(v.rank).c_str() : "-", v.rank > 0 ? std::to_string(v.score).c_str() : "-",
+                e ? Figure(e->recordedScore, "%.2f").c_str() : "-",
+                ran ? Figure(e->resimulatedScore, "%.2f").c_str() : "-", v.verified ? "yes" : "no",
+                ran ? Figure(e->wallMs, "%.1f").c_str() : "-", ran ? Figure(e->minutes, "%.2f").c_str() : "-",
+                v.reason.empty() ? "" : "  ", v.reason.c_str());
 }
 
 void PrintJsonLine(const Verification& v) {
     nlohmann::json line = {{"file", v.file}, {"verified", v.verified}};
     line["rank"] = v.rank > 0 ? nlohmann::json(v.rank) : nlohmann::json();
-    if (!v.error.empty()) {
-        line["error"] = v.error;
-    } else {
-        line["recorded_score"] = std::isfinite(v.recordedScore) ? nlohmann::json(v.recordedScore) : nlohmann::json();
-        line["resimulated_score"] = v.resimulatedScore;
-        line["ms"] = v.wallMs;
-        line["minutes"] = v.minutes;
+    if (v.rank > 0) line["score"] = v.score;
+    if (!v.reason.empty()) line["reason"] = v.reason;
+    if (const ExaminedReplay* e = v.examined) {
+        line["hash"] = e->findings.contentHash;
+        line["recorded_score"] = std::isfinite(e->recordedScore) ? nlohmann::json(e->recordedScore) : nlohmann::json();
+        if (std::isfinite(e->resimulatedScore)) {
+            line["resimulated_score"] = e->resimulatedScore;
+            line["ms"] = e->wallMs;
+            line["minutes"] = e->minutes;
+        }
     }
     // One line per replay, flushed at once: a reader sees each answer as it comes.
     std::printf("%s\n", line.dump().c_str());
@@ -93,40 +116,39 @@ int GhostPathCommand(const std::filesystem::path& file) {
 
 int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json) {
     const std::filesystem::path folder = saveDir / kReplayFolder;
-    std::vector<std::filesystem::path> files;
-    std::error_code status;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, status))
-        if (entry.path().extension() == kReplayExtension) files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
-
-    // Which top-score rank links to each file, read without writing to the save (a running
-    // game may hold it).
+    // The entries and their links, read without writing to the save (a running game may hold it).
     Log log;
     const Store store = Store::ReadSnapshot(saveDir / Store::kFileName, log);
-    const std::vector<LinkedReplay> links = LinkedReplays(store);
-    auto rankOf = [&](const std::filesystem::path& file) {
-        for (const LinkedReplay& link : links)
-            if (link.file == file.filename().string()) return link.rank;
-        return 0;
-    };
-    // The linked ones first, by rank.
-    if (json) {
-        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
-            const int ra = rankOf(a), rb = rankOf(b);
-            return ra != 0 && (rb == 0 || ra < rb);
-        });
-    } else {
-        std::printf("%-48s %5s %12s %12s %9s %9s %8s\n", "file", "rank", "recorded", "resimulated", "verified",
-                    "ms", "minutes");
-    }
+    TopScoreCheck check(folder, ReadTopScoreEntries(store), SaveIdOf(store));
+    if (!json)
+        std::printf("%-48s %5s %8s %12s %12s %9s %9s %8s\n", "file", "rank", "entry", "recorded", "resimulated",
+                    "verified", "ms", "minutes");
+
     bool allVerified = true;
-    for (const auto& path : files) {
-        const Verification v = VerifyReplay(path, rankOf(path));
+    auto print = [&](const Verification& v) {
         allVerified = allVerified && v.verified;
         if (json) PrintJsonLine(v);
         else PrintTableLine(v);
+    };
+    // The entries first, by rank, each judged once its file is in.
+    bool anyEntry = false;
+    while (const std::optional<EntryAnswer> answer = check.Next()) {
+        anyEntry = true;
+        const TopScoreEntry& entry = answer->entry;
+        print({entry.file, entry.rank, entry.score, answer->verdict.verified, answer->verdict.reason,
+               answer->examined ? &*answer->examined : nullptr});
     }
-    if (files.empty() && !json) std::printf("no replays in %s\n", folder.string().c_str());
+    // The other kept replays: each verifies when it re-simulates as it recorded.
+    for (const std::string& file : check.files()) {
+        if (check.examined().contains(file)) continue;
+        const ExaminedReplay e = ExamineReplay(folder / file);
+        std::string reason;
+        if (!e.findings.plainFile) reason = "not a plain file";
+        else if (!e.findings.unreadable.empty()) reason = "cannot be re-simulated: " + e.findings.unreadable;
+        else if (!e.findings.matchesRecording) reason = "does not re-simulate as recorded";
+        print({file, 0, 0, reason.empty(), reason, &e});
+    }
+    if (check.files().empty() && !anyEntry && !json) std::printf("no replays in %s\n", folder.string().c_str());
     return allVerified ? 0 : 1;
 }
 

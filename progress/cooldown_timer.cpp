@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/saturating.h"
@@ -72,11 +73,8 @@ void CooldownTimer::OnRewardedVideoButtonClicked() {
     lastChestOpen = world().clock().NowTicks();
     world().store().SetString(key::kLastTime, std::to_string(lastChestOpen));
     if (chestButton) chestButton->interactable = false;
-    Advertising* ads = Advertising::instance(world()).get();
-    if (!ads) {
-        world().log().Error("No advertising service for the chest's video", gameObject().name());
-        return;
-    }
+    Advertising* ads = Required(*this, Advertising::instance(world()), "Advertising (the chest's video)");
+    if (!ads) return;
     const std::vector<std::string> networks = ads->SupportedNetworks();
     Ref<CooldownTimer> self(this);
     World& gameWorld = world();

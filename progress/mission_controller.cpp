@@ -1,6 +1,7 @@
 #include "progress/mission_controller.h"
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/missions_list.h"
@@ -28,7 +29,7 @@ void MissionController::OnEnable() { UpdateMissionProgress(); }
 void MissionController::UpdateMissionProgress() {
     const Store& store = world().store();
     const int index = MissionIndexAt(store.GetString(key::kCurrentMissions), missionNumber);
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     hasMission = list && index >= 0 && static_cast<size_t>(index) < list->missions.size();
     if (!hasMission) {
         ShowMissingData();
@@ -68,7 +69,7 @@ void MissionController::CollectReward() {
     if (!hasMission || missionProgress < missionData.missionAmountReq) return;
     if (completeButton) completeButton->SetActive(false);
     missionProgress = 0;
-    if (UIManager* wallet = UIManager::UIInstance(world()).get()) {
+    if (UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager")) {
         wallet->intcCoins = SaturatingAdd(wallet->intcCoins, missionData.missionRewardAmount);
         wallet->UpdateUI();
     } else {
@@ -78,7 +79,7 @@ void MissionController::CollectReward() {
 }
 
 void MissionController::GenerateNewMission() {
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     if (!list || list->missions.empty() || missionNumber < 0 || missionNumber >= key::kMissionSlots) return;
     const int drawn = world().random().IntInclusive(0, static_cast<int>(list->missions.size()) - 1);
     Store& store = world().store();

@@ -1,5 +1,6 @@
 #include "progress/store_confirmation.h"
 
+#include "platform/required.h"
 #include "platform/world.h"
 #include "progress/shop_prices.h"
 #include "progress/ui_manager.h"
@@ -62,7 +63,7 @@ void StoreConfirmation::CantAfford() {
 
 void StoreConfirmation::Yes() {
     if (itemToBuy) {
-        if (UIManager* wallet = UIManager::UIInstance(world()).get()) wallet->Invoke("Purchase" + *itemToBuy, 0);
+        if (UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager")) wallet->Invoke("Purchase" + *itemToBuy, 0);
     } else {
         world().log().Line("failed to purchace. Item name failed.");
     }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 

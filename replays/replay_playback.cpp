@@ -113,12 +113,15 @@ ReplayOutcome SimulateReplay(const ReplayData& replay, const ReplayRun& how) {
     ReplayFrontEnd frontEnd(world, *session->feed(), how.stop);
     LoopSettings loop;
     int64_t frame = 0;
-    if (how.afterFrame) {
-        loop.afterFrame = [&] {
-            how.afterFrame(world, frame++);
-            return false;  // the recording ends the loop when its frames run out
-        };
-    }
+    size_t gameOvers = 0;
+    loop.afterFrame = [&] {
+        // The figures have taken this frame's part: a new finished run is a game over shown now.
+        const size_t seen = session->figures().runs.size();
+        outcome.endsInGameOver = seen > gameOvers;
+        gameOvers = seen;
+        if (how.afterFrame) how.afterFrame(world, frame++);
+        return false;  // the recording ends the loop when its frames run out
+    };
     const auto start = std::chrono::steady_clock::now();
     outcome.frames = session->Run(frontEnd, loop);
     outcome.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -22,6 +22,7 @@ struct ReplayOutcome {
     long long frames = 0;
     double wallMs = 0;
     bool stopped = false;  // ended early by ReplayRun::stop: the results are of no use
+    bool endsInGameOver = false;  // a game-over panel showed at the last frame
 };
 
 // How a re-simulation runs, beyond the replay itself.

@@ -7,37 +7,32 @@
 #include "progress/top_score_marks.h"
 #include "replays/replay_recording.h"
 #include "replays/run_replays.h"
+#include "replays/score_trust.h"
+#include "session/save_identity.h"
 #include "session/session.h"
 
 namespace qv {
 
 namespace {
 
-// Re-simulates the linked replays one a slice, each answer queued as it comes.
-class VerifyLinkedReplays : public BackgroundTask {
+// Checks the top-score entries one a slice, each answer queued as it comes.
+class VerifyTopScores : public BackgroundTask {
 public:
-    VerifyLinkedReplays(std::filesystem::path folder, std::vector<LinkedReplay> links,
-                        std::shared_ptr<ResultQueue<Verification>> answers)
-        : folder_(std::move(folder)), links_(std::move(links)), answers_(std::move(answers)) {}
+    VerifyTopScores(TopScoreCheck check, std::shared_ptr<ResultQueue<EntryAnswer>> answers)
+        : check_(std::move(check)), answers_(std::move(answers)) {}
 
     bool RunSlice(const std::atomic<bool>& stop) override {
-        if (next_ < links_.size()) {
-            const LinkedReplay& link = links_[next_++];
-            Verification answer = VerifyReplay(folder_ / link.file, link.rank, &stop);
-            if (!answer.stopped) answers_->Push(std::move(answer));
-        }
-        return next_ >= links_.size();
+        if (std::optional<EntryAnswer> answer = check_.Next(&stop)) answers_->Push(std::move(*answer));
+        return check_.done() || stop;
     }
 
 private:
-    std::filesystem::path folder_;
-    std::vector<LinkedReplay> links_;
-    size_t next_ = 0;
-    std::shared_ptr<ResultQueue<Verification>> answers_;
+    TopScoreCheck check_;
+    std::shared_ptr<ResultQueue<EntryAnswer>> answers_;
 };
 
-void Forget(std::vector<std::string>& names, const std::string& name) {
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
+bool AnyLinked(const std::vector<TopScoreEntry>& entries) {
+    return std::any_of(entries.begin(), entries.end(), [](const TopScoreEntry& e) { return !e.file.empty(); });
 }
 
 }  // namespace
@@ -54,10 +49,10 @@ void ScoreVerifier::AfterFrame(Session& session) {
         // A run's replay that a top-score entry links to is checked as soon as it is on disk.
         const std::vector<std::filesystem::path>& written = replays_->written();
         if (replaysSeen_ < written.size()) {
-            const std::vector<LinkedReplay> links = LinkedReplays(world.store());
+            const std::vector<TopScoreEntry> entries = ReadTopScoreEntries(world.store());
             for (; replaysSeen_ < written.size(); ++replaysSeen_) {
                 const std::string name = written[replaysSeen_].filename().string();
-                if (std::any_of(links.begin(), links.end(), [&](const LinkedReplay& l) { return l.file == name; }))
+                if (std::any_of(entries.begin(), entries.end(), [&](const TopScoreEntry& e) { return e.file == name; }))
                     Request();
             }
         }
@@ -68,7 +63,7 @@ void ScoreVerifier::AfterFrame(Session& session) {
 void ScoreVerifier::Poll(World& world) {
     if (firstPoll_) {
         firstPoll_ = false;
-        if (!LinkedReplays(world.store()).empty()) due_ = true;
+        if (AnyLinked(ReadTopScoreEntries(world.store()))) due_ = true;
     }
     worker_->Poll();
     // Seen idle before the answers are taken: every answer of the check is in by then.
@@ -78,7 +73,7 @@ void ScoreVerifier::Poll(World& world) {
     if (!running_ && due_) {
         due_ = false;
         // Nothing links to a replay: nothing to mark, so no check.
-        if (!LinkedReplays(world.store()).empty()) Start(world);
+        if (AnyLinked(ReadTopScoreEntries(world.store()))) Start(world);
     }
     TopScoreMarks* panel = TopScoreMarks::instance(world).get();
     if (panel && (changed_ || shownOn_.get() != panel)) {
@@ -94,22 +89,29 @@ void ScoreVerifier::Stop() {
 }
 
 void ScoreVerifier::Start(World& world) {
-    answers_ = std::make_shared<ResultQueue<Verification>>();
-    worker_->Start(std::make_unique<VerifyLinkedReplays>(saveDir_ / kReplayFolder, LinkedReplays(world.store()),
-                                                         answers_));
+    // The entries as they stand now, in this world's store (written to disk or not).
+    const Store& store = world.store();
+    answers_ = std::make_shared<ResultQueue<EntryAnswer>>();
+    worker_->Start(std::make_unique<VerifyTopScores>(
+        TopScoreCheck(saveDir_ / kReplayFolder, ReadTopScoreEntries(store), SaveIdOf(store)), answers_));
     running_ = true;
 }
 
 void ScoreVerifier::TakeAnswers(World& world) {
     if (!answers_) return;
-    for (const Verification& answer : answers_->TakeAll()) {
-        Forget(verified_, answer.file);
-        if (answer.verified) verified_.push_back(answer.file);
+    for (const EntryAnswer& answer : answers_->TakeAll()) {
+        const TopScoreEntry& entry = answer.entry;
+        // By rank, not by file: a file that verifies one entry does not verify a second one.
+        verifiedByRank_.erase(entry.rank);
+        if (answer.verdict.verified)
+            verifiedByRank_[entry.rank] = {entry.file, entry.contentHash, entry.score};
+        else if (!entry.file.empty())
+            world.log().Warning("top score " + std::to_string(entry.rank) + " not verified: " + answer.verdict.reason);
         changed_ = true;
-        if (!answer.verified)
-            world.log().Warning("top score " + std::to_string(answer.rank) + ": its replay " + answer.file +
-                                " does not re-simulate to its score");
     }
+    if (!changed_) return;
+    verified_.clear();
+    for (const auto& [rank, entry] : verifiedByRank_) verified_.push_back(entry);
 }
 
 }  // namespace qv

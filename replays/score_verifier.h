@@ -3,15 +3,18 @@
 // in this process on a BackgroundWorker (a thread of their own in the desktop game), each in a
 // session of its own with an in-memory store and its own log, so the live world is never
 // touched and the frames keep their pace. Answers come back through a queue taken each frame
-// and are handed to the top-score panel (TopScoreMarks). A replay that is missing or does not
-// verify leaves its entry unmarked; one that fails is named in the live session's log.
+// and are handed to the top-score panel (TopScoreMarks). What verified means is
+// score_trust.h's; an entry that does not verify stays unmarked and is named in the live
+// session's log with the reason.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ref.h"
+#include "progress/top_score_marks.h"
 #include "replays/replay_verification.h"
 #include "session/background_work.h"
 #include "session/result_queue.h"
@@ -20,7 +23,6 @@
 namespace qv {
 
 class World;
-class TopScoreMarks;
 class RunReplays;
 
 class ScoreVerifier : public SessionObserver {
@@ -47,8 +49,8 @@ public:
     // Stops a running check at once.
     void Stop();
 
-    // The replay file names found to verify so far.
-    const std::vector<std::string>& verified() const { return verified_; }
+    // The entries found verified so far.
+    const std::vector<VerifiedEntry>& verified() const { return verified_; }
     // A check is running.
     bool busy() const { return running_; }
 
@@ -60,11 +62,12 @@ private:
     std::unique_ptr<BackgroundWorker> worker_;
     RunReplays* replays_;
     size_t replaysSeen_ = 0;  // the run replays' written files already looked at
-    std::shared_ptr<ResultQueue<Verification>> answers_;
+    std::shared_ptr<ResultQueue<EntryAnswer>> answers_;
     bool running_ = false;
     bool due_ = false;
     bool firstPoll_ = true;
-    std::vector<std::string> verified_;
+    std::map<int, VerifiedEntry> verifiedByRank_;  // the latest answer for each rank that verified
+    std::vector<VerifiedEntry> verified_;
     Ref<TopScoreMarks> shownOn_;  // the panel that has the current marks
     bool changed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
 
@@ -12,7 +13,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 }
 
 void InputManager::OnStart() {
-    if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) ConnectInputToRunner(*this, *runner);
+    if (PlayerMovement* runner = Required(*this, PlayerMovement::instance(world()), "PlayerMovement (the runner)")) ConnectInputToRunner(*this, *runner);
 }
 
 void InputManager::OnFrame() {

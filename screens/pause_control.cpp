@@ -1,13 +1,13 @@
 #include "screens/pause_control.h"
 
 #include "platform/world.h"
-#include "progress/ui_manager.h"
 #include "screens/loss_replay_ui.h"
+#include "screens/pause_and_scenes.h"
 
 namespace qv {
 
 void PauseControl::OnFrame() {
-    UIManager* manager = uiManager ? uiManager.get() : UIManager::UIInstance(world()).get();
+    PauseAndScenes* manager = pauseScreens ? pauseScreens.get() : PauseAndScenes::instance(world()).get();
     if (!manager) return;
     const Input& input = world().input();
     // Over the game-over panel, Escape closes the loss replay and does not pause.

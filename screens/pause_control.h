@@ -7,7 +7,7 @@
 
 namespace qv {
 
-class UIManager;
+class PauseAndScenes;
 
 class PauseControl : public Behaviour {
 public:
@@ -15,7 +15,8 @@ public:
     static constexpr const char* kPauseKey = "escape";
     static constexpr const char* kFocusLostKey = "focus_lost";
 
-    Ref<UIManager> uiManager;
+    // The pause canvas it opens; the scene's registered one when left empty.
+    Ref<PauseAndScenes> pauseScreens;
 
     // Per frame: Escape flips the pause (or closes the loss replay); a lost focus pauses.
     void OnFrame() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ui_palette.h"
 #include "platform/world.h"
 #include "services/overlay_widgets.h"
 #include "services/service_host.h"
@@ -12,11 +13,11 @@ namespace qv {
 void DesktopAdvertising::OnCreate() {
     Advertising::OnCreate();
     GameObject& overlay = MakeOverlay(gameObject(), "AdvertisementOverlay", Color{0.05f, 0.05f, 0.1f, 0.96f});
-    GameObject& banner = AddPanel(overlay, "Banner", {0.5f, 0.6f}, {900, 600}, Color::Hex(0x6A3FD0));
+    GameObject& banner = AddPanel(overlay, "Banner", {0.5f, 0.6f}, {900, 600}, palette::kPurple);
     title_ = AddLabel(banner, "Title", "", {0.5f, 0.7f}, {860, 140}, 64);
     AddLabel(banner, "Notice", "Test advertisement - nothing is sold", {0.5f, 0.45f}, {860, 90}, 40);
     countdown_ = AddLabel(banner, "Countdown", "", {0.5f, 0.22f}, {860, 90}, 48);
-    AddButton(overlay, "Close", "Close", {0.5f, 0.2f}, {420, 150}, Color::Hex(0x2E9E5B), [this] { Close(); });
+    AddButton(overlay, "Close", "Close", {0.5f, 0.2f}, {420, 150}, palette::kGreen, [this] { Close(); });
     overlay_ = overlay;
 }
 

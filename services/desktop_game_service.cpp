@@ -1,6 +1,7 @@
 #include "services/desktop_game_service.h"
 
 #include "common/saved_keys.h"
+#include "common/ui_palette.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/achievements.h"
@@ -20,7 +21,7 @@ void DesktopGameService::OnCreate() {
         row.align = TextAlign::Left;
         rows_.emplace_back(row);
     }
-    AddButton(overlay, "Close", "Close", {0.5f, 0.06f}, {420, 140}, Color::Hex(0x2E9E5B), [this] { Close(); });
+    AddButton(overlay, "Close", "Close", {0.5f, 0.06f}, {420, 140}, palette::kGreen, [this] { Close(); });
     overlay_ = overlay;
 }
 

@@ -1,5 +1,6 @@
 #include "services/desktop_purchasing.h"
 
+#include "common/ui_palette.h"
 #include "platform/world.h"
 #include "services/overlay_widgets.h"
 #include "services/service_host.h"
@@ -9,12 +10,12 @@ namespace qv {
 void DesktopPurchasing::OnCreate() {
     Purchasing::OnCreate();
     GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f});
-    GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, Color::Hex(0x24324A));
-    AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72).color = Color::Hex(0xFFC729);
+    GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, palette::kRowColour);
+    AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72).color = palette::kGold;
     AddLabel(dialog, "Notice", "No real money is charged", {0.5f, 0.72f}, {860, 80}, 40);
     productText_ = AddLabel(dialog, "Product", "", {0.5f, 0.52f}, {860, 140}, 52);
-    AddButton(dialog, "Buy", "Buy", {0.28f, 0.16f}, {340, 140}, Color::Hex(0x2E9E5B), [this] { Confirm(); });
-    AddButton(dialog, "Cancel", "Cancel", {0.72f, 0.16f}, {340, 140}, Color::Hex(0xB03A3A), [this] { Cancel(); });
+    AddButton(dialog, "Buy", "Buy", {0.28f, 0.16f}, {340, 140}, palette::kGreen, [this] { Confirm(); });
+    AddButton(dialog, "Cancel", "Cancel", {0.72f, 0.16f}, {340, 140}, palette::kRed, [this] { Cancel(); });
     overlay_ = overlay;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/replay_file.h"
 #include "platform/store.h"
 #include "services/product_list.h"
+#include "session/save_identity.h"
 #include "session/session_start.h"
 
 namespace qv {
@@ -64,6 +65,8 @@ std::unique_ptr<Session> BuildSession(const SessionSpec& spec, std::unique_ptr<W
     }
     if (!spec.saveDir.empty()) {
         if (!OpenSaveFolder(w, spec.saveDir, session->lock_, error)) return nullptr;
+        // Before the start is recorded: every replay of this save carries its identity.
+        EnsureSaveId(w.store());
     } else {
         RestoreStoredValues(w, spec.storedValues);
     }

@@ -78,6 +78,7 @@ nlohmann::json SessionStartRecord(World& world, const SessionSpec& spec) {
         {"screen", {screen.x, screen.y}},
         {"clock_start_ticks", spec.clockStartTicks},
         {"clock_utc_offset", world.clock().utcOffsetSeconds()},
+        {"save_id", store.GetString(key::kSaveId)},
     };
     if (!spec.dailyDate.empty()) record["daily"] = spec.dailyDate;
     return record;

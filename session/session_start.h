@@ -19,7 +19,7 @@ void RestoreStoredValues(World& world, const nlohmann::json& stored);
 // unscaled time (fixed frames) or the recorded frame times (*elapsedMicros).
 void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, const uint64_t* elapsedMicros);
 // The session's start as its replays record it, taken just before the first scene loads:
-// seed, scene, character, saved values, services, screen, clock and (daily) the day.
+// seed, scene, character, saved values, services, screen, clock, the save's id and (daily) the day.
 nlohmann::json SessionStartRecord(World& world, const SessionSpec& spec);
 
 }  // namespace qv

@@ -171,7 +171,7 @@ TEST(HomeMenuToggles, ShowTheMenusTheStateAndNumberAskFor) {
     HomeScene scene;
     scene.Load();
     scene.CloseSplash();
-    UIManager& ui = scene.ui();
+    MenuScreens& ui = scene.menuScreens();
     GameObject& storeButton = scene.At(hp::kBarButtons[3]);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + "," + std::to_string(c.menu));
@@ -299,22 +299,22 @@ TEST(HomeKeyboard, TabAndEnterReachAPanelWithoutThePointer) {
 TEST(HomeCharacterCamera, IsOnOnlyWhileTheHomeCanvasShowsAlone) {
     HomeScene scene;
     scene.Load();
-    GameObject& camera = *scene.ui().characterCamera;
+    GameObject& camera = *scene.menuScreens().characterCamera;
     EXPECT_FALSE(camera.activeSelf()) << "under the splash";
     scene.CloseSplash();
     scene.Frames(1);
     EXPECT_TRUE(camera.activeSelf());
     GameObject& loading = scene.world.CreateObject("Loading");
-    scene.ui().cnvLoading = loading;
-    scene.ui().loadScene = true;
+    scene.pauseAndScenes().cnvLoading = loading;
+    scene.pauseAndScenes().loadScene = true;
     scene.Frames(1);
     EXPECT_TRUE(loading.activeSelf());
     EXPECT_FALSE(camera.activeSelf()) << "under the loading canvas";
-    scene.ui().loadScene = false;
+    scene.pauseAndScenes().loadScene = false;
     scene.Frames(1);
     EXPECT_TRUE(camera.activeSelf());
     GameObject& settings = scene.world.CreateObject("Settings");
-    scene.ui().cnvSettings = settings;
+    scene.pauseAndScenes().cnvSettings = settings;
     scene.Frames(1);
     EXPECT_FALSE(camera.activeSelf()) << "under the settings canvas";
 }
@@ -352,10 +352,10 @@ TEST(HomeSongs, ASavedNumberOutOfRangeStartsNoSongAndLeavesTheTexts) {
 TEST(HomeSongs, TheRunSongChoicesSaveTheirNumber) {
     HomeScene scene;
     scene.Load();
-    scene.ui().SongSelect(3);
+    scene.menuScreens().SongSelect(3);
     EXPECT_EQ(scene.world.store().GetInt(key::kSong), 3);
     for (int i = 0; i < 40; ++i) {
-        scene.ui().RandomSong();
+        scene.menuScreens().RandomSong();
         const std::string saved = scene.world.store().GetString(key::kSong);
         ASSERT_EQ(saved.size(), 1u) << saved;
         EXPECT_TRUE(saved[0] >= '0' && saved[0] <= '9') << saved;

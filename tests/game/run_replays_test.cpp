@@ -192,7 +192,33 @@ TEST_P(TopScorePanelMarks, MarkTheEntriesWhoseReplaysVerifyWithNoChildProcess) {
     EXPECT_EQ(mark(good), TextTable::instance(home.world)->GetText("VerifiedID"));
     EXPECT_NE(mark(good), "");
     EXPECT_EQ(mark(edited), "");
-    EXPECT_TRUE(home.world.log().Contains("does not re-simulate to its score"));
+    EXPECT_TRUE(home.world.log().Contains("top score " + std::to_string(edited) + " not verified: "));
+}
+
+// Two entries linking one file: the higher one is marked, and the lower one's answer (not
+// verified) does not take the higher one's mark away.
+TEST_F(RunReplaysTest, OneFileLinkedTwiceMarksTheHigherEntryOnly) {
+    Play({"--autoplay", "--runs", "2", "--lose-after", "15", "--revive", "none", "--seed", "3"});
+    testing::HomeScene home;
+    home.world.OpenStore(fs::path(save()) / Store::kFileName);
+    Store& store = home.world.store();
+    ASSERT_FALSE(store.GetString(key::HighScoreReplay(1)).empty());
+    store.SetString(key::HighScoreReplay(2), store.GetString(key::HighScoreReplay(1)));
+    store.SetString(key::HighScoreReplayHash(2), store.GetString(key::HighScoreReplayHash(1)));
+    home.Load();
+    home.CloseSplash();
+    home.Press(home_path::kBar + "/Scores");
+    ScoreVerifier verifier(save(), std::make_unique<FrameSliceWorker>());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+        home.Frames(1);
+        verifier.Poll(home.world);
+    } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
+    ASSERT_FALSE(verifier.busy());
+    ASSERT_NE(TopScoreMarks::instance(home.world).get(), nullptr);
+    EXPECT_TRUE(TopScoreMarks::instance(home.world)->IsMarked(1));
+    EXPECT_FALSE(TopScoreMarks::instance(home.world)->IsMarked(2));
+    EXPECT_TRUE(home.world.log().Contains("top score 2 not verified: its replay already verifies a higher entry"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, TopScorePanelMarks, ::testing::Values(true, false),
@@ -243,7 +269,7 @@ TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAndAnswersNothing) {
     home.Frames(2);
     verifier.Poll(home.world);
     EXPECT_TRUE(verifier.verified().empty());
-    EXPECT_FALSE(home.world.log().Contains("does not re-simulate"));
+    EXPECT_FALSE(home.world.log().Contains("not verified"));
 }
 
 // A re-simulation's log is its own: a session whose purchase was cancelled logged "Buy Product
