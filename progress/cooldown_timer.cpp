@@ -11,6 +11,7 @@
 #include "progress/saturating.h"
 #include "progress/ui_manager.h"
 #include "services/advertising.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -46,7 +47,7 @@ float CooldownTimer::RemainingSeconds(std::uint64_t nowTicks) const {
 
 bool CooldownTimer::IsChestReady() {
     if (RemainingSeconds(world().clock().NowTicks()) < 0) {
-        if (chestTimerText) chestTimerText->text = "Ready!";
+        if (chestTimerText) chestTimerText->text = WordText(world(), "ReadyID", "Ready!");
         return true;
     }
     return false;

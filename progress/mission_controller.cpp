@@ -1,5 +1,7 @@
 #include "progress/mission_controller.h"
 
+#include <algorithm>
+
 #include "common/saved_keys.h"
 #include "platform/required.h"
 #include "platform/store.h"
@@ -46,8 +48,10 @@ void MissionController::UpdateMissionProgress() {
         slider->maxValue = static_cast<float>(missionData.missionAmountReq);
         slider->SetValue(static_cast<float>(missionProgress));
     }
+    // Past the requirement the mission is simply done: "5/5", never "6/5".
     if (sliderProgressText)
-        sliderProgressText->text = std::to_string(missionProgress) + "/" + std::to_string(missionData.missionAmountReq);
+        sliderProgressText->text = std::to_string(std::min(missionProgress, missionData.missionAmountReq)) + "/" +
+                                   std::to_string(missionData.missionAmountReq);
     if (Image* image = rewardImage.get()) image->sprite = missionData.missionRewardImage;
     if (rewardAmountText) rewardAmountText->text = missionData.missionRewardAmountString;
     if (completeButton) completeButton->SetActive(missionProgress >= missionData.missionAmountReq);
@@ -89,7 +93,11 @@ void MissionController::GenerateNewMission() {
     text.erase(position, 1);
     text.insert(position, std::to_string(drawn));
     store.SetString(key::kCurrentMissions, text);
+    // The baseline goes with the mission: a scene left before the timed call below must not
+    // leave a baseline of 0, which would make the new mission complete at once.
     store.SetInt(key::MissionState(missionNumber), 0);
+    UpdateMissionProgress();
+    SetNewMission();
     UpdateMissionProgress();
     missionProgress = 0;
     Invoke([this] { SetNewMission(); }, kBaselineDelay);

@@ -4,6 +4,7 @@
 #include "progress/store_confirmation.h"
 #include "screens/bottom_modified.h"
 #include "screens/menu_screens.h"
+#include "services/overlay_widgets.h"
 
 namespace qv {
 
@@ -16,6 +17,8 @@ void MenuEscape::OnFrame() {
 }
 
 bool MenuEscape::Back() {
+    // A service's overlay (an advertisement, the achievements sheet, ...) sits above every menu.
+    if (CloseOpenOverlay(world())) return true;
     MenuScreens* screens = MenuScreens::instance(world()).get();
     if (screens && screens->cnvSplash && screens->cnvSplash->activeSelf()) {
         screens->CloseStartCanvasThreeSeconds();

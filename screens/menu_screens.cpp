@@ -66,7 +66,7 @@ void MenuScreens::MenuToggles(bool state, int menu) {
             bar && bar->buttons.size() > kStoreButton)
             SetActive(bar->buttons[kStoreButton], true);
         if (StoreConfirmation* store = Required(*this, StoreConfirmation::instance(world()), "StoreConfirmation"))
-            store->currentStore = true;
+            store->ShowPage(true);
     } else if (menu == 1) {
         SetActive(entry(0), true);
     }

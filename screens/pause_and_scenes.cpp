@@ -6,6 +6,7 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
+#include "screens/menu_audio.h"
 #include "screens/menu_screens.h"
 
 namespace qv {
@@ -39,6 +40,7 @@ void PauseAndScenes::OnFrame() {
 
 void PauseAndScenes::PauseGame(bool paused) {
     if (cnvPause) cnvPause->SetActive(paused);
+    PlayButtonSound(world());
     world().time().SetTimeScale(paused ? 0.0f : 1.0f);
     if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) runner->gamePaused = paused;
     if (cnvPause && world().activeScene().buildIndex() == kHomeSceneIndex) {

@@ -101,7 +101,8 @@ GameObject& AddCharacterStage(World& world, MenuScreens& menuScreens) {
     return holder;
 }
 
-GameObject& AddSplash(World& world, MenuScreens& menuScreens) {
+// The splash greets a launch only: a menu the player comes back to starts without it.
+GameObject& AddSplash(World& world, MenuScreens& menuScreens, bool launch) {
     GameObject& splash = world.CreateObject(home_path::kSplash);
     splash.AddComponent<Canvas>().sortOrder = 50;
     splash.AddComponent<UIRect>().SetStretched();
@@ -113,15 +114,17 @@ GameObject& AddSplash(World& world, MenuScreens& menuScreens) {
     Text& title = Label(splash, "Title", "Quorvane", {0.5f, 0.56f}, {1000, 200}, 130);
     title.color = palette::kGold;
     title.bold = true;
-    Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
+    Localize(Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44), "TapToContinueID").color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
-    menuScreens.cnvSplash = splash;
+    if (launch) menuScreens.cnvSplash = splash;
+    else splash.SetActive(false);
     return splash;
 }
 
 struct BarEntry {
     const char* name;
     const char* caption;
+    const char* wordId;
     void (BottomModified::*handler)();
 };
 
@@ -135,12 +138,12 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
     strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.85f};
     auto& buttons = strip.AddComponent<BottomBarButtons>();
     const BarEntry entries[] = {
-        {"Home", "Home", &BottomModified::OnHomePanelClicked},
-        {"Scores", "Top Scores", &BottomModified::OnTopScorePanelClicked},
-        {"Missions", "Missions", &BottomModified::OnMissionsPanelClicked},
-        {"Store", "Store", &BottomModified::OnInGameStoreButtonClicked},
-        {"Characters", "Characters", &BottomModified::OnCharacterSelectionButtonClicked},
-        {"Settings", "Settings", &BottomModified::OnSettingsPanelClicked},
+        {"Home", "Home", "HomeID", &BottomModified::OnHomePanelClicked},
+        {"Scores", "Top Scores", "TopScoreID", &BottomModified::OnTopScorePanelClicked},
+        {"Missions", "Missions", "MissionsID", &BottomModified::OnMissionsPanelClicked},
+        {"Store", "Store", "StoreID", &BottomModified::OnInGameStoreButtonClicked},
+        {"Characters", "Characters", "CharactersID", &BottomModified::OnCharacterSelectionButtonClicked},
+        {"Settings", "Settings", "SettingsID", &BottomModified::OnSettingsPanelClicked},
     };
     const float count = static_cast<float>(std::size(entries));
     for (size_t i = 0; i < std::size(entries); ++i) {
@@ -151,8 +154,7 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
                                          });
         Text* label = button.gameObject().GetComponentInChildren<Text>(true);
         label->fontSize = 30;
-        // The bar's settings caption has a word of the text table; it follows the language.
-        if (std::string_view(entries[i].name) == "Settings") label->gameObject().AddComponent<LocalizedText>().wordId = "SettingsID";
+        Localize(*label, entries[i].wordId);
         buttons.buttons.emplace_back(button.gameObject());
     }
 }
@@ -177,13 +179,16 @@ void AddTopBar(GameObject& canvas, UIManager& ui) {
     ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
     ui.txtCCoins->color = palette::kGold;
     at(ui.txtCCoins->gameObject(), 210, 0.62f);
-    at(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left).gameObject(), 210, 0.24f);
+    at(Localize(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left), "BytesID").gameObject(),
+       210, 0.24f);
     GameObject& heart = Panel(strip, "RevivesIcon", {0, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
     heart.GetComponent<Image>()->sprite = "heart";
     at(heart, 360, 0.5f);
     ui.txtRevives = Label(strip, "Revives", "0", {0, 0.62f}, {180, 70}, 48, TextAlign::Left);
     at(ui.txtRevives->gameObject(), 500, 0.62f);
-    at(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left).gameObject(), 500, 0.24f);
+    at(Localize(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left), "RevivesID")
+           .gameObject(),
+       500, 0.24f);
     AddChest(strip, {0.84f, 0.5f});
 }
 
@@ -203,7 +208,7 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 
 }  // namespace
 
-void BuildHomeScene(World& world) {
+void BuildHomeScene(World& world, bool launch) {
     // Home ends daily mode: the next PLAY is an ordinary run.
     DailyRun::Leave(world);
     AddCharacterModelTemplates(world);
@@ -256,7 +261,7 @@ void BuildHomeScene(World& world) {
         labels->playText = caption(home_path::kPlay);
     }
     auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
-    afterSplash.splash = AddSplash(world, menuScreens);
+    afterSplash.splash = AddSplash(world, menuScreens, launch);
     afterSplash.bar = bar;
     managers.AddComponent<MenuEscape>();
 }

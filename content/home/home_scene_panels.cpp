@@ -63,28 +63,36 @@ GameObject& Box(GameObject& parent, const std::string& name, Vec2 size = kBoxSiz
     return Panel(parent, name, {0.5f, 0.5f}, size, palette::kPanelColour);
 }
 
-Text& Title(GameObject& box, const std::string& text) {
-    Text& title = Label(box, "Title", text, {0.5f, 0.93f}, {900, 80}, 56);
+Text& Title(GameObject& box, const std::string& text, std::string_view wordId) {
+    Text& title = Localize(Label(box, "Title", text, {0.5f, 0.93f}, {900, 80}, 56), wordId);
     title.color = palette::kGold;
     return title;
 }
 
 // A pop-up of the settings panel: a question, a button that opens the page, and Close.
-GameObject& AddPagePopup(GameObject& settings, const std::string& name, const std::string& title,
-                         const std::string& question, std::function<void()> open, std::function<void()> close) {
+struct PageTexts {
+    const char* title;
+    const char* titleId;
+    const char* question;
+    const char* questionId;
+};
+
+GameObject& AddPagePopup(GameObject& settings, const std::string& name, const PageTexts& texts,
+                         std::function<void()> open, std::function<void()> close) {
     GameObject& popup = Box(settings, name, {900, 560});
     popup.GetComponent<Image>()->color = palette::kRowColour;
-    Title(popup, title);
-    Label(popup, "Question", question, {0.5f, 0.58f}, {820, 200}, 40);
-    ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, palette::kGreen, std::move(open));
-    ButtonWithLabel(popup, "Close", "Close", {0.7f, 0.16f}, {340, 100}, palette::kRed, std::move(close));
+    Title(popup, texts.title, texts.titleId);
+    Localize(Label(popup, "Question", texts.question, {0.5f, 0.58f}, {820, 200}, 40), texts.questionId);
+    Localize(ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, palette::kGreen, std::move(open)), "OpenPageID");
+    Localize(ButtonWithLabel(popup, "Close", "Close", {0.7f, 0.16f}, {340, 100}, palette::kRed, std::move(close)), "CloseID");
+    popup.AddComponent<MirroredRows>();
     return popup;
 }
 
 GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, MenuScreens& menuScreens) {
     GameObject& popup = Box(settings, "MusicSelectionPanel", {900, 700});
     popup.GetComponent<Image>()->color = palette::kRowColour;
-    Title(popup, "Menu music");
+    Title(popup, "Menu music", "MenuMusicID");
     void (BottomModified::*songs[])() = {&BottomModified::OnSong0Clicked, &BottomModified::OnSong1Clicked,
                                          &BottomModified::OnSong2Clicked, &BottomModified::OnSong3Clicked,
                                          &BottomModified::OnSong4Clicked};
@@ -93,15 +101,18 @@ GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, MenuScreens
         ButtonWithLabel(popup, "Song" + std::to_string(k), std::string(*MenuSongTitle(k)), {0.5f, y},
                         {560, 76}, palette::kBlue, On(bar, songs[k]));
     }
-    Label(popup, "RunCaption", "Run music", {0.16f, 0.2f}, {220, 60}, 32);
+    Localize(Label(popup, "RunCaption", "Run music", {0.16f, 0.2f}, {220, 60}, 32), "RunMusicID");
     for (int k = 0; k < 5; ++k)
         ButtonWithLabel(popup, "RunSong" + std::to_string(k), std::to_string(k + 1),
                         {0.36f + 0.085f * static_cast<float>(k), 0.2f}, {70, 70}, palette::kBlue,
-                        OnUi(menuScreens, [k](MenuScreens& m) { m.SongSelect(k); }));
-    ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, palette::kBlue,
-                    OnUi(menuScreens, [](MenuScreens& m) { m.RandomSong(); }));
-    ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, palette::kRed,
-                    On(bar, &BottomModified::OnMusicPopupCloseButtonClicked));
+                        OnUi(menuScreens, [k](MenuScreens& u) { u.SongSelect(k); }));
+    Localize(ButtonWithLabel(popup, "RandomSong", "Random", {0.86f, 0.2f}, {150, 70}, palette::kBlue,
+                             OnUi(menuScreens, [](MenuScreens& u) { u.RandomSong(); })),
+             "RandomID");
+    Localize(ButtonWithLabel(popup, "Close", "Close", {0.5f, 0.07f}, {300, 70}, palette::kRed,
+                             On(bar, &BottomModified::OnMusicPopupCloseButtonClicked)),
+             "CloseID");
+    popup.AddComponent<MirroredRows>();
     return popup;
 }
 
@@ -112,16 +123,16 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes
     auto& homeUi = home.AddComponent<HomeUI>();
     homeUi.characterDatas = CharacterRecords();
 
-    Button& play = ButtonWithLabel(home, "Play", "PLAY", {0.5f, 0.09f}, {440, 130}, palette::kGreen,
-                                   OnUi(pauseAndScenes, [](PauseAndScenes& s) {
-                                       // Through the loading canvas when the scene has one; otherwise
-                                       // straight into the run.
-                                       if (s.cnvLoading) s.LoadLevel();
-                                       else s.OnSceneLoad();
-                                   }));
+    Button& play = ButtonWithLabel(home, "Play", "Play", {0.5f, 0.09f}, {440, 130}, palette::kGreen, OnUi(pauseAndScenes, [](PauseAndScenes& u) {
+        // Through the loading canvas when the scene has one; otherwise straight into the run.
+        if (u.cnvLoading) u.LoadLevel();
+        else u.OnSceneLoad();
+    }));
     Text* playLabel = play.gameObject().GetComponentInChildren<Text>(true);
     playLabel->fontSize = 68;
     playLabel->bold = true;
+    // One text in every state: the table's, also before the language arrows are first used.
+    Localize(*playLabel, "PlayID");
 
     // The day's track, the same for every player; the day is read off the device clock, which
     // a replay reproduces, so a recorded session plays the same day on any other.
@@ -142,11 +153,15 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes
     homeUi.currentCharacterName->bold = true;
     bar.CharacterPanel_S = character;
 
-    bar.musicTopStateText = Label(home, "Song", "", {0.5f, 0.832f}, {600, 56}, 32);
-    bar.musicTopStateText->color = Color{1, 1, 1, 0.75f};
+    // The menu song's name, on a tag with a note so it reads as the song, not as a subtitle.
+    GameObject& songTag = Panel(home, "SongTag", {0.5f, 0.832f}, {480, 52}, Color{0.06f, 0.09f, 0.18f, 0.7f});
+    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {50, 50}, 34).color = palette::kGold;
+    bar.musicTopStateText = Label(songTag, "Song", "", {0.55f, 0.5f}, {400, 50}, 30);
+    bar.musicTopStateText->color = Color{1, 1, 1, 0.85f};
 
-    Button& missions = ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, palette::kBlue,
-                                       On(bar, &BottomModified::OnMissionsPanelClicked));
+    Button& missions = Localize(ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, palette::kBlue,
+                                                On(bar, &BottomModified::OnMissionsPanelClicked)),
+                                "MissionsID");
     bar.MissionBtn_HomeS = missions.gameObject();
 
     // A shortcut to the shop's item page through the menu toggles; it springs back once used.
@@ -155,7 +170,7 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes
     auto& toggle = shop.AddComponent<Toggle>();
     toggle.SetIsOnWithoutNotify(false);
     toggle.showsCheckBox = false;
-    Label(shop, "Label", "Shop", {0.5f, 0.5f}, {220, 100}, 44);
+    Localize(Label(shop, "Label", "Store", {0.5f, 0.5f}, {220, 100}, 44), "StoreID");
     auto& menuToggle = shop.AddComponent<MenuOptionToggle>();
     toggle.AddListener([t = Ref<Toggle>(toggle), m = Ref<MenuOptionToggle>(menuToggle)](bool on) {
         if (!on || !m || !t) return;
@@ -187,14 +202,15 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
 
     GameObject& ability = Panel(content, "Ability", {0.5f, 0.235f}, {900, 90}, Color{0.1f, 0.14f, 0.26f, 0.85f});
     select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 84}, 34);
-    ButtonWithLabel(content, "Done", "OK", {0.86f, 0.1f}, {240, 110}, palette::kGreen,
-                    On(bar, &BottomModified::OnHomePanelClicked));
+    Localize(ButtonWithLabel(content, "Done", "Ok", {0.86f, 0.1f}, {240, 110}, palette::kGreen,
+                             On(bar, &BottomModified::OnHomePanelClicked)),
+             "OkID");
     return panel;
 }
 
 GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens) {
     GameObject& box = Box(panels, "TopScorePanel");
-    Title(box, "Top Scores");
+    Title(box, "Top Scores", "TopScoreID");
 
     GameObject& tabs = Layer(box, "ScoreTabs");
     menuScreens.scoresButtons = tabs;
@@ -203,19 +219,21 @@ GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens) {
     struct Tab {
         const char* name;
         const char* caption;
+        const char* wordId;
         float x;
         void (MenuScreens::*move)(Animator&);
     };
-    const Tab kTabs[] = {{"Local", "Local", 0.2f, &MenuScreens::MoveLeft},
-                         {"Achievements", "Achievements", 0.5f, &MenuScreens::MoveCenter},
-                         {"World", "World", 0.8f, &MenuScreens::MoveRight}};
+    const Tab kTabs[] = {{"Local", "Local", "LocalID", 0.2f, &MenuScreens::MoveLeft},
+                         {"Achievements", "Achievements", "AchievementsID", 0.5f, &MenuScreens::MoveCenter},
+                         {"World", "World", "WorldID", 0.8f, &MenuScreens::MoveRight}};
     for (int region = 0; region < 3; ++region) {
         const Tab& tab = kTabs[region];
-        ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, palette::kBlue,
-                        OnUi(menuScreens, [slide, region, move = tab.move](MenuScreens& m) {
-                            if (slide) (m.*move)(*slide.get());
-                            m.SwapScoreRegion(region);
-                        }));
+        Localize(ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, palette::kBlue,
+                                 OnUi(menuScreens, [slide, region, move = tab.move](MenuScreens& u) {
+                                     if (slide) (u.*move)(*slide.get());
+                                     u.SwapScoreRegion(region);
+                                 })),
+                 tab.wordId);
     }
     // The indicator starts under the local tab.
     slide->SetTrigger("Left");
@@ -231,21 +249,22 @@ GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens) {
     GameObject& local = content("LocalScores");
     AddTopScoreList(local);
     menuScreens.scoresLocal = local;
-    auto serviceTab = [&](const std::string& name, const std::string& line, int region) -> GameObject& {
+    auto serviceTab = [&](const std::string& name, const std::string& line, const char* lineId, int region) -> GameObject& {
         GameObject& layer = content(name);
-        Label(layer, "Line", line, {0.5f, 0.62f}, {900, 160}, 40);
-        ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, palette::kBlue,
-                        OnUi(menuScreens, [region](MenuScreens& m) { m.SwapScoreRegion(region); }));
+        Localize(Label(layer, "Line", line, {0.5f, 0.62f}, {900, 160}, 40), lineId);
+        Localize(ButtonWithLabel(layer, "Open", "Show again", {0.5f, 0.3f}, {380, 90}, palette::kBlue,
+                                 OnUi(menuScreens, [region](MenuScreens& u) { u.SwapScoreRegion(region); })),
+                 "ShowAgainID");
         return layer;
     };
-    menuScreens.scoresFriends = serviceTab("AchievementsTab", "Your achievements open in the game service.", 1);
-    menuScreens.scoresWorld = serviceTab("WorldTab", "The world's best runs open in the game service.", 2);
+    menuScreens.scoresFriends = serviceTab("AchievementsTab", "Your achievements open in the game service.", "AchievementsLineID", 1);
+    menuScreens.scoresWorld = serviceTab("WorldTab", "The world's best runs open in the game service.", "WorldLineID", 2);
     return box;
 }
 
 GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager& wallet, MenuScreens& menuScreens) {
     GameObject& box = Box(panels, "SettingsPanel");
-    Text& title = Title(box, "Settings");
+    Text& title = Title(box, "Settings", "SettingsID");
 
     Toggle& music = CaptionedToggle(box, "MusicButton", "Music", {0.3f, 0.79f}, {440, 90});
     Text& musicState = Label(box, "MusicState", "On", {0.72f, 0.79f}, {260, 80}, 40);
@@ -267,14 +286,18 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                       On(bar, &BottomModified::OnSupportButtonClicked));
     Button& privacy = ButtonWithLabel(box, "PrivacyPolicy", "Privacy Policy", {0.73f, 0.22f}, {440, 90}, palette::kBlue,
                                       On(bar, &BottomModified::OnPrivacyPolicyButtonClicked));
-    ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed,
-                    OnUi(menuScreens, [](MenuScreens& m) { m.Quit(); }));
+    Localize(ButtonWithLabel(box, "Quit", "Quit", {0.5f, 0.08f}, {300, 80}, palette::kRed, OnUi(menuScreens, [](MenuScreens& u) { u.Quit(); })),
+             "QuitID");
+    // Read from the right, the caption and state columns and the arrows swap sides.
+    box.AddComponent<MirroredRows>();
 
-    bar.supportPanel = AddPagePopup(box, "SupportPanel", "Support", "Open our support page in your browser?",
+    bar.supportPanel = AddPagePopup(box, "SupportPanel",
+                                    {"Support", "SupportID", "Open our support page in your browser?", "SupportQuestionID"},
                                     On(bar, &BottomModified::OnSupportStayButtonClicked),
                                     On(bar, &BottomModified::OnSupportPopupCloseClicked));
-    bar.privacyPolicyPanel = AddPagePopup(box, "PrivacyPolicyPanel", "Privacy Policy",
-                                          "Read our privacy policy in your browser?",
+    bar.privacyPolicyPanel = AddPagePopup(box, "PrivacyPolicyPanel",
+                                          {"Privacy Policy", "PrivacyPolicyID", "Read our privacy policy in your browser?",
+                                           "PrivacyQuestionID"},
                                           On(bar, &BottomModified::OnPrivacyPolicyStayButtonClicked),
                                           On(bar, &BottomModified::OnPrivacyPolicyPopupCloseClicked));
     bar.musicSelectionPanel = AddMusicPopup(box, bar, menuScreens);

@@ -17,6 +17,7 @@
 #include "progress/ui_manager.h"
 #include "screens/menu_screens.h"
 #include "screens/pause_and_scenes.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -47,7 +48,7 @@ SceneManagers AddManagers(World& world) {
 void AddChest(GameObject& parent, Vec2 anchor) {
     GameObject& chest = Panel(parent, "Chest", anchor, {280, 110}, Color::Hex(0x8A5A18));
     auto& button = chest.AddComponent<Button>();
-    Label(chest, "Label", "Reward Chest", {0.5f, 0.62f}, {270, 60}, 34);
+    Localize(Label(chest, "Label", "Reward Chest", {0.5f, 0.62f}, {270, 60}, 34), "RewardChestID");
     auto& timer = chest.AddComponent<CooldownTimer>();
     timer.msToWait = kChestWaitMs;
     timer.chestTimerText = Label(chest, "ChestTimer", "Ready!", {0.5f, 0.25f}, {270, 50}, 30);
@@ -60,7 +61,7 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
     GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& list = panel.AddComponent<MissionsList>();
     list.missions = MissionCatalogue();
-    Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56).color = palette::kGold;
+    Localize(Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56), "MissionsID").color = palette::kGold;
     for (int slot = 0; slot < 3; ++slot) {
         GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.72f - 0.23f * slot}, {1000, 165}, palette::kRowColour);
         auto& controller = row.AddComponent<MissionController>();
@@ -77,17 +78,18 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
         controller.rewardImage = *rewardIcon.GetComponent<Image>();
         controller.rewardAmountText = Label(row, "RewardText", "", {0.74f, 0.18f}, {150, 50}, 28);
-        Button& collect = ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, palette::kGreen, [] {});
+        Button& collect = Localize(ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, palette::kGreen, [] {}), "CollectID");
         collect.AddListener([c = Ref<MissionController>(controller)] {
             if (c) c->CollectReward();
         });
         controller.completeButton = collect.gameObject();
         list.missionHolders.emplace_back(controller);
     }
-    ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, palette::kBlue,
-                    [l = Ref<MissionsList>(list)] {
-                        if (l) l->OnAchievementsButtonClicked();
-                    });
+    Localize(ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, palette::kBlue,
+                             [l = Ref<MissionsList>(list)] {
+                                 if (l) l->OnAchievementsButtonClicked();
+                             }),
+             "AchievementsID");
     return panel;
 }
 
@@ -112,11 +114,13 @@ GameObject& AddTopScoreList(GameObject& parent) {
 
 namespace {
 
-void AddShopItem(GameObject& page, const char* item, const char* caption, float y, Ref<Text>* count,
-                 const Ref<StoreConfirmation>& dialog) {
-    ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue, [dialog, item] {
-        if (dialog) dialog->CheckPurchase(item);
-    });
+void AddShopItem(GameObject& page, const char* item, const char* caption, const char* wordId, float y,
+                 Ref<Text>* count, const Ref<StoreConfirmation>& dialog) {
+    Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue,
+                             [dialog, item] {
+                                 if (dialog) dialog->CheckPurchase(item);
+                             }),
+             wordId);
     if (count) *count = Label(page, std::string(item) + "Count", "0", {0.86f, y}, {180, 80}, 44);
 }
 
@@ -126,34 +130,43 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& confirmation = panel.AddComponent<StoreConfirmation>();
     const Ref<StoreConfirmation> dialog(confirmation);
-    Label(panel, "Title", "Shop", {0.5f, 0.93f}, {1000, 80}, 56).color = palette::kGold;
+    Localize(Label(panel, "Title", "Store", {0.5f, 0.93f}, {1000, 80}, 56), "StoreID").color = palette::kGold;
 
     GameObject& items = panel.world().CreateObject("ItemStore", &panel);
     items.AddComponent<UIRect>().SetStretched();
-    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", 0.75f, &ui.txtMagnet, dialog);
-    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", 0.6f, &ui.txtShield, dialog);
-    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", 0.45f, &ui.txtJetpack, dialog);
-    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", 0.3f, nullptr, dialog);
+    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, &ui.txtMagnet, dialog);
+    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, &ui.txtShield, dialog);
+    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, &ui.txtJetpack, dialog);
+    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, nullptr, dialog);
 
     GameObject& packs = panel.world().CreateObject("CoinStore", &panel);
     packs.AddComponent<UIRect>().SetStretched();
     struct Pack {
-        const char* caption;
+        const char* amount;
+        const char* wordId;
+        const char* english;
         void (UIManager::*buy)(bool);
     };
     const Pack kPacks[] = {
-        {"1000 Bytes", &UIManager::Buy1000Coins},   {"10000 Bytes", &UIManager::Buy10000Coins},
-        {"50000 Bytes", &UIManager::Buy50000Coins}, {"100000 Bytes", &UIManager::Buy100000Coins},
-        {"1 Revive", &UIManager::Buy1Revive},       {"3 Revives", &UIManager::Buy3Revive},
-        {"5 Revives", &UIManager::Buy5Revive},      {"10 Revives", &UIManager::Buy10Revive},
+        {"1000 ", "BytesID", "Bytes", &UIManager::Buy1000Coins},
+        {"10000 ", "BytesID", "Bytes", &UIManager::Buy10000Coins},
+        {"50000 ", "BytesID", "Bytes", &UIManager::Buy50000Coins},
+        {"100000 ", "BytesID", "Bytes", &UIManager::Buy100000Coins},
+        {"1 ", "ReviveID", "Revive", &UIManager::Buy1Revive},
+        {"3 ", "RevivesID", "Revives", &UIManager::Buy3Revive},
+        {"5 ", "RevivesID", "Revives", &UIManager::Buy5Revive},
+        {"10 ", "RevivesID", "Revives", &UIManager::Buy10Revive},
     };
     for (size_t i = 0; i < std::size(kPacks); ++i) {
         const float x = i < 4 ? 0.27f : 0.73f;
         const float y = 0.76f - 0.15f * static_cast<float>(i % 4);
-        Button& button = ButtonWithLabel(packs, std::string("Pack") + std::to_string(i), kPacks[i].caption, {x, y},
+        const Pack& pack = kPacks[i];
+        Button& button = ButtonWithLabel(packs, std::string("Pack") + std::to_string(i),
+                                         std::string(pack.amount) + pack.english, {x, y},
                                          {460, 100}, palette::kGreen, [w = Ref<UIManager>(ui), buy = kPacks[i].buy] {
                                              if (UIManager* wallet = w.get()) (wallet->*buy)(true);
                                          });
+        Localize(button, pack.wordId, pack.amount);
         ui.packButtons[i] = button;
     }
     packs.SetActive(false);
@@ -167,9 +180,9 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
 
     // The low-coins warning, with a way to the packs and a way back.
     GameObject& warning = Panel(panel, "LowCoinsWarning", {0.5f, 0.5f}, {760, 360}, Color::Hex(0x3A1E28));
-    Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48).color = Color::Hex(0xFF5A5A);
-    Button& goShop = ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, palette::kGreen, [] {});
-    Button& back = ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, palette::kBlue, [] {});
+    Localize(Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48), "NotEnoughBytesID").color = Color::Hex(0xFF5A5A);
+    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, palette::kGreen, [] {}), "BuyBytesID");
+    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, palette::kBlue, [] {}), "BackID");
     ui.lowCoinsWarning = warning;
     warning.SetActive(false);
 
