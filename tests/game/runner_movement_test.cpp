@@ -102,8 +102,7 @@ TEST(RunnerJump, AnUpSwipeInMidJumpIsIgnored) {
     scene.Seconds(0.3);
     runner.upInput();
     ASSERT_TRUE(scene.RunUntil([&] { return !runner.isJumping(); }, 1.0)) << "the jump never ended";
-    scene.Seconds(1.0);
-    EXPECT_FALSE(runner.isJumping()) << "jumped again, unasked";
+    EXPECT_FALSE(scene.RunUntil([&] { return runner.isJumping(); }, 1.0)) << "jumped again, unasked";
 
     // Landed, the next swipe jumps.
     runner.upInput();
