@@ -1,5 +1,6 @@
 #include "pickups/power_ups_handler.h"
 
+#include "common/access/captions.h"
 #include "common/animator_names.h"
 #include "common/player_model.h"
 #include "common/runner_view.h"
@@ -78,7 +79,12 @@ void PowerUpsHandler::OnFrame() {
         GameObject* fill = FillOf(p.meter);
         if (p.active) {
             if (fill) fill->SetActive(true);
-            if (running) p.timer -= dt;
+            if (running) {
+                // Told once, as the timer passes the warning: the shield apart, as it is the one that saves a life.
+                if (p.timer > kEndingWarningSeconds && p.timer - dt <= kEndingWarningSeconds)
+                    RaiseCaption(world(), &p.active == &shieldActive ? Caption::ShieldEnding : Caption::PowerUpEnding);
+                p.timer -= dt;
+            }
             if (fill)
                 if (auto* image = fill->GetComponent<Image>())
                     image->fillAmount = p.upTime > 0 ? p.timer / p.upTime : 0;

@@ -1,5 +1,6 @@
 #include "screens/alert_text.h"
 
+#include "common/access/captions.h"
 #include "common/dev_keys.h"
 #include "common/play_score.h"
 #include "platform/world.h"
@@ -68,6 +69,7 @@ void AlertText::CoinAlert() {
     if (messages.messages.empty()) return;
     int last = static_cast<int>(messages.messages.size()) - 1;
     NewAlert(messages.messages[static_cast<size_t>(world().cosmeticRandom().IntInclusive(0, last))], alertColour);
+    RaiseCaption(world(), Caption::CoinStreak);
 }
 
 }  // namespace qv

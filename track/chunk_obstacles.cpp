@@ -1,5 +1,6 @@
 #include "track/chunk_obstacles.h"
 
+#include "common/access/captions.h"
 #include "common/object_names.h"
 #include "common/play_score.h"
 #include "pickups/pick_up.h"
@@ -46,6 +47,7 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
         robot.transform().Rotate({0, 180, 0});
         robot.transform().SetLocalPosition({0, 0, 0});
         ++handler->bossesPlaced;
+        RaiseCaption(world(), Caption::Boss, SideOf(world(), robot.transform().position()));
         return;
     }
 

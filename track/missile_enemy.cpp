@@ -1,5 +1,6 @@
 #include "track/missile_enemy.h"
 
+#include "common/access/captions.h"
 #include "common/runner_view.h"
 #include "platform/required.h"
 #include "platform/world.h"
@@ -20,6 +21,7 @@ void MissileEnemy::OnFrame() {
     if (distToPlayer < distToShoot && missile && !missile->activeSelf() && !released_) {
         missile->SetActive(true);
         released_ = true;
+        RaiseCaption(world(), Caption::MissileLaunch, SideOf(world(), transform().position()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/access/captions.h"
 #include "common/animator_names.h"
 #include "common/runner_view.h"
 #include "common/swipe_events.h"
@@ -46,6 +47,10 @@ void RunnerEnemy::OnFrame() {
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance &&
                 OnMyRoad(player->transform().position());
     bool running = !female && near && runnerMoving;
+    if (running && !chaseTold) {
+        chaseTold = true;
+        RaiseCaption(world(), Caption::EnemyApproaching, SideOf(world(), transform().position()));
+    }
     stopRunning = !running;
     if (anim) anim->controller().SetBool(anim::param::kRun, running);
     if (running) transform().SetPosition(transform().position() - transform().forward() * (runSpeed * dt));

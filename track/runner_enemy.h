@@ -35,6 +35,8 @@ public:
     Ref<SwipeEvents> inputManager;
     // Current lateral offset along the parent's x axis.
     float xPos = 0;
+    // The chase was told (a caption for those who cannot hear it coming); once per enemy.
+    bool chaseTold = false;
 
     // Creation: finds the runner, its swipe detector and the enemy's animator.
     void OnCreate() override;

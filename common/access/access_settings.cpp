@@ -48,6 +48,7 @@ AccessSettings AccessSettings::Load(const Store& store) {
     s.effectsLevel = ReadInt(store, key::kAccessEffectsLevel, defaults.effectsLevel, IsLevel);
     s.reducedMotion = ReadInt(store, key::kAccessReducedMotion, 0, IsFlag) == 1;
     s.tapMode = ReadInt(store, key::kAccessTapMode, 0, IsFlag) == 1;
+    s.captions = ReadInt(store, key::kAccessCaptions, 0, IsFlag) == 1;
     s.swipeDistance = ReadInt(store, key::kAccessSwipeDistance, defaults.swipeDistance, IsSwipeDistance);
     s.swipeTime = ReadInt(store, key::kAccessSwipeTime, defaults.swipeTime, IsSwipeTime);
     return s;
@@ -61,6 +62,7 @@ void AccessSettings::Save(Store& store) const {
     WriteInt(store, key::kAccessEffectsLevel, std::clamp(effectsLevel, 0, kFullLevel), defaults.effectsLevel);
     WriteInt(store, key::kAccessReducedMotion, reducedMotion ? 1 : 0, 0);
     WriteInt(store, key::kAccessTapMode, tapMode ? 1 : 0, 0);
+    WriteInt(store, key::kAccessCaptions, captions ? 1 : 0, 0);
     WriteInt(store, key::kAccessSwipeDistance, IsSwipeDistance(swipeDistance) ? swipeDistance : defaults.swipeDistance,
              defaults.swipeDistance);
     WriteInt(store, key::kAccessSwipeTime, IsSwipeTime(swipeTime) ? swipeTime : defaults.swipeTime, defaults.swipeTime);

@@ -29,11 +29,13 @@ inline constexpr std::string_view kAccessTapMode = "AccessTapMode";
 inline constexpr std::string_view kAccessSwipeDistance = "AccessSwipeDistance";
 // The longest touch, in milliseconds, that still counts as a gesture.
 inline constexpr std::string_view kAccessSwipeTime = "AccessSwipeTime";
+// 1: a caption at the bottom centre for every cue that is heard (missile, enemy, boss, ...).
+inline constexpr std::string_view kAccessCaptions = "AccessCaptions";
 
 // Every accessibility key (all Int), for the replay header and for tests.
 inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
                                            kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
-                                           kAccessSwipeTime};
+                                           kAccessSwipeTime,     kAccessCaptions};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
@@ -52,6 +54,7 @@ struct AccessSettings {
     bool tapMode = false;
     int swipeDistance = 0;
     int swipeTime = 600;  // the run's tuned gesture time
+    bool captions = false;
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.
     static AccessSettings Load(const Store& store);

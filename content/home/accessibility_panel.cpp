@@ -53,6 +53,7 @@ std::vector<AccessRow> AccessRows() {
     effects.level = [](const AccessSettings& s) { return static_cast<float>(s.effectsLevel) / kFullLevel; };
     rows.push_back(effects);
     rows.push_back(Toggled("ReducedMotion", "Reduced motion", "AccessReducedMotionID", &AccessSettings::reducedMotion));
+    rows.push_back(Toggled("Captions", "Captions", "AccessCaptionsID", &AccessSettings::captions));
     rows.push_back(Toggled("TapMode", "Tap mode (one finger)", "AccessTapModeID", &AccessSettings::tapMode));
     rows.push_back(Stepped("SwipeDistance", "Swipe distance", "AccessSwipeDistanceID",
                            [](const AccessSettings& s, const World& world) {

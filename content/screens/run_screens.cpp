@@ -1,6 +1,7 @@
 #include "content/screens/run_screens.h"
 
 #include "content/hud/binding_hints.h"
+#include "content/hud/caption_board.h"
 
 #include <string>
 
@@ -229,6 +230,7 @@ void AddRunScreens(World& world) {
     }
     PauseControl& pause = WireHud(*hud, *wallet, *pauseAndScenes);
     AddBindingHints(*hud);
+    AddCaptionBoard(*hud);
     AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
