@@ -183,18 +183,32 @@ void UiRenderer::DrawNode(const UiNode& node) {
     }
 }
 
+namespace {
+// A text with no visible panel under it on its own object or above it: it is read against the
+// world behind the canvas.
+bool OverTheWorld(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Image* image = o->GetComponent<Image>(); image && image->color.a > 0.3f) return false;
+    return true;
+}
+}  // namespace
+
 void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     if (text.text.empty()) return;
-    int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scale));
+    const int ownPixels = static_cast<int>(std::lround(text.fontSize * node.scale));
+    int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scale * textScale_));
     int wrap = node.rect.width >= 1 ? static_cast<int>(std::ceil(node.rect.width)) : 0;
     Color base = text.color;
     const TextTexture* fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
-    // A label too long for its box (a long word, a wordy language) shrinks until it fits, but
-    // never below 70% of its size: past that a word stays readable and may reach past its box.
-    const int kSmallestPixels = std::max(9, pixelSize * 7 / 10);
+    // A label too long for its box (a long word, a wordy language, a larger text size) shrinks
+    // until it fits, but never below 70% of its own size: past that a word stays readable and
+    // may reach past its box.
+    const int kSmallestPixels = std::max(9, ownPixels * 7 / 10);
     while (pixelSize > kSmallestPixels && node.rect.height >= 1 &&
            (fitted->height > node.rect.height * 1.05f || fitted->width > node.rect.width + 1)) {
-        pixelSize = std::max(kSmallestPixels, pixelSize * 7 / 8);
+        // A larger text size gives way to the text's own size first; only then does the box's fit go on.
+        const int smaller = std::max(kSmallestPixels, pixelSize * 7 / 8);
+        pixelSize = pixelSize > ownPixels && smaller < ownPixels ? ownPixels : smaller;
         fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
     }
     const TextTexture& t = *fitted;
@@ -206,6 +220,11 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     float y = node.rect.y + (node.rect.height - h) / 2;
     // Whole pixels keep glyphs sharp.
     Rect at{std::round(x), std::round(y), w, h};
+    if (textPlates_ && OverTheWorld(*node.object)) {
+        const float pad = std::max(4.0f, 0.2f * static_cast<float>(pixelSize));
+        DrawShape({at.x - pad, at.y - pad / 2, at.width + 2 * pad, at.height + pad}, {0, 0, 0, 0.85f * node.alpha},
+                  SpriteShape::Rounded);
+    }
     if (const TextShadow* shadow = node.object->GetComponent<TextShadow>()) {
         Rect s = at;
         s.x += std::round(shadow->offset.x * node.scale);

@@ -29,6 +29,11 @@ public:
     // Starts a UI pass over a screen of the given pixel size whose lowest row is the window's
     // row bottom (a picture above a strip of controls); positions are the pass's own.
     void Begin(int width, int height, int bottom = 0);
+    // The world's text options (RenderSettings): size factor and plates behind texts over the world.
+    void SetTextOptions(float scale, bool plates) {
+        textScale_ = scale;
+        textPlates_ = plates;
+    }
     // Draws every node of a layout, in order.
     void DrawTree(const std::vector<UiNode>& nodes);
     // A shape in a pixel rectangle (for the front end's own overlays).
@@ -57,6 +62,8 @@ private:
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
+    float textScale_ = 1;
+    bool textPlates_ = false;
     static constexpr int kKindCount = 5;
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;

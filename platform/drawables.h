@@ -65,6 +65,11 @@ struct RenderSettings {
     Color fog = Color::Hex(0xCFE3F5);
     float fogStart = 60;
     float fogEnd = 220;
+    // The player's text options: every text's size is multiplied by textScale (as far as its
+    // box allows: a text too large for its box shrinks, never below 70 % of its own size), and
+    // with textPlates a text with no panel behind it, over the world, gets a solid plate.
+    float textScale = 1;
+    bool textPlates = false;
 };
 
 }  // namespace qv

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/drawables.h"
 #include "platform/store.h"
+#include "platform/world.h"
 
 namespace qv {
 
@@ -28,6 +30,7 @@ bool IsOneOf(const std::array<int, N>& choices, int value) {
 }
 bool IsSwipeDistance(int value) { return IsOneOf(kSwipeDistanceChoices, value); }
 bool IsSwipeTime(int value) { return IsOneOf(kSwipeTimeChoices, value); }
+bool IsTextSize(int value) { return IsOneOf(kTextSizeChoices, value); }
 
 // A value equal to the default goes as a removed key, so the store holds only real choices.
 void WriteInt(Store& store, std::string_view name, int value, int fallback) {
@@ -49,6 +52,8 @@ AccessSettings AccessSettings::Load(const Store& store) {
     s.reducedMotion = ReadInt(store, key::kAccessReducedMotion, 0, IsFlag) == 1;
     s.tapMode = ReadInt(store, key::kAccessTapMode, 0, IsFlag) == 1;
     s.captions = ReadInt(store, key::kAccessCaptions, 0, IsFlag) == 1;
+    s.textSize = ReadInt(store, key::kAccessTextSize, defaults.textSize, IsTextSize);
+    s.highContrast = ReadInt(store, key::kAccessHighContrast, 0, IsFlag) == 1;
     s.swipeDistance = ReadInt(store, key::kAccessSwipeDistance, defaults.swipeDistance, IsSwipeDistance);
     s.swipeTime = ReadInt(store, key::kAccessSwipeTime, defaults.swipeTime, IsSwipeTime);
     return s;
@@ -63,9 +68,18 @@ void AccessSettings::Save(Store& store) const {
     WriteInt(store, key::kAccessReducedMotion, reducedMotion ? 1 : 0, 0);
     WriteInt(store, key::kAccessTapMode, tapMode ? 1 : 0, 0);
     WriteInt(store, key::kAccessCaptions, captions ? 1 : 0, 0);
+    WriteInt(store, key::kAccessTextSize, IsTextSize(textSize) ? textSize : defaults.textSize, defaults.textSize);
+    WriteInt(store, key::kAccessHighContrast, highContrast ? 1 : 0, 0);
     WriteInt(store, key::kAccessSwipeDistance, IsSwipeDistance(swipeDistance) ? swipeDistance : defaults.swipeDistance,
              defaults.swipeDistance);
     WriteInt(store, key::kAccessSwipeTime, IsSwipeTime(swipeTime) ? swipeTime : defaults.swipeTime, defaults.swipeTime);
+}
+
+void ApplyDisplayOptions(World& world) {
+    const AccessSettings settings = AccessSettings::Load(world.store());
+    RenderSettings& drawing = world.renderSettings();
+    drawing.textScale = static_cast<float>(settings.textSize) / 100;
+    drawing.textPlates = settings.highContrast;
 }
 
 float AccessSettings::SpeedFactor() const {

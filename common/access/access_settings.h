@@ -31,11 +31,16 @@ inline constexpr std::string_view kAccessSwipeDistance = "AccessSwipeDistance";
 inline constexpr std::string_view kAccessSwipeTime = "AccessSwipeTime";
 // 1: a caption at the bottom centre for every cue that is heard (missile, enemy, boss, ...).
 inline constexpr std::string_view kAccessCaptions = "AccessCaptions";
+// Percent of every text's size: 100, 125, 150 or 200.
+inline constexpr std::string_view kAccessTextSize = "AccessTextSize";
+// 1: a solid plate behind every text over the world.
+inline constexpr std::string_view kAccessHighContrast = "AccessHighContrast";
 
 // Every accessibility key (all Int), for the replay header and for tests.
 inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
                                            kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
-                                           kAccessSwipeTime,     kAccessCaptions};
+                                           kAccessSwipeTime,     kAccessCaptions,      kAccessTextSize,
+                                           kAccessHighContrast};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
@@ -43,6 +48,7 @@ inline constexpr std::array kSpeedAssistChoices = {60, 75, 90, 100};
 // Swipe distances (pixels, 0 first: any travel) and times (milliseconds, the game's own first).
 inline constexpr std::array kSwipeDistanceChoices = {0, 40, 80, 120};
 inline constexpr std::array kSwipeTimeChoices = {600, 900, 1200, 1500};
+inline constexpr std::array kTextSizeChoices = {100, 125, 150, 200};
 inline constexpr int kFullLevel = 100;
 inline constexpr int kLevelStep = 10;
 
@@ -55,6 +61,8 @@ struct AccessSettings {
     int swipeDistance = 0;
     int swipeTime = 600;  // the run's tuned gesture time
     bool captions = false;
+    int textSize = 100;
+    bool highContrast = false;
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.
     static AccessSettings Load(const Store& store);
@@ -72,6 +80,10 @@ struct AccessSettings {
 
 // The next speed assist choice after percent, wrapping from 100 to 60 (and the one before it).
 int NextSpeedAssist(int percent, int step);
+class World;
+// Hands the text size and the high-contrast plates to the world's drawing (RenderSettings).
+void ApplyDisplayOptions(World& world);
+
 // The next of a list of choices after value (the first for a value not in the list).
 template <size_t N>
 int NextChoice(const std::array<int, N>& choices, int value, int step) {

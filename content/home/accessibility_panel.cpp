@@ -53,6 +53,10 @@ std::vector<AccessRow> AccessRows() {
     effects.level = [](const AccessSettings& s) { return static_cast<float>(s.effectsLevel) / kFullLevel; };
     rows.push_back(effects);
     rows.push_back(Toggled("ReducedMotion", "Reduced motion", "AccessReducedMotionID", &AccessSettings::reducedMotion));
+    rows.push_back(Stepped("TextSize", "Text size", "AccessTextSizeID",
+                           [](const AccessSettings& s, const World&) { return Percent(s.textSize); },
+                           [](AccessSettings& s, int step) { s.textSize = NextChoice(kTextSizeChoices, s.textSize, step); }));
+    rows.push_back(Toggled("HighContrast", "High-contrast text", "AccessHighContrastID", &AccessSettings::highContrast));
     rows.push_back(Toggled("Captions", "Captions", "AccessCaptionsID", &AccessSettings::captions));
     rows.push_back(Toggled("TapMode", "Tap mode (one finger)", "AccessTapModeID", &AccessSettings::tapMode));
     rows.push_back(Stepped("SwipeDistance", "Swipe distance", "AccessSwipeDistanceID",
@@ -88,6 +92,7 @@ void AccessibilityPanel::SetOn(size_t row, bool on) {
 void AccessibilityPanel::Changed(const AccessSettings& settings) {
     settings.Save(world().store());
     ApplySoundLevels(world());
+    ApplyDisplayOptions(world());
     Refresh();
 }
 

@@ -190,10 +190,10 @@ GameObject& AddControlsPanel(GameObject& parent) {
     GameObject& popup = Panel(parent, "ControlsPanel", {0.5f, 0.5f}, kBoxSize, palette::kPanelColour);
     popup.AddComponent<Button>().cover = true;  // takes the presses meant for the options below
     auto& panel = popup.AddComponent<ControlsPanel>();
-    Text& title = Localize(Label(popup, "Title", "Controls", {0.5f, 0.94f}, {900, 60}, 44), "AccessControlsID");
+    Text& title = Localize(Label(popup, "Title", "Controls", {0.5f, 0.95f}, {900, 50}, 44), "AccessControlsID");
     title.color = palette::kGold;
-    Localize(Label(popup, "KeysHeading", "Keys", {0.57f, 0.885f}, {300, 40}, 26), "AccessKeysID");
-    Localize(Label(popup, "PadHeading", "Gamepad", {0.87f, 0.885f}, {200, 40}, 26), "AccessGamepadID");
+    Localize(Label(popup, "KeysHeading", "Keys", {0.57f, 0.89f}, {300, 32}, 26), "AccessKeysID");
+    Localize(Label(popup, "PadHeading", "Gamepad", {0.87f, 0.89f}, {200, 32}, 26), "AccessGamepadID");
 
     for (const ActionInfo& info : Actions()) {
         const float y = kFirstRow - kRowStep * static_cast<float>(info.action);

@@ -1,5 +1,6 @@
 #include "content/scenes/scenes.h"
 
+#include "common/access/access_settings.h"
 #include "common/access/key_bindings.h"
 #include "content/home/home_scene.h"
 #include "content/progress/economy_home.h"
@@ -27,6 +28,7 @@ namespace {
 void BuildHome(World& world) {
     EnsureServices(world);
     ApplyKeyBindings(world);
+    ApplyDisplayOptions(world);
     AddTextTable(world);
     // The library outlives every scene from the first that made it: when one is there already,
     // the player has been in the game since its launch.
@@ -39,6 +41,7 @@ void BuildHome(World& world) {
 void BuildGamePlay(World& world) {
     EnsureServices(world);
     ApplyKeyBindings(world);
+    ApplyDisplayOptions(world);
     AddTextTable(world);
     // Normally the menu's library carries over and this copy goes; a run started on its own
     // (--scene GamePlay) keeps it, so its switches and clicks work the same.
@@ -53,6 +56,7 @@ void BuildGamePlay(World& world) {
 void BuildPooledRun(World& world) {
     EnsureServices(world);
     ApplyKeyBindings(world);
+    ApplyDisplayOptions(world);
     AddTextTable(world);
     AddSoundLibrary(world);
     BuildPooledRunScene(world);

@@ -229,9 +229,10 @@ void AddRunScreens(World& world) {
         return;
     }
     PauseControl& pause = WireHud(*hud, *wallet, *pauseAndScenes);
+    AddHudLabels(world, *hud, *pauseAndScenes);
+    // After the labels: the pause button is one of them.
     AddBindingHints(*hud);
     AddCaptionBoard(*hud);
-    AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
     auto& ui = root.AddComponent<GameOverUI>();

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "common/access/access_settings.h"
+#include "content/home/home_scene.h"
+#include "content/scenes/scenes.h"
+#include "platform/drawables.h"
+#include "platform/widgets.h"
+#include "platform/world.h"
+#include "services/install_services.h"
 #include "common/saved_keys.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -37,6 +43,56 @@ TEST(AccessSettings, ChoicesRoundTripAndDefaultsLeaveNoKey) {
     AccessSettings().Save(store);
     for (std::string_view name : key::kAccessKeys) EXPECT_FALSE(store.HasKey(name)) << name;
     EXPECT_TRUE(AccessSettings::Load(store).Assists().empty());
+}
+
+TEST(AccessSettings, TheTextOptionsReachTheDrawing) {
+    World world(1);
+    AccessSettings chosen;
+    chosen.textSize = 200;
+    chosen.highContrast = true;
+    chosen.Save(world.store());
+    ApplyDisplayOptions(world);
+    EXPECT_FLOAT_EQ(world.renderSettings().textScale, 2.0f);
+    EXPECT_TRUE(world.renderSettings().textPlates);
+    AccessSettings().Save(world.store());
+    ApplyDisplayOptions(world);
+    EXPECT_FLOAT_EQ(world.renderSettings().textScale, 1.0f);
+    EXPECT_FALSE(world.renderSettings().textPlates);
+}
+
+// The pop-ups' rows on the narrowest portrait screen the game lays out for: no caption, value or
+// control of one pop-up overlaps another (texts never grow past their boxes at any text size).
+TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlapOnAPortraitScreen) {
+    for (const Vec2 screen : {Vec2{405, 720}, Vec2{360, 640}, Vec2{1280, 720}}) {
+        World world(1);
+        SetUpGame(world);
+        InstallServices(world, {});
+        world.input().SetScreenSize(screen);
+        world.LoadSceneNow(kHomeScene);
+        world.Frame(1.0 / 60);
+        GameObject* accessibility = world.FindByPath(home_path::kPanels + "/SettingsPanel/AccessibilityPanel");
+        ASSERT_NE(accessibility, nullptr);
+        for (GameObject* popup : {accessibility, accessibility->Find("ControlsPanel")}) {
+            ASSERT_NE(popup, nullptr);
+            std::vector<std::pair<std::string, Rect>> placed;
+            for (size_t i = 0; i < popup->childCount(); ++i) {
+                GameObject& child = popup->child(i);
+                const bool widget = child.GetComponent<Text>() || child.GetComponent<Button>() || child.GetComponent<Toggle>();
+                // The clash question and the controls pop-up cover their parent on purpose.
+                if (!widget || child.name() == "ClashDialog" || child.name() == "ControlsPanel") continue;
+                placed.emplace_back(child.name(), child.GetComponent<UIRect>()->ScreenRect(screen));
+            }
+            ASSERT_GT(placed.size(), 10u);
+            for (size_t a = 0; a < placed.size(); ++a)
+                for (size_t b = a + 1; b < placed.size(); ++b) {
+                    const Rect& r = placed[a].second;
+                    const Rect& q = placed[b].second;
+                    const bool overlap = r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height && q.y < r.y + r.height;
+                    EXPECT_FALSE(overlap) << popup->name() << ": " << placed[a].first << " and " << placed[b].first << " at "
+                                          << screen.x << "x" << screen.y;
+                }
+        }
+    }
 }
 
 TEST(AccessSettings, AValueOutOfRangeReadsAsTheDefault) {
