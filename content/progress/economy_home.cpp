@@ -12,6 +12,7 @@
 #include "progress/mission_controller.h"
 #include "progress/missions_list.h"
 #include "progress/score_list_item.h"
+#include "progress/shop_stock.h"
 #include "progress/top_score_marks.h"
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
@@ -114,14 +115,15 @@ GameObject& AddTopScoreList(GameObject& parent) {
 
 namespace {
 
+// An item's button and, beside it, how many the player holds.
 void AddShopItem(GameObject& page, const char* item, const char* caption, const char* wordId, float y,
-                 Ref<Text>* count, const Ref<StoreConfirmation>& dialog) {
+                 Ref<Text>& stock, const Ref<StoreConfirmation>& dialog) {
     Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue,
                              [dialog, item] {
                                  if (dialog) dialog->CheckPurchase(item);
                              }),
              wordId);
-    if (count) *count = Label(page, std::string(item) + "Count", "0", {0.86f, y}, {180, 80}, 44);
+    stock = Label(page, std::string(item) + "Count", "", {0.86f, y}, {250, 80}, 34);
 }
 
 }  // namespace
@@ -134,10 +136,12 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
 
     GameObject& items = panel.world().CreateObject("ItemStore", &panel);
     items.AddComponent<UIRect>().SetStretched();
-    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, &ui.txtMagnet, dialog);
-    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, &ui.txtShield, dialog);
-    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, &ui.txtJetpack, dialog);
-    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, nullptr, dialog);
+    // The stock shows on every item, whatever the wallet's own count texts do (the magnet's hides).
+    auto& stock = items.AddComponent<ShopStock>();
+    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, stock.magnets, dialog);
+    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, stock.shields, dialog);
+    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, stock.jetPacks, dialog);
+    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, stock.revives, dialog);
 
     GameObject& packs = panel.world().CreateObject("CoinStore", &panel);
     packs.AddComponent<UIRect>().SetStretched();
