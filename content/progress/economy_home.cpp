@@ -70,10 +70,12 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         controller.nullImage = "close";
         GameObject& icon = Panel(row, "Image", {0.065f, 0.5f}, {110, 110}, Color{1, 1, 1, 1});
         controller.missionImage = *icon.GetComponent<Image>();
-        controller.missionName = Label(row, "Name", "", {0.4f, 0.75f}, {560, 60}, 40, TextAlign::Left);
-        controller.missionDescription = Label(row, "Description", "", {0.4f, 0.45f}, {560, 56}, 30, TextAlign::Left);
+        // Name and description end short of the progress and reward column, in any language.
+        controller.missionName = Label(row, "Name", "", {0.38f, 0.75f}, {520, 60}, 40, TextAlign::Left);
+        controller.missionDescription = Label(row, "Description", "", {0.38f, 0.45f}, {520, 56}, 30, TextAlign::Left);
         GameObject& slider = row.world().CreateObject("Progress", &row);
-        slider.AddComponent<UIRect>().SetCentered({0.4f, 0.15f}, {560, 26});
+        // The bar ends short of the reward, so its knob at the full end leaves "300 Bytes" whole.
+        slider.AddComponent<UIRect>().SetCentered({0.37f, 0.15f}, {500, 26});
         controller.progressSlider = slider.AddComponent<Slider>();
         controller.sliderProgressText = Label(row, "ProgressText", "", {0.74f, 0.45f}, {150, 56}, 34);
         GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
