@@ -242,7 +242,14 @@ bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error
     replay.fixedFrameSeconds = frameSeconds->get<double>();
     const auto eventCount = events->get<uint64_t>();
 
-    Reader body(rest.substr(length));
+    // Counts the bytes cannot hold are refused before anything is read or kept: every frame
+    // time takes a byte at least, every event two (its kind and its frame step).
+    const std::string_view bodyBytes = rest.substr(length);
+    const uint64_t frameTimeBytes = replay.fixedFrameSeconds > 0 ? 0 : static_cast<uint64_t>(replay.frames);
+    if (frameTimeBytes > bodyBytes.size() || eventCount > (bodyBytes.size() - frameTimeBytes) / 2)
+        return Fail(error, "replay is truncated: it claims more frames and events than its " +
+                               std::to_string(bytes.size()) + " bytes can hold");
+    Reader body(bodyBytes);
     if (replay.fixedFrameSeconds <= 0) {
         int64_t micros = 0;
         for (int64_t i = 0; i < replay.frames; ++i) {
