@@ -58,12 +58,10 @@ void ReplayWriter::Work() {
 
 void ReplayWriter::Run(Job& job) {
     std::string error;
-    std::error_code status;
     const std::filesystem::path folder = job.path.parent_path();
-    std::filesystem::create_directories(folder, status);
-    const std::string bytes = status ? std::string() : EncodeReplay(job.replay);
-    const bool saved = status ? (error = "cannot make " + folder.string() + ": " + status.message(), false)
-                              : WriteFileAtomically(job.path, bytes, error);
+    const bool made = MakePrivateFolder(folder, error);
+    const std::string bytes = made ? EncodeReplay(job.replay) : std::string();
+    const bool saved = made && WriteFileAtomically(job.path, bytes, error);
     if (saved) PruneReplays(folder, job.linked);
     std::lock_guard lock(mutex_);
     if (saved) written_.push_back({job.path, ContentHash(bytes)});

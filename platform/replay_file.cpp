@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -298,10 +299,25 @@ bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::
     return true;
 }
 
+bool MakePrivateFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code status;
+    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), status);
+    if (status) return Fail(error, "cannot make " + folder.parent_path().string() + ": " + status.message());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Fail(error, "cannot make " + folder.string() + ": " + std::strerror(errno));
+    struct stat made {};
+    if (::stat(folder.c_str(), &made) != 0 || !S_ISDIR(made.st_mode))
+        return Fail(error, "cannot make " + folder.string() + ": it is not a folder");
+    if ((made.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return Fail(error, "cannot make " + folder.string() + " private: " + std::strerror(errno));
+    return true;
+}
+
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
     const std::filesystem::path temporary = path.string() + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(error, "cannot write " + temporary.string() + ": " + std::strerror(errno));
+    ::fchmod(fd, 0600);  // a temporary left wider by someone else is the player's own again
     size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -182,6 +184,20 @@ TEST_F(ReplayTest, TheDailyRunPlaysTodaysSeedAndItsReplaySaysTheDay) {
     ASSERT_TRUE(ReadReplayFile(Replays().at(0), replay, error)) << error;
     EXPECT_EQ(replay.header["daily"], today);
     EXPECT_EQ(replay.header["seed"].get<uint64_t>(), DailySeed(today));
+}
+
+// Replays are the player's own, as the save is: the folder 0700 and its files 0600 whatever the
+// umask, and a folder an older game made wider is tightened.
+TEST_F(ReplayTest, TheReplaysFolderAndItsFilesArePrivateWhateverTheUmask) {
+    const mode_t before = ::umask(0);
+    fs::create_directories(save() + "/replays");
+    fs::permissions(save() + "/replays", fs::perms::all);
+    Play({"--autoplay", "--seconds", "2"});
+    ::umask(before);
+    auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(save() + "/replays"), fs::perms::owner_all);
+    ASSERT_EQ(Replays().size(), 1u);
+    EXPECT_EQ(mode(Replays()[0]), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
