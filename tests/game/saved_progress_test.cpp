@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -136,6 +137,27 @@ TEST_F(SavedProgress, SigkillAtRandomMomentsNeverCorruptsTheFileNorTurnsAStatist
     EXPECT_GE(killsAfterProgress, kills / 4) << "startup " << startup << " s";
     std::printf("kills: %d, of them after new progress: %d, statistics turned back: %d\n", kills, killsAfterProgress,
                 lostValues);
+}
+
+// The log starts over while the game runs, so an hour of play leaves it as small as a minute:
+// its size is sampled every millisecond of the run (a sample can miss a peak, never invent one).
+TEST_F(SavedProgress, AnHourOfPlayKeepsTheWriteAheadLogUnderAFewMegabytes) {
+    constexpr uintmax_t kBound = 2u << 20;
+    const fs::path saves = root_ / "hour";
+    const pid_t game = test::StartGame(Autoplay(saves, 3600));
+    uintmax_t largest = 0;
+    int samples = 0;
+    int status = 0;
+    while (::waitpid(game, &status, WNOHANG) == 0) {
+        std::error_code missing;
+        const uintmax_t size = fs::file_size(saves / "progress.db-wal", missing);
+        if (!missing) largest = std::max(largest, size), ++samples;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(samples, 50) << "the run was too short to sample";
+    EXPECT_LT(largest, kBound);
+    EXPECT_EQ(Inspect(saves / Store::kFileName).integrity, "ok");
 }
 
 TEST_F(SavedProgress, ASecondGameOnTheFolderIsRefusedNamingTheFirstAndNothingIsLost) {
