@@ -33,6 +33,7 @@
 #include "platform/input_script.h"
 #include "platform/save_folder_lock.h"
 #include "platform/startup_trace.h"
+#include "platform/stop_signals.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/install_services.h"
@@ -189,10 +190,15 @@ int main(int argc, char** argv) {
                                     who + "); close that game first, or give this one its own folder with --save-dir";
         std::cerr << "quorvane: " << message << "\n";
 #ifdef QV_HAS_WINDOW
+        // The box waits for a click, and SDL turns signals into events the box never reads:
+        // this game holds nothing, so a signal simply ends it.
+        qv::LetStopSignalsEnd();
         if (!options.headless) qv::ShowStartError(message);
 #endif
         return 3;
     }
+    // From here on the game holds progress: a stop signal ends it as a quit does.
+    qv::CatchStopSignals();
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
     trace.Mark("save folder locked");
     world.OpenStore(saveDir / qv::Store::kFileName);
@@ -306,7 +312,8 @@ int main(int argc, char** argv) {
             }
         }
         ghost.AfterFrame(world);
-        return options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs;
+        return qv::StopSignalCaught() != 0 ||
+               (options.runs > 0 && static_cast<int>(figures.runs.size()) >= options.runs);
     };
 
     trace.Mark("loop ready");
@@ -320,5 +327,7 @@ int main(int argc, char** argv) {
     figures.ghostFrames = ghost.framesShown();
     figures.ghostLargestGap = ghost.largestGap();
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, figures);
+    // Everything is saved; the exit status still says the game was stopped, as a shell expects.
+    if (const int signal = qv::StopSignalCaught()) return 128 + signal;
     return exitCode;
 }
