@@ -313,38 +313,42 @@ bool MakePrivateFolder(const std::filesystem::path& folder, std::string& error) 
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         FileCalls& calls) {
     const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary left behind (perhaps wider) goes first, so the new one is made 0600.
+    calls.Unlink(temporary.c_str());
+    const int fd = calls.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(error, "cannot write " + temporary.string() + ": " + std::strerror(errno));
-    ::fchmod(fd, 0600);  // a temporary left wider by someone else is the player's own again
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = calls.Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
+            calls.Close(fd);
+            calls.Unlink(temporary.c_str());
             return Fail(error, "cannot write " + temporary.string() + ": " + why);
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // The bytes are on the disk before the name points at them: a power cut after the rename
+    // finds the whole new file, never a torn one.
+    if (calls.Fsync(fd) != 0 || calls.Close(fd) != 0) {
         const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
+        calls.Unlink(temporary.c_str());
         return Fail(error, "cannot save " + temporary.string() + ": " + why);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (calls.Rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
+        calls.Unlink(temporary.c_str());
         return Fail(error, "cannot rename " + temporary.string() + ": " + why);
     }
     // The rename itself is durable once the folder is flushed.
-    const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int dir = calls.Open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        calls.Fsync(dir);
+        calls.Close(dir);
     }
     return true;
 }

@@ -4,7 +4,8 @@
 // is lower than it was at the last sync of the log (nor higher than ever written). A trial runs
 // a few hundred times here; QV_POWER_LOSS_TRIALS asks for more (bench/power_loss.sh: 10,000).
 // The same layer answers "no space" for a while: nothing written meanwhile is lost once room
-// comes back.
+// comes back. The same model under the replay writer's calls (power_loss_files.h): a file
+// written atomically is, after a cut at any call, the old one or the new one, whole.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,9 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/replay_file.h"
 #include "platform/store.h"
+#include "tests/platform/power_loss_files.h"
 #include "tests/platform/power_loss_vfs.h"
 
 namespace qv {
@@ -157,6 +160,37 @@ TEST_F(PowerLossTest, AFullDiskLosesNothingOnceRoomComesBack) {
     EXPECT_EQ(reopened.GetInt(kDistance), 50);
     EXPECT_EQ(reopened.GetString("LastTime"), "637000000000000000");
     EXPECT_EQ(Integrity(file), "ok");
+}
+
+TEST(ReplayPowerLoss, AnAtomicWriteCutAtAnyCallLeavesTheOldFileOrTheNewOneWhole) {
+    const std::string folder = "/saves/replays", target = folder + "/run-r1.qvreplay";
+    std::mt19937_64 random(7);
+    auto bytes = [&](size_t size) {
+        std::string text(size, '\0');
+        for (char& c : text) c = static_cast<char>(random());
+        return text;
+    };
+    // How many calls one write makes, counted on a disk without a cut.
+    test::PowerLossFiles counting(folder);
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(target, bytes(100), error, counting)) << error;
+    const uint64_t calls = counting.calls();
+    int sawOld = 0, sawNew = 0;
+    for (int trial = 0; trial < Trials(); ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string before = bytes(1000 + random() % 3000), after = bytes(1000 + random() % 3000);
+        test::PowerLossFiles disk(folder);
+        disk.Put(target, before);
+        disk.CutAtCall(1 + random() % (calls + 1));
+        WriteFileAtomically(target, after, error, disk);
+        disk.PowerCut(random);
+        const std::optional<std::string> left = disk.Read(target);
+        ASSERT_TRUE(left.has_value()) << "the replay is gone";
+        ASSERT_TRUE(*left == before || *left == after) << "a torn replay of " << left->size() << " bytes";
+        (*left == before ? sawOld : sawNew)++;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
 }
 
 }  // namespace

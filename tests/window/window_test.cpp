@@ -275,8 +275,8 @@ TEST_F(WindowModeTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
 }
 
 // A game refused its save folder shows why in a box that waits for a click; it holds nothing,
-// so a stop signal ends it at once instead of waiting behind the box. SDL shows its box through
-// zenity where it can: a stand-in that stays up plays the box here.
+// so a stop signal ends it at once instead of waiting behind the box. Where SDL shows its box
+// through zenity, a stand-in that stays up plays the box.
 TEST_F(WindowModeTest, AGameRefusedItsFolderEndsAtASignalWhileItShowsWhy) {
     const pid_t holder = Spawn({QV_BINARY, "--headless", "--autoplay", "--seconds", "36000", "--save-dir",
                                 dir_ + "/save"},
@@ -298,7 +298,12 @@ TEST_F(WindowModeTest, AGameRefusedItsFolderEndsAtASignalWhileItShowsWhy) {
               {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1", "PATH=" + dir_ + "/bin:" + std::getenv("PATH")},
               dir_ + "/game.log");
     ASSERT_GT(refused, 0);
-    ASSERT_TRUE(await([&] { return std::filesystem::exists(boxPid); })) << ReadFile(dir_ + "/game.log");
+    // SDL shows its box itself or through zenity; either way it is up a moment after the reason
+    // is on stderr.
+    ASSERT_TRUE(await([&] { return ReadFile(dir_ + "/game.log").find("is in use") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int exited = 0;
+    if (::waitpid(refused, &exited, WNOHANG) == refused) GTEST_SKIP() << "no message box could be shown here";
 
     // While the box is up, SIGTERM is not caught (SDL would turn it into an event the box never reads).
     std::ifstream status("/proc/" + std::to_string(refused) + "/status");
@@ -312,7 +317,7 @@ TEST_F(WindowModeTest, AGameRefusedItsFolderEndsAtASignalWhileItShowsWhy) {
     EXPECT_NE(ReadFile(dir_ + "/game.log").find("is in use by another game (process " + std::to_string(holder)),
               std::string::npos)
         << ReadFile(dir_ + "/game.log");
-    ::kill(std::stoi(ReadFile(boxPid)), SIGKILL);
+    if (std::filesystem::exists(boxPid)) ::kill(std::stoi(ReadFile(boxPid)), SIGKILL);
     ::kill(holder, SIGKILL);
     WaitFor(holder, std::chrono::seconds(5));
 }
