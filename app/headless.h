@@ -2,6 +2,7 @@
 // The report of a headless run: one JSON object on stdout.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/ref.h"
@@ -33,7 +34,10 @@ struct RunFigures {
 // Takes this frame's part in the figures; called after each frame.
 void WatchFrame(const World& world, RunFigures& figures);
 
-// Prints the report of a run that took frames frames and wallMs real milliseconds.
+// The report of a run that took frames frames and wallMs real milliseconds, as one JSON object.
+std::string HeadlessReportJson(World& world, const Options& options, long long frames, double wallMs,
+                               const RunFigures& figures);
+// Prints that report on stdout.
 void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
                          const RunFigures& figures);
 

@@ -9,6 +9,7 @@
 
 #include "content/sounds/effects.h"
 #include "content/sounds/songs.h"
+#include "platform/threads.h"
 
 namespace qv {
 
@@ -44,6 +45,12 @@ void AddSynthesizedEffects(AudioSystem& audio) {
 
 SongSynthesis::SongSynthesis(int threads) {
     std::vector<SongPlan> plans = SongPlans();
+    if constexpr (!kHasThreads) {
+        // No threads: each song renders on the game's thread when it is taken.
+        for (SongPlan& plan : plans)
+            pending_.push_back(std::async(std::launch::deferred, [plan] { return RenderSong(plan); }));
+        return;
+    }
     std::vector<std::promise<ClipRef>> promises(plans.size());
     for (auto& promise : promises) pending_.push_back(promise.get_future());
     // Song i goes to worker i % threads; each worker renders its share in order.
@@ -68,9 +75,16 @@ void SongSynthesis::AddAll(AudioSystem& audio) {
 
 bool SongSynthesis::AddFinished(AudioSystem& audio) {
     bool all = true;
+    bool renderedHere = false;
     for (auto& song : pending_) {
         if (!song.valid()) continue;
-        if (song.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const std::future_status status = song.wait_for(std::chrono::seconds(0));
+        if (status == std::future_status::deferred && !renderedHere) {
+            renderedHere = true;  // one song a call: a frame pays for one
+            audio.AddClip(song.get());
+            continue;
+        }
+        if (status != std::future_status::ready) {
             all = false;
             continue;
         }

@@ -35,7 +35,8 @@ void AddSynthesizedEffects(AudioSystem& audio);
 // the first frame does not wait for them. The frame thread collects them.
 class SongSynthesis {
 public:
-    // Starts rendering on this many threads: one leaves the other cores to the frame.
+    // Starts rendering on this many threads: one leaves the other cores to the frame. A build
+    // without threads renders one song at each AddFinished call instead.
     explicit SongSynthesis(int threads = 1);
     // Waits for the songs still rendering.
     ~SongSynthesis();

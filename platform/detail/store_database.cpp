@@ -245,6 +245,12 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     // anyway.
     if (fresh && (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
+#ifdef __EMSCRIPTEN__
+    // The browser's file system has no shared memory for the log's index; one tab holds the
+    // store (a browser lock says which), so the index lives in this connection's memory.
+    if ((rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(Classify(rc), sqlite3_errmsg(db));
+#endif
     rows.clear();
     if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     if (rows.empty() || rows[0] != "wal")
@@ -269,6 +275,10 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     }
 
     database->checkpointer_ = std::make_unique<StoreCheckpointer>(file);
+#ifndef QV_STORE_CHECKPOINT_THREAD
+    // No threads in this build: SQLite checkpoints as it commits, as it does by default.
+    database->checkpointer_.reset();
+#else
     if (database->checkpointer_->Running()) {
         // SQLite's own checkpoint runs on the committing thread and takes many milliseconds.
         sqlite3_wal_autocheckpoint(db, 0);
@@ -276,6 +286,7 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
         result.warning = "saved progress store checkpoints on the game's thread: " + database->checkpointer_->StartError();
         database->checkpointer_.reset();
     }
+#endif
     sqlite3_busy_timeout(db, kFrameBusyMs);
     result.database = std::move(database);
     return result;

@@ -1,0 +1,146 @@
+// The page around the game: the command line from the query, the save's lock, the write-back of
+// saved progress into the browser's storage, sound, visibility, the back gesture, full screen,
+// the offline cache, and window.quorvane for tests and anyone debugging.
+(function () {
+  'use strict';
+
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const loading = document.getElementById('loading');
+  const fullscreenButton = document.getElementById('fullscreen');
+
+  // What a test reads without reading pixels; report() is the game's own headless report.
+  const page = {
+    started: false,    // the game runs frames
+    refused: '',       // why the game did not start (another tab holds the save, a bad option)
+    saves: 0,          // write-backs into the browser's storage finished
+    saveError: '',     // the latest write-back's failure, or ''
+    game: 0,
+    report() {
+      if (!page.game) return null;
+      return JSON.parse(Module.UTF8ToString(Module._qv_report_json(page.game)));
+    },
+  };
+  window.quorvane = page;
+
+  function show(text) {
+    message.textContent = text;
+    message.style.display = 'block';
+    loading.style.display = 'none';
+  }
+
+  // ?scene=GamePlay&seed=3&autoplay&lose-after=20 is --scene GamePlay --seed 3 --autoplay --lose-after 20.
+  function argumentsFromQuery(search) {
+    const list = [];
+    for (const [name, value] of new URLSearchParams(search)) {
+      list.push('--' + name);
+      if (value !== '') list.push(value);
+    }
+    return list;
+  }
+
+  // One write-back at a time; a commit during one asks for another after it.
+  let syncing = false;
+  let syncAgain = false;
+  function saveSync() {
+    if (syncing) { syncAgain = true; return; }
+    syncing = true;
+    Module.FS.syncfs(false, function (error) {
+      syncing = false;
+      page.saveError = error ? String(error) : '';
+      if (error) console.warn('quorvane: saved progress not written to browser storage: ' + error);
+      else page.saves++;
+      if (syncAgain) { syncAgain = false; saveSync(); }
+    });
+  }
+
+  function audioContext() { return Module.SDL2 && Module.SDL2.audioContext; }
+  // Browsers start sound only from a touch or a key.
+  function resumeSound() {
+    const context = audioContext();
+    if (context && context.state === 'suspended' && !document.hidden) context.resume();
+  }
+  for (const kind of ['pointerdown', 'touchend', 'keydown']) document.addEventListener(kind, resumeSound, true);
+
+  function pageHidden() {
+    if (page.game) Module._qv_page_hidden(page.game);
+    const context = audioContext();
+    if (context && context.state === 'running') context.suspend();
+  }
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) pageHidden(); else resumeSound();
+  });
+  window.addEventListener('pagehide', pageHidden);
+  window.addEventListener('blur', function () {
+    const context = audioContext();
+    if (context && context.state === 'running') context.suspend();
+  });
+  window.addEventListener('focus', resumeSound);
+
+  // The back gesture goes one level back in the game, as Escape does; the page keeps one
+  // history entry of its own for it, so Back never leaves the game by surprise.
+  function armBack() { history.pushState({ quorvane: true }, ''); }
+  window.addEventListener('popstate', function () {
+    if (page.game) { Module._qv_press_escape(page.game); armBack(); }
+  });
+
+  if (document.fullscreenEnabled) {
+    fullscreenButton.style.display = 'block';
+    fullscreenButton.addEventListener('click', function () {
+      if (document.fullscreenElement) document.exitFullscreen();
+      else document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+    });
+  }
+
+  function startGame() {
+    window.Module = {
+      canvas: canvas,
+      arguments: argumentsFromQuery(window.location.search),
+      print: function (line) { console.log(line); },
+      printErr: function (line) { console.warn(line); },
+      qvSaveSync: saveSync,
+      qvShowError: function (text) { page.refused = text; show('Quorvane: ' + text); },
+      qvGameReady: function (game) {
+        page.game = game;
+        page.started = true;
+        loading.style.display = 'none';
+        armBack();
+        keepOffline();
+      },
+    };
+    const script = document.createElement('script');
+    script.src = 'quorvane_web.js';
+    script.onerror = function () { show('Quorvane could not be loaded.'); };
+    document.body.appendChild(script);
+  }
+
+  // One game per saved progress, as on the desktop: a second tab is refused while the first holds it.
+  const refusedText = 'Quorvane is already open in another tab or window with this saved progress. ' +
+                      'Close it there first.';
+  if (navigator.locks && navigator.locks.request) {
+    navigator.locks.request('quorvane-saved-progress', { ifAvailable: true }, function (lock) {
+      if (!lock) {
+        page.refused = refusedText;
+        show(refusedText);
+        return undefined;
+      }
+      startGame();
+      return new Promise(function () {});  // held for as long as the page lives
+    });
+  } else {
+    startGame();
+  }
+
+  // The site works offline after the first visit. The worker is registered once the game runs,
+  // when every file of this build is loaded: a new build's worker that takes over then serves
+  // only the next start, whole.
+  page.offlineReady = false;
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').then(function () {
+      return navigator.serviceWorker.ready;
+    }).then(function () { page.offlineReady = true; }).catch(function (error) {
+      console.warn('quorvane: no offline copy: ' + error);
+    });
+  }
+})();
