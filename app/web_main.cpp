@@ -28,6 +28,7 @@
 #include "platform/input_recording.h"
 #include "platform/input_script.h"
 #include "platform/store.h"
+#include "platform/widgets.h"
 #include "platform/world.h"
 #include "services/install_services.h"
 #include "services/product_list.h"
@@ -245,6 +246,26 @@ EMSCRIPTEN_KEEPALIVE void qv_page_hidden(void* argument) {
     WebGame& game = *static_cast<WebGame*>(argument);
     SaveNow(game);
     game.world->log().Line("page hidden: saved progress written back");
+}
+
+// Whether the object at path (as --screenshot-when names one, "RunScreens/GameOverPanel") is
+// active in its tree; 0 when there is no such object.
+EMSCRIPTEN_KEEPALIVE int qv_object_shown(void* argument, const char* path) {
+    const qv::GameObject* object = static_cast<WebGame*>(argument)->world->FindByPath(path);
+    return object && object->activeInHierarchy() ? 1 : 0;
+}
+
+// The screen rectangle of the widget at path, as {"x","y","width","height"} in the canvas's
+// pixels from its top left, for a test's finger; "null" when it has none. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* qv_object_rect(void* argument, const char* path) {
+    WebGame& game = *static_cast<WebGame*>(argument);
+    const qv::GameObject* object = game.world->FindByPath(path);
+    const qv::UIRect* rect = object ? object->GetComponent<qv::UIRect>() : nullptr;
+    if (!rect) return "null";
+    const qv::Vec2 screen = game.world->input().screenSize();
+    const qv::Rect r = rect->ScreenRect(screen);
+    game.report = nlohmann::json{{"x", r.x}, {"y", screen.y - r.y - r.height}, {"width", r.width}, {"height", r.height}}.dump();
+    return game.report.c_str();
 }
 
 // The browser's back gesture: one level back, as Escape on the desktop.

@@ -13,15 +13,19 @@ if(QV_WINDOW)
   # What the page reads at start: the content's data files and the Latin fonts, at the paths the
   # native build reads them from. Fonts for Chinese, Japanese and Korean are left out (megabytes).
   set(QV_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-  set(preload "--preload-file" "${CMAKE_CURRENT_SOURCE_DIR}/content/data@${CMAKE_CURRENT_SOURCE_DIR}/content/data")
+  # SHELL: keeps each option with its value (CMake would merge the repeated --preload-file).
+  set(preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content/data@${CMAKE_CURRENT_SOURCE_DIR}/content/data")
   foreach(font ${QV_WEB_FONTS})
-    list(APPEND preload "--preload-file" "${font}@${font}")
+    list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
   target_link_options(quorvane_web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                       -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sFORCE_FILESYSTEM=1
                       -lidbfs.js -sEXIT_RUNTIME=0
-                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_press_escape"
-                      "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,UTF8ToString,FS"
+                      # SDL's audio calls these from its JavaScript; nothing of ours names them. Read
+                      # from a file: the build tools would double the '$' their names begin with.
+                      "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/sdl-library-functions.json"
+                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_press_escape,_qv_object_shown,_qv_object_rect,_malloc,_free"
+                      "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS"
                       ${preload})
   set_target_properties(quorvane_web PROPERTIES SUFFIX ".js")
 endif()

@@ -70,10 +70,12 @@ fi
 
 if ! built freetype; then
   src=$(fetch freetype freetype-)
-  # No compressed fonts: FreeType's own gzip module would clash with zlib. Its generated
-  # configuration misses unistd.h under emscripten, which its file access needs.
+  # Its gzip module uses the zlib above: without one it compiles its own copy of zlib's code,
+  # whose symbols clash with zlib's at the game's link. Its generated configuration misses
+  # unistd.h under emscripten, which its file access needs.
   emcmake cmake -S "$src" -B "$cache/obj/freetype" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DCMAKE_C_FLAGS="$flags -include unistd.h -include fcntl.h" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DCMAKE_C_FLAGS="$flags -include unistd.h -include fcntl.h" -DBUILD_SHARED_LIBS=OFF \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >"$cache/freetype.log" 2>&1 ||
     { cat "$cache/freetype.log" >&2; exit 1; }
   cmake --build "$cache/obj/freetype" -j "$jobs" >>"$cache/freetype.log" 2>&1 &&

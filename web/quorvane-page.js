@@ -20,8 +20,32 @@
       if (!page.game) return null;
       return JSON.parse(Module.UTF8ToString(Module._qv_report_json(page.game)));
     },
+    // Whether the object at a path ("RunScreens/GameOverPanel") shows.
+    shown(path) {
+      return page.game ? withText(path, function (text) { return Module._qv_object_shown(page.game, text) === 1; }) : false;
+    },
+    // Where the widget at a path is, in CSS pixels of the page: {x, y, width, height}, or null.
+    rect(path) {
+      if (!page.game) return null;
+      const pixels = withText(path, function (text) {
+        return JSON.parse(Module.UTF8ToString(Module._qv_object_rect(page.game, text)));
+      });
+      if (!pixels) return null;
+      const ratio = canvas.width / canvas.clientWidth;
+      return { x: pixels.x / ratio, y: pixels.y / ratio, width: pixels.width / ratio, height: pixels.height / ratio };
+    },
+    // True while saved progress is on its way into the browser's storage.
+    saving() { return syncing || syncAgain; },
   };
   window.quorvane = page;
+
+  // Calls use(pointer) with text in the game's memory for the length of the call.
+  function withText(text, use) {
+    const size = Module.lengthBytesUTF8(text) + 1;
+    const pointer = Module._malloc(size);
+    Module.stringToUTF8(text, pointer, size);
+    try { return use(pointer); } finally { Module._free(pointer); }
+  }
 
   function show(text) {
     message.textContent = text;
