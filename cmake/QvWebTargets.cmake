@@ -2,7 +2,8 @@
 # line, files through node's own file system), and `quorvane_web` is the page's game, with the
 # window front end on a WebGL 2 canvas, its content and fonts packed beside it.
 target_link_options(quorvane PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0
-                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+                    -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                    "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/node-environment.js")
 set_target_properties(quorvane PROPERTIES SUFFIX ".js")
 
 if(QV_WINDOW)
