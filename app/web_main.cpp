@@ -71,6 +71,11 @@ EM_JS(void, QvMountSaves, (void* game), {
     });
 });
 
+// The first frame is on screen: the page notes when (for the load-time budget).
+EM_JS(void, QvFirstFrame, (), {
+    if (Module.qvFirstFrame) Module.qvFirstFrame();
+});
+
 EM_JS(int, QvPageWidth, (), { return window.innerWidth | 0; });
 EM_JS(int, QvPageHeight, (), { return window.innerHeight | 0; });
 
@@ -123,6 +128,7 @@ void Frame(void* argument) {
     WebGame& game = *static_cast<WebGame*>(argument);
     if (game.ended) return;
     const bool goesOn = game.gameLoop->Step();
+    if (game.gameLoop->frames() == 1) QvFirstFrame();
     SaveNow(game);
     if (!goesOn) Finish(game);
 }

@@ -5,7 +5,8 @@
 # As root it uses apt-get; otherwise sudo; otherwise it prints what to install.
 set -euo pipefail
 
-wanted=(emscripten dpkg-dev xz-utils python3)
+# tcl: SQLite's one-file source is generated with tclsh.
+wanted=(emscripten dpkg-dev xz-utils python3 tcl)
 if [ "${1:-build}" = "test" ]; then wanted+=(chromium fonts-dejavu-core); fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -14,6 +14,7 @@
     started: false,    // the game runs frames
     refused: '',       // why the game did not start (another tab holds the save, a bad option)
     saves: 0,          // write-backs into the browser's storage finished
+    firstFrameMs: 0,   // when the first frame was drawn, in ms since the page's navigation began
     saveError: '',     // the latest write-back's failure, or ''
     game: 0,
     report() {
@@ -35,7 +36,7 @@
       return { x: pixels.x / ratio, y: pixels.y / ratio, width: pixels.width / ratio, height: pixels.height / ratio };
     },
     // True while saved progress is on its way into the browser's storage.
-    saving() { return syncing || syncAgain; },
+    saving() { return syncing || syncAgain || syncTimer !== 0; },
   };
   window.quorvane = page;
 
@@ -63,18 +64,29 @@
     return list;
   }
 
-  // One write-back at a time; a commit during one asks for another after it.
+  // One write-back at a time; a commit during one asks for another after it. They start at
+  // most every kSaveGapMs (a run commits often), and at once when the page is hidden or closed.
+  const kSaveGapMs = 500;
   let syncing = false;
   let syncAgain = false;
-  function saveSync() {
+  let syncTimer = 0;
+  let lastSyncStart = -Infinity;
+  function saveSync(atOnce) {
     if (syncing) { syncAgain = true; return; }
+    const wait = lastSyncStart + kSaveGapMs - performance.now();
+    if (wait > 0 && !atOnce) {
+      if (!syncTimer) syncTimer = setTimeout(function () { syncTimer = 0; saveSync(false); }, wait);
+      return;
+    }
+    if (syncTimer) { clearTimeout(syncTimer); syncTimer = 0; }
+    lastSyncStart = performance.now();
     syncing = true;
     Module.FS.syncfs(false, function (error) {
       syncing = false;
       page.saveError = error ? String(error) : '';
       if (error) console.warn('quorvane: saved progress not written to browser storage: ' + error);
       else page.saves++;
-      if (syncAgain) { syncAgain = false; saveSync(); }
+      if (syncAgain) { syncAgain = false; saveSync(false); }
     });
   }
 
@@ -88,6 +100,7 @@
 
   function pageHidden() {
     if (page.game) Module._qv_page_hidden(page.game);
+    if (syncTimer) saveSync(true);
     const context = audioContext();
     if (context && context.state === 'running') context.suspend();
   }
@@ -122,7 +135,8 @@
       arguments: argumentsFromQuery(window.location.search),
       print: function (line) { console.log(line); },
       printErr: function (line) { console.warn(line); },
-      qvSaveSync: saveSync,
+      qvSaveSync: function () { saveSync(false); },
+      qvFirstFrame: function () { page.firstFrameMs = performance.now(); },
       qvShowError: function (text) { page.refused = text; show('Quorvane: ' + text); },
       qvGameReady: function (game) {
         page.game = game;

@@ -245,16 +245,17 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     // anyway.
     if (fresh && (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
-#ifdef __EMSCRIPTEN__
-    // The browser's file system has no shared memory for the log's index; one tab holds the
-    // store (a browser lock says which), so the index lives in this connection's memory.
-    if ((rc = sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr)) != SQLITE_OK)
-        return fail(Classify(rc), sqlite3_errmsg(db));
-#endif
+#ifndef __EMSCRIPTEN__
     rows.clear();
     if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     if (rows.empty() || rows[0] != "wal")
         result.warning = "saved progress store could not switch to write-ahead logging; writes are slower";
+#else
+    // In a browser the files are copied whole into its storage after each commit: a write-ahead
+    // log would grow to megabytes between checkpoints and be copied each time, where the
+    // database with its rollback journal stays a few pages. (It would also need shared memory
+    // for its index, which the browser's file system does not have.)
+#endif
     if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
     // In WAL mode NORMAL survives a killed process; only a power cut can cost the latest commits.
