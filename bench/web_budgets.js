@@ -24,7 +24,7 @@ function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvane-bench-'));
     const context = await chromium.launchPersistentContext(profile, {
       executablePath: chromiumPath, headless: false, args,
-      viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+      viewport: { width: 405, height: 720 }, deviceScaleFactor: Number(process.env.QV_BENCH_DPR || 2), hasTouch: true, isMobile: true,
     });
     const page = context.pages()[0];
     await page.goto(address);
@@ -38,6 +38,8 @@ function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.
     // The last one plays a run and times its frames from the page's animation frames.
     await page.goto(address + '?scene=GamePlay&autoplay&seed=1');
     await page.waitForFunction(() => window.quorvane.started && window.quorvane.report().score > 0, null, { timeout: 60000 });
+    // The render scale settles within a few seconds of a slow start.
+    await page.waitForTimeout(6000);
     const frames = await page.evaluate(() => new Promise((resolve) => {
       const times = [];
       let last = 0;
@@ -49,8 +51,9 @@ function percentile(sorted, p) { return sorted[Math.min(sorted.length - 1, Math.
       requestAnimationFrame(tick);
     }));
     frames.sort((a, b) => a - b);
-    const drawable = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
-    console.log(`run frames (${frames.length}, drawable ${drawable[0]}x${drawable[1]}): median ${percentile(frames, 0.5).toFixed(1)} ms, ` +
+    const drawable = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height,
+                                                 window.quorvane.renderScale]);
+    console.log(`run frames (${frames.length}, canvas ${drawable[0]}x${drawable[1]}, render scale ${drawable[2]}): median ${percentile(frames, 0.5).toFixed(1)} ms, ` +
                 `p99 ${percentile(frames, 0.99).toFixed(1)} ms, worst ${frames[frames.length - 1].toFixed(1)} ms`);
     await context.close();
     fs.rmSync(profile, { recursive: true, force: true });

@@ -15,6 +15,7 @@
     refused: '',       // why the game did not start (another tab holds the save, a bad option)
     saves: 0,          // write-backs into the browser's storage finished
     firstFrameMs: 0,   // when the first frame was drawn, in ms since the page's navigation began
+    renderScale: 1,    // canvas pixels per CSS pixel (the device's ratio, lower on a slow device)
     saveError: '',     // the latest write-back's failure, or ''
     game: 0,
     report() {
@@ -129,6 +130,37 @@
     });
   }
 
+  // Render scale: the canvas is drawn at the device's pixel ratio for crisp text while the
+  // device keeps 60 frames a second; when more than one frame in ten of a two-second window is
+  // slower than kSlowFrameMs, the ratio steps down by half a pixel (to 1 at least), and the game
+  // lays out its screens for the new size. SDL reads the ratio from window.devicePixelRatio.
+  const kSlowFrameMs = 20;
+  const deviceRatio = window.devicePixelRatio || 1;
+  page.renderScale = deviceRatio;
+  function setRenderScale(scale) {
+    page.renderScale = scale;
+    Object.defineProperty(window, 'devicePixelRatio', { get: function () { return scale; }, configurable: true });
+    window.dispatchEvent(new Event('resize'));
+  }
+  function watchFrameRate() {
+    let last = 0;
+    let frames = [];
+    function tick(now) {
+      const gap = now - last;
+      last = now;
+      // A hidden tab's pause is no slow frame.
+      if (gap > 0 && gap < 250) frames.push(gap);
+      if (frames.length >= 120) {
+        frames.sort(function (a, b) { return a - b; });
+        const slowest = frames[Math.floor(frames.length * 0.9)];
+        frames = [];
+        if (slowest > kSlowFrameMs && page.renderScale > 1) setRenderScale(Math.max(1, page.renderScale - 0.5));
+      }
+      if (page.renderScale > 1) requestAnimationFrame(tick);
+    }
+    requestAnimationFrame(tick);
+  }
+
   function startGame() {
     window.Module = {
       canvas: canvas,
@@ -144,6 +176,7 @@
         loading.style.display = 'none';
         armBack();
         keepOffline();
+        watchFrameRate();
       },
     };
     const script = document.createElement('script');
