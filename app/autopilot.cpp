@@ -16,6 +16,8 @@
 #include "platform/world.h"
 #include "runner/player_movement.h"
 #include "screens/loss_replay_ui.h"
+#include "services/desktop_advertising.h"
+#include "services/install_services.h"
 
 namespace qv {
 
@@ -206,8 +208,16 @@ bool Autopilot::AnswerRunScreens() {
     return false;
 }
 
+bool Autopilot::CloseWatchedAdvertisement() {
+    const auto* ads = dynamic_cast<const DesktopAdvertising*>(Advertising::instance(*world_).get());
+    if (!ads || !ads->showing()) return false;
+    if (ads->watched()) ClickIfShown(std::string(kServicesObjectName) + "/AdvertisementOverlay/Close");
+    return true;
+}
+
 void Autopilot::Think() {
     if (!world_) return;
+    if (CloseWatchedAdvertisement()) return;
     const GameObject* runner = world_->FindWithTag(tag::kPlayer);
     if (!runner) return;
     if (runner_.get() != runner) StartRun(*runner);

@@ -145,6 +145,9 @@ private:
     // The end-of-run screens as a player meets them: answers the revive offer, plays again.
     // True while one of them is showing (the run is not played then).
     bool AnswerRunScreens();
+    // An advertisement on screen holds the game: once it has played it is closed, as a player
+    // closes it. True while one shows.
+    bool CloseWatchedAdvertisement();
     // Clicks the button at an object path when it is showing; false when it is not.
     bool ClickIfShown(std::string_view path);
     // Starts over for a new run scene: the loop, the world and the random draws stay.

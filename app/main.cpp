@@ -20,6 +20,7 @@
 #include "app/replay_recording.h"
 #include "app/replay_watch.h"
 #include "app/run_replays.h"
+#include "app/score_trust.h"
 #include "app/score_verifier.h"
 #include "common/daily_run.h"
 #include "common/daily_seed.h"
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     if (!saveLock.error().empty()) world.log().Warning("saved progress folder not locked: " + saveLock.error());
     trace.Mark("save folder locked");
     world.OpenStore(saveDir / qv::Store::kFileName);
+    // Before the session's header is taken: every replay of this save carries its identity.
+    qv::EnsureSaveId(world.store());
     trace.Mark("store opened");
     if (options.character) world.store().SetInt(qv::key::kPlayerCharacter, *options.character);
     qv::ServiceSetup services;
@@ -246,7 +249,7 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         loop.chores = [&, framesBegun = 0]() mutable {
             if (!songs) {
-                if (framesBegun++ > 0) songs = std::make_unique<qv::SongSynthesis>();
+                if (framesBegun++ > 0) songs = std::make_unique<qv::SongSynthesis>(qv::GameSongs());
                 return;
             }
             if (!songsIn) songsIn = songs->AddFinished(world.audio());

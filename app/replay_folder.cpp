@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/replay_recording.h"
+#include "app/score_trust.h"
 #include "common/saved_keys.h"
 #include "platform/replay_file.h"
 #include "platform/store.h"
@@ -38,10 +39,11 @@ std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
         // The day's best daily run is kept by its own rule (app/daily_best.h), not among the runs.
         if (entry.path().filename().string().starts_with("daily-")) continue;
         ReplayData replay;
-        std::string error;
-        KeptReplay item{entry.path(), INT32_MIN};
+        std::string bytes, error;
+        KeptReplay item{entry.path(), INT32_MIN, {}};
         // An unreadable file is kept in the list (and so pruned like any other) with no score.
-        if (ReadReplayFile(entry.path(), replay, error)) {
+        if (ReadReplayBytes(entry.path(), bytes, error)) item.contentHash = ContentHash(bytes);
+        if (!bytes.empty() && DecodeReplay(bytes, replay, error)) {
             const auto results = replay.header.find("results");
             if (results != replay.header.end() && results->is_object() && results->contains("shown_score") &&
                 (*results)["shown_score"].is_number_integer())
@@ -78,25 +80,44 @@ void RepairTopScoreLinks(World& world, const std::filesystem::path& folder) {
     const std::vector<KeptReplay> replays = ListReplays(folder);
     Store& store = world.store();
     const std::vector<Scores> table = HighScoreManager::_instance(world).GetHighScore();
+    auto named = [&](const std::string& name) {
+        return std::find_if(replays.begin(), replays.end(),
+                            [&](const KeptReplay& r) { return !name.empty() && r.path.filename() == name; });
+    };
+    auto set = [&](const std::string& linkKey, const std::string& value) {
+        if (value.empty() && store.HasKey(linkKey)) store.DeleteKey(linkKey);
+        else if (!value.empty() && store.GetString(linkKey) != value) store.SetString(linkKey, value);
+    };
+    // The files that entries keep stay theirs; only the rest can be handed to an entry without one.
     std::vector<std::string> used;
+    for (int rank = 1; rank <= static_cast<int>(table.size()) && rank <= key::kTopScoreRanks; ++rank)
+        if (named(store.GetString(key::HighScoreReplay(rank))) != replays.end())
+            used.push_back(store.GetString(key::HighScoreReplay(rank)));
     for (int rank = 1; rank <= key::kTopScoreRanks; ++rank) {
-        const std::string linkKey = key::HighScoreReplay(rank);
+        const std::string linkKey = key::HighScoreReplay(rank), hashKey = key::HighScoreReplayHash(rank);
         if (rank > static_cast<int>(table.size())) {
-            if (store.HasKey(linkKey)) store.DeleteKey(linkKey);
+            set(linkKey, "");
+            set(hashKey, "");
+            continue;
+        }
+        auto found = named(store.GetString(linkKey));
+        if (found != replays.end()) {
+            if (store.GetString(hashKey).empty()) set(hashKey, found->contentHash);
             continue;
         }
         const int score = table[static_cast<size_t>(rank - 1)].score;
-        const std::string current = store.GetString(linkKey);
-        auto fits = [&](const KeptReplay& r) {
-            const std::string name = r.path.filename().string();
-            return r.shownScore == score && std::find(used.begin(), used.end(), name) == used.end();
-        };
-        auto found = std::find_if(replays.begin(), replays.end(),
-                                  [&](const KeptReplay& r) { return r.path.filename() == current && fits(r); });
-        if (found == replays.end()) found = std::find_if(replays.begin(), replays.end(), fits);
-        const std::string link = found == replays.end() ? std::string() : found->path.filename().string();
-        if (!link.empty()) used.push_back(link);
-        if (link != current) store.SetString(linkKey, link);
+        found = std::find_if(replays.begin(), replays.end(), [&](const KeptReplay& r) {
+            return r.shownScore == score &&
+                   std::find(used.begin(), used.end(), r.path.filename().string()) == used.end();
+        });
+        if (found == replays.end()) {
+            set(linkKey, "");
+            set(hashKey, "");
+            continue;
+        }
+        used.push_back(found->path.filename().string());
+        set(linkKey, found->path.filename().string());
+        set(hashKey, found->contentHash);
     }
 }
 

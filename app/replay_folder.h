@@ -14,7 +14,8 @@ class Store;
 
 struct KeptReplay {
     std::filesystem::path path;
-    int shownScore = 0;  // INT32_MIN for a file that cannot be read
+    int shownScore = 0;  // as its header claims; INT32_MIN for a file that cannot be read
+    std::string contentHash;  // ContentHash of its bytes
 };
 
 // "run-20261223-204501-123-4567-r2.qvreplay" for the session's second run: sorts by when it
@@ -26,8 +27,10 @@ std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder);
 std::vector<std::string> TopScoreLinks(const Store& store);
 // Deletes what is neither among the newest kKeptRuns, nor the best, nor in linked.
 void PruneReplays(const std::filesystem::path& folder, const std::vector<std::string>& linked);
-// Points each top-score entry whose link is missing or names no kept replay of its score at
-// one that has it (a save from before entries linked their own runs, or a file deleted by hand).
+// Repairs links the game could not finish or that point nowhere: an entry whose linked file
+// is there keeps it (its content hash filled in if missing: a game stopped before the file was
+// written); one whose link is missing or names no file gets a kept replay whose header claims
+// its score. Headers are not trusted for more than that pick: verifying re-simulates them.
 void RepairTopScoreLinks(World& world, const std::filesystem::path& folder);
 
 }  // namespace qv

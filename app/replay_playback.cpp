@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <vector>
 
 #include "app/game_loop.h"
@@ -90,13 +91,15 @@ ReplayOutcome SimulateReplay(const ReplayData& replay, bool printReport,
     ReplayFrontEnd frontEnd(world, session.feed());
     LoopSettings loop;
     int64_t frame = 0;
+    ReplayOutcome outcome;
     loop.afterFrame = [&] {
+        const size_t gameOvers = session.figures().runs.size();
         WatchFrame(world, session.figures());
+        outcome.endsInGameOver = session.figures().runs.size() > gameOvers;
         if (afterFrame) afterFrame(world, frame);
         ++frame;
         return false;  // the recording ends the loop when its frames run out
     };
-    ReplayOutcome outcome;
     const auto start = std::chrono::steady_clock::now();
     outcome.frames = RunGameLoop(world, frontEnd, loop);
     outcome.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -128,59 +131,80 @@ int RunReplayCommand(const std::filesystem::path& file) {
     return 0;
 }
 
-namespace {
-
-// One kept replay's verification, for the table or a JSON line.
-struct Verification {
-    std::string file;
-    int rank = 0;  // the top-score rank that links to it, 0 for none
-    bool verified = false;
-    double recordedScore = std::nan("");
-    double resimulatedScore = std::nan("");
-    double wallMs = 0;
-    double minutes = 0;
-    std::string error;  // why it could not be re-simulated
-};
-
-Verification Verify(const std::filesystem::path& path, int rank) {
-    Verification v;
-    v.file = path.filename().string();
-    v.rank = rank;
+ExaminedReplay ExamineReplay(const std::filesystem::path& path) {
+    ExaminedReplay examined;
+    ReplayFindings& found = examined.findings;
+    std::error_code status;
+    // A link in the folder could name any file, or a file another entry names.
+    found.plainFile = std::filesystem::symlink_status(path, status).type() == std::filesystem::file_type::regular;
+    if (!found.plainFile) return examined;
+    std::string bytes;
     ReplayData replay;
-    if (!ReadReplayFile(path, replay, v.error) || !CheckReplayHeader(replay, v.error)) return v;
-    // A replay without results (or with a damaged record of them) simply does not verify.
+    if (!ReadReplayBytes(path, bytes, found.unreadable)) return examined;
+    found.contentHash = ContentHash(bytes);
+    if (!DecodeReplay(bytes, replay, found.unreadable) || !CheckReplayHeader(replay, found.unreadable))
+        return examined;
+    bytes = std::string();
+    const auto saveId = replay.header.find("save_id");
+    if (saveId != replay.header.end() && saveId->is_string()) found.saveId = saveId->get<std::string>();
+    // A replay without results (or with a damaged record of them) simply does not match them.
     nlohmann::json recorded = replay.header.contains("results") ? replay.header["results"] : nlohmann::json();
     if (!recorded.is_object()) recorded = nlohmann::json::object();
-    if (recorded.contains("score") && recorded["score"].is_number()) v.recordedScore = recorded["score"].get<double>();
+    if (recorded.contains("score") && recorded["score"].is_number())
+        examined.recordedScore = recorded["score"].get<double>();
     const ReplayOutcome outcome = SimulateReplay(replay, false);
-    v.verified = ResultsMatch(recorded, outcome.results);
-    v.resimulatedScore = outcome.results["score"].get<double>();
-    v.wallMs = outcome.wallMs;
-    v.minutes = outcome.results["game_seconds"].get<double>() / 60;
-    return v;
+    found.matchesRecording = ResultsMatch(recorded, outcome.results);
+    found.endsInGameOver = outcome.endsInGameOver;
+    found.resimulatedShownScore = outcome.results["shown_score"].get<int>();
+    examined.resimulatedScore = outcome.results["score"].get<double>();
+    examined.wallMs = outcome.wallMs;
+    examined.minutes = outcome.results["game_seconds"].get<double>() / 60;
+    return examined;
+}
+
+namespace {
+
+// One line of the verification table: a top-score entry (rank > 0) or another kept replay.
+struct Verification {
+    std::string file;
+    int rank = 0;
+    int score = 0;  // the entry's
+    bool verified = false;
+    std::string reason;  // why not
+    const ExaminedReplay* examined = nullptr;  // nullptr when there was no file to re-simulate
+};
+
+std::string Figure(double value, const char* format) {
+    if (!std::isfinite(value)) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
 }
 
 void PrintTableLine(const Verification& v) {
-    const std::string rank = v.rank > 0 ? std::to_string(v.rank) : "-";
-    if (!v.error.empty()) {
-        std::printf("%-48s %5s %12s %12s %9s %9s %8s  (%s)\n", v.file.c_str(), rank.c_str(), "-", "-", "no", "-",
-                    "-", v.error.c_str());
-        return;
-    }
-    std::printf("%-48s %5s %12.2f %12.2f %9s %9.1f %8.2f\n", v.file.c_str(), rank.c_str(), v.recordedScore,
-                v.resimulatedScore, v.verified ? "yes" : "no", v.wallMs, v.minutes);
+    const ExaminedReplay* e = v.examined;
+    const bool ran = e && e->findings.unreadable.empty() && e->findings.plainFile;
+    std::printf("%-48s %5s %8s %12s %12s %9s %9s %8s%s%s\n", v.file.empty() ? "-" : v.file.c_str(),
+                v.rank > 0 ? std::to_string(v.rank).c_str() : "-", v.rank > 0 ? std::to_string(v.score).c_str() : "-",
+                e ? Figure(e->recordedScore, "%.2f").c_str() : "-",
+                ran ? Figure(e->resimulatedScore, "%.2f").c_str() : "-", v.verified ? "yes" : "no",
+                ran ? Figure(e->wallMs, "%.1f").c_str() : "-", ran ? Figure(e->minutes, "%.2f").c_str() : "-",
+                v.reason.empty() ? "" : "  ", v.reason.c_str());
 }
 
 void PrintJsonLine(const Verification& v) {
     nlohmann::json line = {{"file", v.file}, {"verified", v.verified}};
     line["rank"] = v.rank > 0 ? nlohmann::json(v.rank) : nlohmann::json();
-    if (!v.error.empty()) {
-        line["error"] = v.error;
-    } else {
-        line["recorded_score"] = std::isfinite(v.recordedScore) ? nlohmann::json(v.recordedScore) : nlohmann::json();
-        line["resimulated_score"] = v.resimulatedScore;
-        line["ms"] = v.wallMs;
-        line["minutes"] = v.minutes;
+    if (v.rank > 0) line["score"] = v.score;
+    if (!v.reason.empty()) line["reason"] = v.reason;
+    if (const ExaminedReplay* e = v.examined) {
+        line["hash"] = e->findings.contentHash;
+        line["recorded_score"] = std::isfinite(e->recordedScore) ? nlohmann::json(e->recordedScore) : nlohmann::json();
+        if (std::isfinite(e->resimulatedScore)) {
+            line["resimulated_score"] = e->resimulatedScore;
+            line["ms"] = e->wallMs;
+            line["minutes"] = e->minutes;
+        }
     }
     // One line per replay, flushed at once: the game reads each answer as it comes.
     std::printf("%s\n", line.dump().c_str());
@@ -191,39 +215,55 @@ void PrintJsonLine(const Verification& v) {
 
 int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json) {
     const std::filesystem::path folder = saveDir / kReplayFolder;
-    std::vector<std::filesystem::path> files;
+    std::vector<std::string> files;
     std::error_code status;
     for (const auto& entry : std::filesystem::directory_iterator(folder, status))
-        if (entry.path().extension() == kReplayExtension) files.push_back(entry.path());
+        if (entry.path().extension() == kReplayExtension) files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
 
-    // Which top-score rank links to each file, read without writing to the save (a running
-    // game may hold it).
+    // The entries and their links, read without writing to the save (a running game may hold it).
     Log log;
     const Store store = Store::ReadSnapshot(saveDir / Store::kFileName, log);
-    auto rankOf = [&](const std::filesystem::path& file) {
-        for (int rank = 1; rank <= key::kTopScoreRanks; ++rank)
-            if (store.GetString(key::HighScoreReplay(rank)) == file.filename().string()) return rank;
-        return 0;
-    };
-    // The game's panel waits for the linked ones: they come first, by rank.
-    if (json) {
-        std::stable_sort(files.begin(), files.end(), [&](const auto& a, const auto& b) {
-            const int ra = rankOf(a), rb = rankOf(b);
-            return ra != 0 && (rb == 0 || ra < rb);
-        });
-    } else {
-        std::printf("%-48s %5s %12s %12s %9s %9s %8s\n", "file", "rank", "recorded", "resimulated", "verified",
-                    "ms", "minutes");
-    }
+    const std::vector<TopScoreEntry> entries = ReadTopScoreEntries(store);
+    const std::string saveId = SaveIdOf(store);
+    if (!json)
+        std::printf("%-48s %5s %8s %12s %12s %9s %9s %8s\n", "file", "rank", "entry", "recorded", "resimulated",
+                    "verified", "ms", "minutes");
+
+    // The entries first, by rank (the game's panel waits for them), each judged once its file is in.
+    std::map<std::string, ExaminedReplay> examined;
+    std::map<std::string, ReplayFindings> findings;
     bool allVerified = true;
-    for (const auto& path : files) {
-        const Verification v = Verify(path, rankOf(path));
+    auto print = [&](const Verification& v) {
         allVerified = allVerified && v.verified;
         if (json) PrintJsonLine(v);
         else PrintTableLine(v);
+    };
+    // A link names a file in the folder, never a path elsewhere.
+    auto inFolder = [&](const std::string& name) { return std::find(files.begin(), files.end(), name) != files.end(); };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TopScoreEntry& entry = entries[i];
+        if (!entry.file.empty() && inFolder(entry.file) && !examined.contains(entry.file)) {
+            examined[entry.file] = ExamineReplay(folder / entry.file);
+            findings[entry.file] = examined[entry.file].findings;
+        }
+        const std::vector<TopScoreEntry> upToHere(entries.begin(), entries.begin() + static_cast<long>(i) + 1);
+        const ScoreVerdict verdict = JudgeTopScores(upToHere, saveId, findings).back();
+        const auto e = examined.find(entry.file);
+        print({entry.file, entry.rank, entry.score, verdict.verified, verdict.reason,
+               e == examined.end() ? nullptr : &e->second});
     }
-    if (files.empty() && !json) std::printf("no replays in %s\n", folder.string().c_str());
+    // The other kept replays: each verifies when it re-simulates as it recorded.
+    for (const std::string& file : files) {
+        if (examined.contains(file)) continue;
+        const ExaminedReplay& e = examined[file] = ExamineReplay(folder / file);
+        std::string reason;
+        if (!e.findings.plainFile) reason = "not a plain file";
+        else if (!e.findings.unreadable.empty()) reason = "cannot be re-simulated: " + e.findings.unreadable;
+        else if (!e.findings.matchesRecording) reason = "does not re-simulate as recorded";
+        print({file, 0, 0, reason.empty(), reason, &e});
+    }
+    if (files.empty() && entries.empty() && !json) std::printf("no replays in %s\n", folder.string().c_str());
     return allVerified ? 0 : 1;
 }
 

@@ -66,6 +66,7 @@ nlohmann::json ReplayStartHeader(World& world, const Options& options, const std
         {"screen", {screen.x, screen.y}},
         {"clock_start_ticks", clockStartTicks},
         {"clock_utc_offset", world.clock().utcOffsetSeconds()},
+        {"save_id", store.GetString(key::kSaveId)},
     };
 }
 

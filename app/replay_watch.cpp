@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    SongSynthesis synthesis_;
+    SongSynthesis synthesis_{GameSongs()};
     AudioSystem ready_;
     std::vector<std::string> names_ = SynthesizedSongNames();
     bool complete_ = false;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/replay_folder.h"
+#include "app/score_trust.h"
 #include "platform/threads.h"
 
 namespace qv {
@@ -42,7 +43,7 @@ std::vector<std::string> ReplayWriter::TakeErrors() {
     return std::exchange(errors_, {});
 }
 
-std::vector<std::filesystem::path> ReplayWriter::TakeWritten() {
+std::vector<WrittenReplay> ReplayWriter::TakeWritten() {
     std::lock_guard lock(mutex_);
     return std::exchange(written_, {});
 }
@@ -68,11 +69,12 @@ void ReplayWriter::Run(Job& job) {
     std::error_code status;
     const std::filesystem::path folder = job.path.parent_path();
     std::filesystem::create_directories(folder, status);
+    const std::string bytes = status ? std::string() : EncodeReplay(job.replay);
     const bool saved = status ? (error = "cannot make " + folder.string() + ": " + status.message(), false)
-                              : WriteFileAtomically(job.path, EncodeReplay(job.replay), error);
+                              : WriteFileAtomically(job.path, bytes, error);
     if (saved) PruneReplays(folder, job.linked);
     std::lock_guard lock(mutex_);
-    if (saved) written_.push_back(job.path);
+    if (saved) written_.push_back({job.path, ContentHash(bytes)});
     else errors_.push_back("replay not saved: " + error);
 }
 

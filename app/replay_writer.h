@@ -17,6 +17,12 @@
 
 namespace qv {
 
+// A file on disk and a hash of its bytes (ContentHash), by which a link names it.
+struct WrittenReplay {
+    std::filesystem::path path;
+    std::string contentHash;
+};
+
 class ReplayWriter {
 public:
     ReplayWriter() = default;
@@ -32,7 +38,7 @@ public:
     // What went wrong since the last call, one line each (game thread: it logs them).
     std::vector<std::string> TakeErrors();
     // Files written since the last call, in order.
-    std::vector<std::filesystem::path> TakeWritten();
+    std::vector<WrittenReplay> TakeWritten();
 
 private:
     struct Job {
@@ -49,7 +55,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::vector<std::string> errors_;
-    std::vector<std::filesystem::path> written_;
+    std::vector<WrittenReplay> written_;
     std::thread thread_;  // started with the first job
 };
 

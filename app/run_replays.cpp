@@ -3,6 +3,7 @@
 #include "app/headless.h"
 #include "app/replay_folder.h"
 #include "app/replay_recording.h"
+#include "app/score_trust.h"
 #include "common/play_score.h"
 #include "common/saved_keys.h"
 #include "platform/input_recording.h"
@@ -64,6 +65,9 @@ void RunReplays::Save(const RunFigures& figures, RunEnd end) {
     header["run_start_frame"] = runStartFrame_;
     header["run_end"] = end == RunEnd::GameOver ? "game_over" : "quit";
     header["results"] = ReplayResults(world_, figures);
+    // A store reset took the save's identity with it: it stays the one this session records.
+    if (SaveIdOf(world_.store()).empty() && header["save_id"].is_string())
+        world_.store().SetString(key::kSaveId, header["save_id"].get<std::string>());
     const std::string name = NewReplayName(run_);
     // Only a game over enters a score.
     if (end == RunEnd::GameOver) LinkNewEntry(name);
@@ -79,23 +83,41 @@ void RunReplays::LinkNewEntry(const std::string& fileName) {
     while (rank < table.size() && rank < tableAtStart_.size() && table[rank] == tableAtStart_[rank]) ++rank;
     const PlayScore* score = PlayScore::instance(world_).get();
     if (rank >= table.size() || !score || table[rank] != RunRewards::ShownScore(score->score)) return;
-    std::vector<std::string> links = TopScoreLinks(store);
+    // Each link is a file name and its content hash; the hash of the new one comes when the
+    // file is on disk (ReportWriter).
+    std::vector<std::string> links = TopScoreLinks(store), hashes;
+    for (int r = 1; r <= key::kTopScoreRanks; ++r) hashes.push_back(store.GetString(key::HighScoreReplayHash(r)));
     links.insert(links.begin() + static_cast<long>(rank), fileName);
+    hashes.insert(hashes.begin() + static_cast<long>(rank), std::string());
     links.resize(key::kTopScoreRanks);
-    for (size_t i = 0; i < links.size(); ++i) {
-        const std::string linkKey = key::HighScoreReplay(static_cast<int>(i) + 1);
-        if (i >= table.size() || links[i].empty()) {
-            if (store.HasKey(linkKey)) store.DeleteKey(linkKey);
-        } else if (store.GetString(linkKey) != links[i]) {
-            store.SetString(linkKey, links[i]);
+    hashes.resize(key::kTopScoreRanks);
+    auto keep = [&](const std::string& valueKey, const std::string& value, bool linked) {
+        if (!linked || value.empty()) {
+            if (store.HasKey(valueKey)) store.DeleteKey(valueKey);
+        } else if (store.GetString(valueKey) != value) {
+            store.SetString(valueKey, value);
         }
+    };
+    for (size_t i = 0; i < links.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        const bool linked = i < table.size() && !links[i].empty();
+        keep(key::HighScoreReplay(r), links[i], linked);
+        keep(key::HighScoreReplayHash(r), hashes[i], linked);
     }
     tableAtStart_ = table;
 }
 
 void RunReplays::ReportWriter() {
     for (const std::string& error : writer_.TakeErrors()) world_.log().Warning(error);
-    for (std::filesystem::path& file : writer_.TakeWritten()) written_.push_back(std::move(file));
+    Store& store = world_.store();
+    for (WrittenReplay& file : writer_.TakeWritten()) {
+        // The entry that links to this file by name now names it by content too.
+        for (int rank = 1; rank <= key::kTopScoreRanks; ++rank)
+            if (store.GetString(key::HighScoreReplay(rank)) == file.path.filename().string() &&
+                store.GetString(key::HighScoreReplayHash(rank)) != file.contentHash)
+                store.SetString(key::HighScoreReplayHash(rank), file.contentHash);
+        written_.push_back(std::move(file.path));
+    }
 }
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/score_trust.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -21,9 +22,6 @@ std::vector<std::string> Links(const Store& store) {
     return links;
 }
 
-void Forget(std::vector<std::string>& names, const std::string& name) {
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-}
 
 }  // namespace
 
@@ -71,24 +69,34 @@ void ScoreVerifier::ReadAnswers(World& world) {
     const std::string& output = child_->output();
     for (size_t end; (end = output.find('\n', taken_)) != std::string::npos; taken_ = end + 1) {
         const nlohmann::json line = nlohmann::json::parse(output.substr(taken_, end - taken_), nullptr, false);
-        if (!line.is_object() || !line.contains("file") || !line["file"].is_string() || !line.contains("verified") ||
-            !line["verified"].is_boolean())
+        // Only the entries' answers mark the panel; the other kept replays have no rank.
+        auto is = [&](const char* name, auto test) { return line.is_object() && line.contains(name) && test(line[name]); };
+        if (!is("rank", [](const nlohmann::json& v) { return v.is_number_integer(); }) ||
+            !is("file", [](const nlohmann::json& v) { return v.is_string(); }) ||
+            !is("score", [](const nlohmann::json& v) { return v.is_number_integer(); }) ||
+            !is("verified", [](const nlohmann::json& v) { return v.is_boolean(); }))
             continue;
-        const std::string file = line["file"].get<std::string>();
-        const bool verified = line["verified"].get<bool>();
-        Forget(verified_, file);
-        if (verified) verified_.push_back(file);
-        answered_.push_back(file);
+        const int rank = line["rank"].get<int>();
+        VerifiedEntry entry{line["file"].get<std::string>(),
+                            line.contains("hash") && line["hash"].is_string() ? line["hash"].get<std::string>() : "",
+                            line["score"].get<int>()};
+        std::erase_if(verified_, [&](const VerifiedEntry& v) { return v.file == entry.file; });
+        if (line["verified"].get<bool>()) {
+            verified_.push_back(std::move(entry));
+        } else if (!entry.file.empty()) {
+            const std::string reason = line.contains("reason") && line["reason"].is_string()
+                                           ? line["reason"].get<std::string>()
+                                           : std::string("no reason given");
+            world.log().Warning("top score " + std::to_string(rank) + " not verified: " + reason);
+        }
+        answered_.push_back(rank);
         changed_ = true;
-        if (!verified && line.contains("rank") && line["rank"].is_number_integer())
-            world.log().Warning("top score " + std::to_string(line["rank"].get<int>()) + ": its replay " + file +
-                                " does not re-simulate to its score");
     }
 }
 
 bool ScoreVerifier::LinkedAnswered(World& world) const {
-    for (const std::string& link : Links(world.store()))
-        if (std::find(answered_.begin(), answered_.end(), link) == answered_.end()) return false;
+    for (const TopScoreEntry& entry : ReadTopScoreEntries(world.store()))
+        if (std::find(answered_.begin(), answered_.end(), entry.rank) == answered_.end()) return false;
     return true;
 }
 

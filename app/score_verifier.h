@@ -3,8 +3,9 @@
 // in one process (the game keeps class-wide instances), so the check runs in a child process
 // of the game's own binary, "--headless --verify-scores --json --save-dir D", which reads the
 // save folder only and takes no lock. Its answer is read a line at a time each frame, never
-// waiting, and handed to the top-score panel (TopScoreMarks). A replay that is missing or does
-// not verify leaves its entry unmarked; one that fails is named in the log.
+// waiting, and handed to the top-score panel (TopScoreMarks). What verified means is
+// score_trust.h's; an entry that does not verify stays unmarked and is named in the log with
+// the reason.
 
 #include <filesystem>
 #include <memory>
@@ -13,11 +14,11 @@
 
 #include "platform/child_process.h"
 #include "platform/ref.h"
+#include "progress/top_score_marks.h"
 
 namespace qv {
 
 class World;
-class TopScoreMarks;
 
 class ScoreVerifier {
 public:
@@ -31,8 +32,8 @@ public:
     // The first call asks for a check when any top-score entry links to a replay.
     void Poll(World& world);
 
-    // The replay file names found to verify so far.
-    const std::vector<std::string>& verified() const { return verified_; }
+    // The entries found verified so far.
+    const std::vector<VerifiedEntry>& verified() const { return verified_; }
     // A check is running.
     bool busy() const { return child_ != nullptr; }
 
@@ -40,7 +41,7 @@ private:
     void Start(World& world);
     // Takes the complete lines of the child's output not taken yet.
     void ReadAnswers(World& world);
-    // Every linked replay has its answer: the rest of the check is not needed.
+    // Every entry has its answer: the rest of the check is not needed.
     bool LinkedAnswered(World& world) const;
 
     std::filesystem::path program_;
@@ -49,8 +50,8 @@ private:
     size_t taken_ = 0;  // bytes of the child's output already read as lines
     bool due_ = false;
     bool firstPoll_ = true;
-    std::vector<std::string> verified_;
-    std::vector<std::string> answered_;  // every file with an answer, verified or not
+    std::vector<VerifiedEntry> verified_;
+    std::vector<int> answered_;  // every rank with an answer, verified or not
     Ref<TopScoreMarks> shownOn_;          // the panel that has the current marks
     bool changed_ = false;
 };

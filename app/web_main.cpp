@@ -208,7 +208,7 @@ bool Start(WebGame& game) {
             game.world->input().ReleaseKey("escape");
         }
         if (!game.songs) {
-            if (game.framesBegun++ > 0) game.songs = std::make_unique<qv::SongSynthesis>();
+            if (game.framesBegun++ > 0) game.songs = std::make_unique<qv::SongSynthesis>(qv::GameSongs());
             return;
         }
         if (!game.songsIn) game.songsIn = game.songs->AddFinished(game.world->audio());

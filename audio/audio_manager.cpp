@@ -82,13 +82,16 @@ void AudioManager::RaiseVolume(std::string_view soundName) {
 }
 
 // A player expects the switches kept between launches: the levels the switches saved are applied
-// before any menu shows, in the same form the switches give them. Nothing is saved here.
+// before any menu shows, in the same form the switches give them. A first launch has the switches
+// on, at the very level "on" gives later, so the music is as loud before any toggle as after.
+// Nothing is saved here.
 void AudioManager::ApplySavedSwitches() {
     const Store& store = world().store();
-    if (store.HasKey(key::kMusicVolume))
-        SetMusicSwitch(world(), this, static_cast<float>(store.GetInt(key::kMusicVolume)) < sound::kSwitchedOffBelowDb);
-    if (store.HasKey(key::kSfxVolume))
-        SetSfxSwitch(world(), this, static_cast<float>(store.GetInt(key::kSfxVolume)) < sound::kSwitchedOffBelowDb);
+    const auto savedOff = [&store](std::string_view levelKey) {
+        return store.HasKey(levelKey) && static_cast<float>(store.GetInt(levelKey)) < sound::kSwitchedOffBelowDb;
+    };
+    SetMusicSwitch(world(), this, savedOff(key::kMusicVolume));
+    SetSfxSwitch(world(), this, savedOff(key::kSfxVolume));
 }
 
 void SetMusicSwitch(World& world, AudioManager* library, bool isOff) {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -2,8 +2,8 @@
 // Score and coin count of the current run, shown on the HUD; keeps the best
 // score in the saved progress store.
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/widgets.h"
 
 namespace qv {

@@ -3,8 +3,8 @@
 // shown on, and the hand-over of a lost run. Declared here so the runner needs no screen header; BasicGameplayUI
 // (screens/) implements it and registers at start-up.
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -5,8 +5,8 @@
 // (runner/) implements it and registers here at creation, so these folders need
 // no runner header.
 
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 

@@ -40,6 +40,9 @@ inline constexpr std::string_view kStatObsSlide = "Stat_ObsSlide";
 // Reward chest and sign-in.
 inline constexpr std::string_view kLastTime = "LastTime";
 inline constexpr std::string_view kGoogleLoginPref = "GoogleLoginPref";
+// The save's identity (Text, random hex): every replay's header carries it, so a top-score
+// entry is verified only by a run of this save. The app's, not the game's: not in kAll.
+inline constexpr std::string_view kSaveId = "SaveId";
 
 // Keys built at run time. Ranks run 1..10 with no leading zero, mission slots 0..2.
 inline constexpr int kTopScoreRanks = 10;
@@ -48,6 +51,8 @@ inline std::string HighScoreScore(int rank) { return "HighScore" + std::to_strin
 inline std::string HighScoreName(int rank) { return "HighScore" + std::to_string(rank) + "name"; }
 // The replay file (in the save folder's "replays") of the entry at this rank; Text, "" for none.
 inline std::string HighScoreReplay(int rank) { return "HighScore" + std::to_string(rank) + "replay"; }
+// A hash of that file's bytes (ContentHash), so the link names the file by content; Text.
+inline std::string HighScoreReplayHash(int rank) { return "HighScore" + std::to_string(rank) + "replayHash"; }
 inline std::string MissionState(int slot) { return "Mission" + std::to_string(slot) + "State"; }
 
 enum class Kind { Int, Float, Text };
@@ -61,6 +66,7 @@ struct SavedKey {
 
 // The fixed keys. Built keys (top scores, mission baselines) follow the rules above:
 // "HighScore<n>score" Int, "HighScore<n>name" Text, "HighScore<n>replay" Text,
+// "HighScore<n>replayHash" Text,
 // "Mission<n>State" Int with first-run "0".
 inline constexpr std::array kAll = {
     SavedKey{kCoins, Kind::Int, "0", ""},

@@ -104,7 +104,7 @@ void OutlineRenderer::AddCircle(const Vec3& centre, const Vec3& axisA, const Vec
 }
 
 void OutlineRenderer::AddVolume(const FilmVolume& volume) {
-    const Color color = volume.role == FilmVolume::Role::Runner ? kRunner : volume.hit ? kHit : kHazard;
+    const Color color = volume.role == FilmVolume::Role::Followed ? kRunner : volume.hit ? kHit : kHazard;
     const ColliderPlacement& p = volume.placement;
     const Vec3 right = p.rotation * Vec3::Right(), up = p.rotation * Vec3::Up(), forward = p.rotation * Vec3::Forward();
     switch (p.shape) {
@@ -147,9 +147,9 @@ void OutlineRenderer::Draw(const std::vector<FilmVolume>& volumes, const Mat4& v
     vertices_.clear();
     // Hazards first: the runner's outline and the hit one lie over them.
     for (const FilmVolume& v : volumes)
-        if (v.role == FilmVolume::Role::Hazard && !v.hit) AddVolume(v);
+        if (v.role == FilmVolume::Role::Nearby && !v.hit) AddVolume(v);
     for (const FilmVolume& v : volumes)
-        if (v.role == FilmVolume::Role::Runner || v.hit) AddVolume(v);
+        if (v.role == FilmVolume::Role::Followed || v.hit) AddVolume(v);
     GlApi& gl = *gl_;
     const size_t bytes = vertices_.size() * sizeof(float);
     gl.BindVertexArray(vertexArray_);

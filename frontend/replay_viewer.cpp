@@ -178,7 +178,7 @@ private:
         const int pictureWidth = static_cast<int>(layout.picture.width);
         const int pictureHeight = std::max(1, static_cast<int>(layout.picture.height));
         const int bottom = static_cast<int>(layout.picture.y);
-        drawing_->scene.Draw(*world_, pictureWidth, pictureHeight, bottom);
+        drawing_->scene.Draw(world_->TakeDrawList(), pictureWidth, pictureHeight, bottom);
         BuildUiLayout(*world_, {static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)},
                       drawing_->layout);
         drawing_->ui.Begin(pictureWidth, pictureHeight, bottom);

@@ -111,83 +111,39 @@ bool SceneRenderer::Init(GlApi& gl, std::string& error) {
     return true;
 }
 
-namespace {
-
-// A mesh under a skinned body is drawn on the body's layer, as one skinned mesh would be.
-int DrawnLayer(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->GetComponent<SkinnedMesh>()) return o->layer();
-    return object.layer();
-}
-
-}  // namespace
-
-void SceneRenderer::Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum,
-                            const Camera* camera) {
-    const bool everyLayer = !camera || camera->cullingMask == 0xFFFFFFFFu;
+void SceneRenderer::Collect(const DrawList& picture, const Frustum& frustum) {
     opaque_.clear();
     transparent_.clear();
     shadows_.clear();
-    bool haveLight = false;
-    world.VisitObjects([&](GameObject& object) {
-        // Cheap tests first: most objects of a run carry neither a mesh nor a light.
-        const auto& components = object.components();
-        if (components.empty()) return;
-        MeshRenderer* mesh = nullptr;
-        BlobShadow* shadow = nullptr;
-        Light* light = nullptr;
-        for (const auto& c : components) {
-            if (!mesh) mesh = dynamic_cast<MeshRenderer*>(c.get());
-            if (!shadow) shadow = dynamic_cast<BlobShadow*>(c.get());
-            if (!light && !haveLight) light = dynamic_cast<Light*>(c.get());
-        }
-        if (!mesh && !shadow && !light) return;
-        if (!object.activeInHierarchy()) return;
-        const Transform& t = object.transform();
-        Vec3 position = t.position();
-        if (light) {
-            light_.toLight = Normalized(-light->direction);
-            light_.color = light->color;
-            light_.intensity = light->intensity;
-            light_.ambient = light->ambient;
-            haveLight = true;
-        }
-        if (shadow) QueueShadow(position, shadow->groundHeight, shadow->radius);
-        if (!mesh || !mesh->visible) return;
-        if (!everyLayer && !camera->Draws(DrawnLayer(object))) return;
-        Vec3 scale = t.lossyScale();
-        float radius = 0.5f * Length(scale);
-        if (!frustum.Intersects(position, radius)) {
+    const DrawnView& view = picture.view;
+    light_ = LightValues{Normalized(-view.lightDirection), view.lightColor, view.lightIntensity, view.lightAmbient};
+    for (const DrawnShadow& shadow : picture.shadows) QueueShadow(shadow.position, shadow.groundHeight, shadow.radius);
+    for (const DrawnMesh& mesh : picture.meshes) {
+        if (!frustum.Intersects(mesh.position, 0.5f * Length(mesh.scale))) {
             ++stats_.culled;
-            return;
+            continue;
         }
-        QueueMesh(*mesh, position, t.rotation(), scale, cameraPosition);
-    });
-    if (!haveLight) light_ = LightValues{Normalized(-Vec3{-0.3f, -1.0f, 0.4f}), Color{1, 1, 1, 1}, 1, 0.45f};
+        QueueMesh(mesh, view.cameraPosition);
+    }
 }
 
-template <class MeshLook>
-void SceneRenderer::QueueMesh(const MeshLook& look, const Vec3& position, const Quat& rotation, const Vec3& scale,
-                              const Vec3& cameraPosition) {
-    const Mat4 model = ModelMatrix(position, rotation, scale);
+void SceneRenderer::QueueMesh(const DrawnMesh& mesh, const Vec3& cameraPosition) {
+    const Mat4 model = ModelMatrix(mesh.position, mesh.rotation, mesh.scale);
     Queued q{};
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 4; ++column) q.instance.rows[row * 4 + column] = model.at(row, column);
-    CopyColor(q.instance.color, look.color);
-    CopyColor(q.instance.patternColor, look.patternColor);
-    q.instance.uvTransform[0] = look.textureScale.x;
-    q.instance.uvTransform[1] = look.textureScale.y;
-    q.instance.uvTransform[2] = look.textureOffset.x;
-    q.instance.uvTransform[3] = look.textureOffset.y;
-    q.instance.params[1] = look.unlit ? 1.0f : 0.0f;
-    q.distance = Distance(position, cameraPosition);
-    q.shape = static_cast<int>(look.shape);
-    q.pattern = static_cast<int>(look.pattern);
-    (look.color.a < 0.999f ? transparent_ : opaque_).push_back(q);
+    CopyColor(q.instance.color, mesh.color);
+    CopyColor(q.instance.patternColor, mesh.patternColor);
+    q.instance.uvTransform[0] = mesh.textureScale.x;
+    q.instance.uvTransform[1] = mesh.textureScale.y;
+    q.instance.uvTransform[2] = mesh.textureOffset.x;
+    q.instance.uvTransform[3] = mesh.textureOffset.y;
+    q.instance.params[1] = mesh.unlit ? 1.0f : 0.0f;
+    q.distance = Distance(mesh.position, cameraPosition);
+    q.shape = static_cast<int>(mesh.shape);
+    q.pattern = static_cast<int>(mesh.pattern);
+    (mesh.color.a < 0.999f ? transparent_ : opaque_).push_back(q);
 }
-
-// The film's meshes are queued from scene_renderer_film.cpp.
-template void SceneRenderer::QueueMesh(const FilmMesh&, const Vec3&, const Quat&, const Vec3&, const Vec3&);
 
 void SceneRenderer::QueueShadow(const Vec3& position, float groundHeight, float radius) {
     Instance s{};
@@ -227,43 +183,55 @@ void SceneRenderer::BeginPass(int bottom, int width, int height, const Color& cl
     gl.Disable(GL_BLEND);
 }
 
-void SceneRenderer::Draw(World& world, int width, int height, int bottom) {
-    stats_ = {};
+void SceneRenderer::EndPass() {
     GlApi& gl = *gl_;
-    const RenderSettings& settings = world.renderSettings();
-    float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-
-    Vec3 cameraPosition{0, 3, -6};
-    Quat cameraRotation = Quat::Euler(15, 0, 0);
-    float fov = 60, nearClip = 0.3f, farClip = 400;
-    Camera* camera = world.mainCamera();
-    if (camera) {
-        cameraPosition = camera->transform().position();
-        cameraRotation = camera->transform().rotation();
-        fov = std::clamp(camera->fieldOfView, 1.0f, 170.0f);
-        nearClip = std::max(camera->nearClip, 0.01f);
-        farClip = std::max(camera->farClip, nearClip + 1);
-    }
-    Mat4 viewProjection = Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(cameraPosition, cameraRotation);
-
-    BeginPass(bottom, width, height, settings.fog);
-
-    Collect(world, cameraPosition, Frustum(viewProjection), camera);
-    if (Upload()) {
-        SetMeshUniforms(viewProjection, cameraPosition, settings);
-        DrawOpaque();
-    }
-    // The sky fills only what no mesh covered; see-through meshes come after
-    // it so they blend over the sky too.
-    DrawSky(cameraRotation, fov, aspect, settings);
-    DrawShadows(viewProjection);
-    if (!transparent_.empty()) DrawTransparent();
-    stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
-
     gl.Disable(GL_CULL_FACE);
     gl.Disable(GL_DEPTH_TEST);
     gl.DepthMask(GL_TRUE);
     gl.BindVertexArray(0);
+}
+
+Mat4 SceneRenderer::DrawPicture(const DrawList& picture, int width, int height, int bottom) {
+    stats_ = {};
+    const DrawnView& view = picture.view;
+    const RenderSettings& settings = view.settings;
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const float fov = std::clamp(view.fieldOfView, 1.0f, 170.0f);
+    const float nearClip = std::max(view.nearClip, 0.01f);
+    const float farClip = std::max(view.farClip, nearClip + 1);
+    const Mat4 viewProjection =
+        Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(view.cameraPosition, view.cameraRotation);
+
+    BeginPass(bottom, width, height, settings.fog);
+
+    Collect(picture, Frustum(viewProjection));
+    if (Upload()) {
+        SetMeshUniforms(viewProjection, view.cameraPosition, settings);
+        DrawOpaque();
+    }
+    // The sky fills only what no mesh covered; see-through meshes come after
+    // it so they blend over the sky too.
+    DrawSky(view.cameraRotation, fov, aspect, settings);
+    DrawShadows(viewProjection);
+    if (!transparent_.empty()) DrawTransparent();
+    stats_.meshes = static_cast<int>(opaque_.size() + transparent_.size());
+    return viewProjection;
+}
+
+void SceneRenderer::Draw(const DrawList& picture, int width, int height, int bottom) {
+    DrawPicture(picture, width, height, bottom);
+    EndPass();
+}
+
+void SceneRenderer::DrawFilm(const FilmPicture& picture, int width, int height) {
+    if (!outlines_.tried()) {
+        // Without its program the film still shows, only without outlines.
+        std::string error;
+        outlines_.Init(*gl_, error);
+    }
+    const Mat4 viewProjection = DrawPicture(picture, width, height, 0);
+    outlines_.Draw(picture.volumes, viewProjection, width, height);
+    EndPass();
 }
 
 bool SceneRenderer::Upload() {

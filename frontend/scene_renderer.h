@@ -1,8 +1,8 @@
 #pragma once
-// Draws the world's 3D side: every active, visible MeshRenderer at its world
-// placement, the sky, fog, one directional light and blob shadows. Meshes are
-// batched by shape with instancing and drawn front to back, which keeps a
-// software rasterizer at frame rate with thousands of objects.
+// Draws the world's 3D side from a draw list (the frame's picture, or a frame of the flight
+// recorder's film): its meshes at their world placements, the sky, fog, one directional light
+// and blob shadows. Meshes are batched by shape with instancing and drawn front to back, which
+// keeps a software rasterizer at frame rate with thousands of objects.
 
 #include <array>
 #include <string>
@@ -12,7 +12,8 @@
 #include "frontend/outline_renderer.h"
 #include "frontend/render_math.h"
 #include "frontend/shader_program.h"
-#include "platform/world.h"
+#include "platform/draw_list.h"
+#include "platform/flight_recorder.h"
 
 namespace qv {
 
@@ -31,11 +32,11 @@ public:
 
     // Builds the shaders and meshes; needs a current GL context. False with a reason in error.
     bool Init(GlApi& gl, std::string& error);
-    // Draws the world into a viewport of the given size in pixels whose lowest row is bottom
+    // Draws a picture into a viewport of the given size in pixels whose lowest row is bottom
     // (clears colour and depth of the whole window).
-    void Draw(World& world, int width, int height, int bottom = 0);
-    // Draws a frame of the flight recorder's film as Draw draws the world, with its hit volumes
-    // as outlines on top (scene_renderer_film.cpp).
+    void Draw(const DrawList& picture, int width, int height, int bottom = 0);
+    // Draws a frame of the flight recorder's film as Draw draws any picture, with its hit volumes
+    // as outlines on top.
     void DrawFilm(const FilmPicture& picture, int width, int height);
     const Stats& stats() const { return stats_; }
 
@@ -71,10 +72,15 @@ private:
         float intensity = 1, ambient = 0.45f;
     };
 
-    // Queues what the camera sees: every active mesh on a layer its mask draws (all without a camera).
-    void Collect(World& world, const Vec3& cameraPosition, const Frustum& frustum, const Camera* camera);
+    // The picture's sky, meshes and shadows drawn with its view; returns the view-projection
+    // matrix. The pass's GL state is left for EndPass.
+    Mat4 DrawPicture(const DrawList& picture, int width, int height, int bottom);
+    // Queues what the frustum holds of the picture's meshes, its shadows and its light.
+    void Collect(const DrawList& picture, const Frustum& frustum);
     // Viewport, clear to the fog colour, and the depth, culling and blend state both passes start from.
     void BeginPass(int bottom, int width, int height, const Color& clear);
+    // Back to the state the UI's drawing starts from.
+    void EndPass();
     void BindInstanceAttributes(size_t byteOffset);
     // Fills the instance buffer: opaque by shape, pattern, then near to far; see-through far to near; shadows.
     bool Upload();
@@ -86,13 +92,8 @@ private:
     void DrawTransparent();
     void DrawShadows(const Mat4& viewProjection);
     void DrawSky(const Quat& cameraRotation, float fovY, float aspect, const RenderSettings& settings);
-    // Queues a recorded frame's meshes, shadows and light as Collect queues the world's.
-    void CollectFilm(const FilmPicture& picture, const Frustum& frustum);
-    // Queues one mesh at its world placement. The live world's MeshRenderer and the film's
-    // FilmMesh carry the same look; made for those two in scene_renderer.cpp.
-    template <class MeshLook>
-    void QueueMesh(const MeshLook& look, const Vec3& position, const Quat& rotation, const Vec3& scale,
-                   const Vec3& cameraPosition);
+    // Queues one mesh at its world placement.
+    void QueueMesh(const DrawnMesh& mesh, const Vec3& cameraPosition);
     // Queues a blob shadow on the ground under position; it fades as what casts it rises.
     void QueueShadow(const Vec3& position, float groundHeight, float radius);
 

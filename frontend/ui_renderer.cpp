@@ -189,8 +189,9 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     int wrap = node.rect.width >= 1 ? static_cast<int>(std::ceil(node.rect.width)) : 0;
     Color base = text.color;
     const TextTexture* fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
-    // A label too long for its box (a long word, a wordy language) shrinks until it fits.
-    constexpr int kSmallestPixels = 9;
+    // A label too long for its box (a long word, a wordy language) shrinks until it fits, but
+    // never below 70% of its size: past that a word stays readable and may reach past its box.
+    const int kSmallestPixels = std::max(9, pixelSize * 7 / 10);
     while (pixelSize > kSmallestPixels && node.rect.height >= 1 &&
            (fitted->height > node.rect.height * 1.05f || fitted->width > node.rect.width + 1)) {
         pixelSize = std::max(kSmallestPixels, pixelSize * 7 / 8);

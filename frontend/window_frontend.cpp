@@ -179,7 +179,7 @@ private:
             recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
             drawing_->scene.DrawFilm(drawing_->film, drawableWidth_, drawableHeight_);
         } else {
-            drawing_->scene.Draw(world_, drawableWidth_, drawableHeight_);
+            drawing_->scene.Draw(world_.drawList(), drawableWidth_, drawableHeight_);
         }
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);

@@ -30,7 +30,7 @@ void PickUp::OnStart() {
 void PickUp::OnObjectSpawn() {
     for (auto& item : items)
         if (item.model) item.model->SetActive(false);
-    PickupHandler* handler = PickupHandler::instance(world()).get();
+    PickupHandler* handler = Required(*this, PickupHandler::instance(world()), "PickupHandler (the power-up chance)");
     float chance = handler ? handler->powerUpChance : 1.0f;
     if (mustBeCoin) {
         // BecomeCoin raises it again: forced coins leave the counter as it was.
@@ -45,7 +45,7 @@ void PickUp::OnObjectSpawn() {
 }
 
 void PickUp::BecomeCoin() {
-    if (PickupHandler::instance(world())) PickupHandler::instance(world())->powerUpChance += 1;
+    if (PickupHandler* found = Required(*this, PickupHandler::instance(world()), "PickupHandler (the power-up chance)")) found->powerUpChance += 1;
     // A pickup laid out again after being a power-up would otherwise show (and
     // give) that power-up while counting as a coin.
     itemNo = 0;
@@ -53,7 +53,7 @@ void PickUp::BecomeCoin() {
 }
 
 void PickUp::BecomePowerUp() {
-    if (PickupHandler::instance(world())) PickupHandler::instance(world())->powerUpChance = 1;
+    if (PickupHandler* found = Required(*this, PickupHandler::instance(world()), "PickupHandler (the power-up chance)")) found->powerUpChance = 1;
     itemNo = world().random().IntInclusive(1, 3);
     if (itemNo < static_cast<int>(items.size()) && items[static_cast<size_t>(itemNo)].model)
         items[static_cast<size_t>(itemNo)].model->SetActive(true);
@@ -65,7 +65,7 @@ void PickUp::OnPickUp() {
     if (!gameObject().activeInHierarchy()) return;
     if (itemNo < 0 || itemNo >= static_cast<int>(items.size())) return;
     const Item& item = items[static_cast<size_t>(itemNo)];
-    PlayScore* score = PlayScore::instance(world()).get();
+    PlayScore* score = Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
     if (score) score->score += static_cast<float>(item.value);
     if (player && item.sound)
         if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShot(item.sound);
@@ -73,7 +73,7 @@ void PickUp::OnPickUp() {
     // A power-up needs the timers; a coin does not.
     PowerUpsHandler* powerUps = itemNo == 0 ? PowerUpsHandler::instance(world()).get()
                                             : Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
-    PickupHandler* handler = PickupHandler::instance(world()).get();
+    PickupHandler* handler = Required(*this, PickupHandler::instance(world()), "PickupHandler (the power-up chance)");
     if (item.powerupName == object_name::kShieldItem) {
         if (powerUps) powerUps->GetShield();
         if (handler) ++handler->shieldsCollected;
@@ -96,7 +96,8 @@ bool PickUp::CoinShowing() const {
 
 void PickUp::OnFrame() {
     if (!CoinShowing() || !player) return;
-    if (!PowerUpsHandler::instance(world()) || !PowerUpsHandler::instance(world())->magnetActive) return;
+    const PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
+    if (!powerUps || !powerUps->magnetActive) return;
     Transform& self = transform();
     const Transform& runner = player->transform();
     if (Distance(self.position(), runner.position()) < kMagnetRange) {

@@ -2,8 +2,8 @@
 // The run's shared power-up chance counter: 1 plus the coins laid out since
 // the last power-up (forced coins not counted).
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -88,7 +88,7 @@ void PowerUpsHandler::OnFrame() {
     }
 
     // The buttons show while the wallet holds stock to spend or the power-up runs.
-    const UIManager* wallet = UIManager::UIInstance(world()).get();
+    const UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager");
     SetShown(hoverButton, (wallet && wallet->intJetPack >= 1) || hoverActive);
     SetShown(shieldButton, (wallet && wallet->intShield >= 1) || shieldActive);
     SetShown(magnetButton, magnetActive);

@@ -4,8 +4,8 @@
 // when the HUD's power-up buttons show. Sits on the runner's object beside
 // its PlayerModel.
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -17,14 +17,7 @@ constexpr float kViewConeCos = 0.1f;  // about 84 degrees off the camera's axis
 // component's address reused), or to a jump (a world shift): shown as they are, not blended.
 constexpr float kLongestBlend = 6;
 
-// A mesh under a skinned body is drawn on the body's layer.
-int DrawnLayer(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->GetComponent<SkinnedMesh>()) return o->layer();
-    return object.layer();
-}
-
-bool InView(const FilmView& view, const Vec3& position, float radius) {
+bool InView(const DrawnView& view, const Vec3& position, float radius) {
     const Vec3 toObject = position - view.cameraPosition;
     const float distance = Length(toObject);
     if (distance <= radius) return true;
@@ -39,23 +32,28 @@ Color BlendColor(const Color& a, const Color& b, float t) {
 
 Vec2 BlendVec2(const Vec2& a, const Vec2& b, float t) { return {LerpFloat(a.x, b.x, t), LerpFloat(a.y, b.y, t)}; }
 
-FilmView BlendView(const FilmView& a, const FilmView& b, float t) {
-    FilmView view = t < 0.5f ? a : b;
+DrawnView BlendView(const DrawnView& a, const DrawnView& b, float t) {
+    DrawnView view = t < 0.5f ? a : b;
     view.cameraPosition = Lerp(a.cameraPosition, b.cameraPosition, t);
     view.cameraRotation = Slerp(a.cameraRotation, b.cameraRotation, t);
     view.fieldOfView = LerpFloat(a.fieldOfView, b.fieldOfView, t);
     return view;
 }
 
-FilmMesh BlendMesh(const FilmMesh& a, const FilmMesh& b, float t) {
-    if (Distance(a.position, b.position) > kLongestBlend) return t < 0.5f ? a : b;
-    FilmMesh mesh = t < 0.5f ? a : b;
-    mesh.position = Lerp(a.position, b.position, t);
-    mesh.rotation = Slerp(a.rotation, b.rotation, t);
-    mesh.scale = Lerp(a.scale, b.scale, t);
-    mesh.color = BlendColor(a.color, b.color, t);
-    mesh.textureOffset = BlendVec2(a.textureOffset, b.textureOffset, t);
-    return mesh;
+// Blends the placement and colour of the mesh shown, which is a (t < 0.5) or b, in place: only
+// the blended fields are written, not the whole mesh.
+void BlendShown(DrawnMesh& shown, const DrawnMesh& a, const DrawnMesh& b, float t) {
+    if (Distance(a.position, b.position) > kLongestBlend) return;
+    const Vec3 position = Lerp(a.position, b.position, t);
+    const Quat rotation = Slerp(a.rotation, b.rotation, t);
+    const Vec3 scale = Lerp(a.scale, b.scale, t);
+    const Color color = BlendColor(a.color, b.color, t);
+    const Vec2 textureOffset = BlendVec2(a.textureOffset, b.textureOffset, t);
+    shown.position = position;
+    shown.rotation = rotation;
+    shown.scale = scale;
+    shown.color = color;
+    shown.textureOffset = textureOffset;
 }
 
 ColliderPlacement BlendPlacement(const ColliderPlacement& a, const ColliderPlacement& b, float t) {
@@ -69,20 +67,9 @@ ColliderPlacement BlendPlacement(const ColliderPlacement& a, const ColliderPlace
     return p;
 }
 
-bool ById(const FilmMesh& a, const FilmMesh& b) { return a.id < b.id; }
+bool ById(const DrawnMesh& a, const DrawnMesh& b) { return a.id < b.id; }
 
 }  // namespace
-
-const char* GestureName(Gesture gesture) {
-    switch (gesture) {
-        case Gesture::Left: return "Swipe left";
-        case Gesture::Right: return "Swipe right";
-        case Gesture::Up: return "Jump";
-        case Gesture::Down: return "Slide";
-        case Gesture::Tap: return "Tap";
-    }
-    return "";
-}
 
 FlightRecorder::FlightRecorder() : FlightRecorder(Room{}) {}
 
@@ -92,49 +79,52 @@ void FlightRecorder::Enable() {
     if (enabled_) return;
     enabled_ = true;
     frames_.resize(static_cast<size_t>(std::max(room_.frames, 2)));
-    // Slots made in zeroed memory, without a constructor: FilmMesh is an aggregate of plain
-    // values, and RecordObject writes every field of a slot before any read of it.
-    static_assert(std::is_aggregate_v<FilmMesh> && std::is_trivially_copyable_v<FilmMesh> &&
-                  std::is_trivially_destructible_v<FilmMesh>);
+    // Slots made in zeroed memory, without a constructor: DrawnMesh is an aggregate of plain
+    // values, and RecordPicture writes every field of a slot before any read of it.
+    static_assert(std::is_aggregate_v<DrawnMesh> && std::is_trivially_copyable_v<DrawnMesh> &&
+                  std::is_trivially_destructible_v<DrawnMesh>);
     meshRoom_ = std::max<size_t>(room_.meshes, 8);
-    meshes_.reset(static_cast<FilmMesh*>(std::calloc(meshRoom_, sizeof(FilmMesh))));
+    meshes_.reset(static_cast<DrawnMesh*>(std::calloc(meshRoom_, sizeof(DrawnMesh))));
     if (!meshes_) throw std::bad_alloc();
     shadows_.resize(std::max<size_t>(room_.shadows, 8));
 }
 
-void FlightRecorder::Follow(Collider& runner, std::vector<std::string> hazardTags) {
-    runner_ = runner;
-    hazardTags_ = std::move(hazardTags);
+void FlightRecorder::Follow(Collider& followed, std::vector<std::string> nearbyTags) {
+    followed_ = followed;
+    nearbyTags_ = std::move(nearbyTags);
     frozen_ = showing_ = false;
-    pendingGestures_ = 0;
+    pendingMarks_ = 0;
     firstFrame_ = frameCount_ = 0;
 }
 
-void FlightRecorder::NoteGesture(Gesture gesture) {
-    if (enabled_ && !frozen_) pendingGestures_ |= static_cast<std::uint8_t>(gesture);
+void FlightRecorder::NoteMark(int kind) {
+    if (kind < 0 || kind >= kMarkKinds) return;
+    if (enabled_ && !frozen_) pendingMarks_ |= static_cast<std::uint8_t>(1u << kind);
 }
 
 void FlightRecorder::MarkFinalHit(World& world, const Collider& other) {
     if (!enabled_ || frozen_) return;
-    Record(world, &other);
+    Record(world, world.TakeDrawList(), &other);
     frozen_ = true;
 }
 
 void FlightRecorder::Resume() {
     if (!frozen_) return;
     frozen_ = showing_ = false;
-    pendingGestures_ = 0;
+    pendingMarks_ = 0;
     firstFrame_ = frameCount_ = 0;
 }
 
-void FlightRecorder::Capture(World& world) {
-    if (!enabled_ || frozen_ || !runner_) return;
-    const double now = world.time().time();
-    if (frameCount_ > 0 && now - FrameAt(frameCount_ - 1).time < kShortestGap) return;
-    Record(world, nullptr);
+bool FlightRecorder::WantsFrame(double now) const {
+    if (!enabled_ || frozen_ || !followed_) return false;
+    return frameCount_ == 0 || now - FrameAt(frameCount_ - 1).time >= kShortestGap;
 }
 
-void FlightRecorder::Record(World& world, const Collider* hit) {
+void FlightRecorder::Capture(World& world, const DrawList& picture) {
+    if (WantsFrame(world.time().time())) Record(world, picture, nullptr);
+}
+
+void FlightRecorder::Record(World& world, const DrawList& picture, const Collider* hit) {
     const double now = world.time().time();
     DropStale(now);
     // The hit comes within a frame already recorded at the same time: the hit replaces it.
@@ -145,112 +135,63 @@ void FlightRecorder::Record(World& world, const Collider* hit) {
     }
     Frame& frame = frames_[static_cast<size_t>((firstFrame_ + frameCount_) % frameRoom())];
     frame.time = now;
-    frame.gestures = pendingGestures_;
-    pendingGestures_ = 0;
-    RecordMeshes(world, frame);
+    frame.marks = pendingMarks_;
+    pendingMarks_ = 0;
+    RecordPicture(picture, frame);
     RecordVolumes(world, frame, hit);
     ++frameCount_;
     // This frame's meshes may have written over the oldest frames'.
     DropStale(now);
 }
 
-void FlightRecorder::RecordMeshes(World& world, Frame& frame) {
-    FilmView& view = frame.view;
-    view = FilmView{};
-    view.cameraRotation = Quat::Euler(15, 0, 0);  // the renderer's view without a camera
-    view.settings = world.renderSettings();
-    if (const Camera* camera = world.mainCamera()) {
-        view.hasCamera = true;
-        view.cameraPosition = camera->transform().position();
-        view.cameraRotation = camera->transform().rotation();
-        view.fieldOfView = camera->fieldOfView;
-        view.nearClip = camera->nearClip;
-        view.farClip = camera->farClip;
-    }
+void FlightRecorder::RecordPicture(const DrawList& picture, Frame& frame) {
+    const DrawnView& view = picture.view;
+    frame.view = view;
     // Each frame's meshes lie in one piece of the pool, so they can be sorted and merged.
     const size_t room = meshRoom_, at = meshesWritten_ % room;
     if (at + MostFrameMeshes() > room) meshesWritten_ += room - at;
     frame.meshBegin = meshesWritten_;
     frame.shadowBegin = shadowsWritten_;
     frame.meshCount = frame.shadowCount = 0;
-    // One pointer captured: the visitor fits in std::function's own storage and allocates nothing.
-    Visit visit{this, &frame, world.mainCamera()};
-    world.VisitObjects([&visit](GameObject& object) { visit.self->RecordObject(object, *visit.frame, visit.camera); });
+    for (const DrawnShadow& shadow : picture.shadows) {
+        if (frame.shadowCount == MostFrameShadows()) break;
+        if (InView(view, shadow.position, shadow.radius))
+            shadows_[(frame.shadowBegin + frame.shadowCount++) % shadows_.size()] = shadow;
+    }
+    for (const DrawnMesh& mesh : picture.meshes) {
+        if (frame.meshCount == MostFrameMeshes()) break;
+        if (InView(view, mesh.position, 0.5f * Length(mesh.scale))) MeshAt(frame.meshBegin + frame.meshCount++) = mesh;
+    }
     meshesWritten_ += frame.meshCount;
     shadowsWritten_ += frame.shadowCount;
     // Sorted by id, a mesh is found in the next frame by one merge.
-    FilmMesh* const first = &MeshAt(frame.meshBegin);
+    DrawnMesh* const first = &MeshAt(frame.meshBegin);
     std::sort(first, first + frame.meshCount, ById);
-}
-
-void FlightRecorder::RecordObject(GameObject& object, Frame& frame, const Camera* camera) {
-    const auto& components = object.components();
-    if (components.empty()) return;
-    FilmView& view = frame.view;
-    const MeshRenderer* mesh = nullptr;
-    const BlobShadow* shadow = nullptr;
-    const Light* light = nullptr;
-    for (const auto& c : components) {
-        if (!mesh) mesh = dynamic_cast<const MeshRenderer*>(c.get());
-        if (!shadow) shadow = dynamic_cast<const BlobShadow*>(c.get());
-        if (!light && !view.hasLight) light = dynamic_cast<const Light*>(c.get());
-    }
-    if (!mesh && !shadow && !light) return;
-    if (!object.activeInHierarchy()) return;
-    const Transform& t = object.transform();
-    if (light) {
-        view.hasLight = true;
-        view.lightDirection = light->direction;
-        view.lightColor = light->color;
-        view.lightIntensity = light->intensity;
-        view.lightAmbient = light->ambient;
-    }
-    if (shadow && frame.shadowCount < MostFrameShadows() && InView(view, t.position(), shadow->radius)) {
-        shadows_[(frame.shadowBegin + frame.shadowCount++) % shadows_.size()] =
-            FilmShadow{t.position(), shadow->radius, shadow->groundHeight};
-    }
-    if (!mesh || !mesh->visible || frame.meshCount >= MostFrameMeshes()) return;
-    const int layer = DrawnLayer(object);
-    if (camera && !camera->Draws(layer)) return;
-    const Vec3 scale = t.lossyScale();
-    if (!InView(view, t.position(), 0.5f * Length(scale))) return;
-    FilmMesh& out = MeshAt(frame.meshBegin + frame.meshCount++);
-    out.id = reinterpret_cast<std::uintptr_t>(mesh);
-    out.shape = mesh->shape;
-    out.pattern = mesh->pattern;
-    out.unlit = mesh->unlit;
-    out.layer = layer;
-    out.position = t.position();
-    out.rotation = t.rotation();
-    out.scale = scale;
-    out.color = mesh->color;
-    out.patternColor = mesh->patternColor;
-    out.textureScale = mesh->textureScale;
-    out.textureOffset = mesh->textureOffset;
 }
 
 void FlightRecorder::RecordVolumes(World& world, Frame& frame, const Collider* hit) {
     frame.volumeCount = 0;
-    const Collider* runner = runner_.get();
-    if (!runner) return;
+    const Collider* followed = followed_.get();
+    if (!followed) return;
     FilmVolume& own = frame.volumes[0];
-    own = FilmVolume{reinterpret_cast<std::uintptr_t>(runner), FilmVolume::Role::Runner, false, PlacementOf(*runner)};
+    own = FilmVolume{reinterpret_cast<std::uintptr_t>(followed), FilmVolume::Role::Followed, false,
+                     PlacementOf(*followed)};
     frame.volumeCount = 1;
     const Vec3 at = own.placement.center;
     auto add = [&](const Collider& collider) {
         if (frame.volumeCount == kMostVolumes) return;
         frame.volumes[static_cast<size_t>(frame.volumeCount++)] =
-            FilmVolume{reinterpret_cast<std::uintptr_t>(&collider), FilmVolume::Role::Hazard, &collider == hit,
+            FilmVolume{reinterpret_cast<std::uintptr_t>(&collider), FilmVolume::Role::Nearby, &collider == hit,
                        PlacementOf(collider)};
     };
-    // The one it met comes first, so a crowd of hazards cannot crowd it out.
+    // The one it met comes first, so a crowd of others cannot crowd it out.
     if (hit) add(*hit);
     for (const Collider* collider : world.physics().colliders()) {
-        if (collider == runner || collider == hit || !collider->enabled) continue;
+        if (collider == followed || collider == hit || !collider->enabled) continue;
         const GameObject& object = collider->gameObject();
         if (!object.activeInHierarchy() || object.destroyed()) continue;
-        if (std::find(hazardTags_.begin(), hazardTags_.end(), object.tag()) == hazardTags_.end()) continue;
-        if (Distance(collider->transform().position(), at) > kHazardReach) continue;
+        if (std::find(nearbyTags_.begin(), nearbyTags_.end(), object.tag()) == nearbyTags_.end()) continue;
+        if (Distance(collider->transform().position(), at) > kNearbyReach) continue;
         add(*collider);
     }
 }
@@ -286,24 +227,23 @@ double FlightRecorder::filmSeconds() const {
 
 double FlightRecorder::FrameSecondsBeforeHit(int index) const { return hitTime() - FrameAt(index).time; }
 
-std::uint8_t FlightRecorder::FrameGestures(int index) const { return FrameAt(index).gestures; }
+std::uint8_t FlightRecorder::FrameMarks(int index) const { return FrameAt(index).marks; }
 
-std::vector<FilmGesture> FlightRecorder::Gestures() const {
-    std::vector<FilmGesture> gestures;
-    if (!hasFilm()) return gestures;
+std::vector<FilmMark> FlightRecorder::Marks() const {
+    std::vector<FilmMark> marks;
+    if (!hasFilm()) return marks;
     for (int i = FirstFilmFrame(); i < frameCount_; ++i)
-        for (Gesture g : kGestures)
-            if (FrameAt(i).gestures & static_cast<std::uint8_t>(g)) gestures.push_back({g, FrameSecondsBeforeHit(i)});
-    return gestures;
+        for (int kind = 0; kind < kMarkKinds; ++kind)
+            if (FrameAt(i).marks & (1u << kind)) marks.push_back({kind, FrameSecondsBeforeHit(i)});
+    return marks;
 }
 
 void FlightRecorder::CopyFrame(const Frame& frame, FilmPicture& out) const {
     out.view = frame.view;
-    out.meshes.clear();
+    // A frame's meshes lie in one piece of the pool (RecordPicture): copied as one block.
+    const DrawnMesh* const first = frame.meshCount > 0 ? &MeshAt(frame.meshBegin) : nullptr;
+    out.meshes.assign(first, first + frame.meshCount);
     out.shadows.clear();
-    out.volumes.clear();
-    for (std::uint32_t i = 0; i < frame.meshCount; ++i)
-        out.meshes.push_back(MeshAt(frame.meshBegin + i));
     for (std::uint32_t i = 0; i < frame.shadowCount; ++i)
         out.shadows.push_back(shadows_[(frame.shadowBegin + i) % shadows_.size()]);
     out.volumes.assign(frame.volumes.begin(), frame.volumes.begin() + frame.volumeCount);
@@ -333,18 +273,18 @@ void FlightRecorder::Picture(double secondsBeforeHit, FilmPicture& out) const {
     CopyFrame(t < 0.5f ? a : b, out);
     out.secondsBeforeHit = secondsBeforeHit;
     out.view = BlendView(a.view, b.view, t);
-    auto mesh = [this](const Frame& f, std::uint32_t i) -> const FilmMesh& {
+    auto mesh = [this](const Frame& f, std::uint32_t i) -> const DrawnMesh& {
         return MeshAt(f.meshBegin + i);
     };
     const Frame& shown = t < 0.5f ? a : b;
     const Frame& other = t < 0.5f ? b : a;
     std::uint32_t j = 0;
-    for (FilmMesh& m : out.meshes) {
+    for (DrawnMesh& m : out.meshes) {
         while (j < other.meshCount && mesh(other, j).id < m.id) ++j;
         if (j < other.meshCount && mesh(other, j).id == m.id && mesh(other, j).shape == m.shape) {
-            const FilmMesh& from = &shown == &a ? m : mesh(other, j);
-            const FilmMesh& to = &shown == &a ? mesh(other, j) : m;
-            m = BlendMesh(from, to, t);
+            const DrawnMesh& from = &shown == &a ? m : mesh(other, j);
+            const DrawnMesh& to = &shown == &a ? mesh(other, j) : m;
+            BlendShown(m, from, to, t);
         }
     }
     for (FilmVolume& v : out.volumes) {

@@ -267,7 +267,7 @@ bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error
     return true;
 }
 
-bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error) {
+bool ReadReplayBytes(const std::filesystem::path& path, std::string& bytes, std::string& error) {
     std::error_code status;
     if (!std::filesystem::is_regular_file(path, status))
         return Fail(error, "\"" + path.string() + "\" is not a file");
@@ -275,9 +275,15 @@ bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::
     if (status || size > kMaxFileBytes) return Fail(error, "\"" + path.string() + "\" is too large for a replay");
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(error, "\"" + path.string() + "\" cannot be read: " + std::strerror(errno));
-    std::string bytes(static_cast<size_t>(size), '\0');
+    bytes.assign(static_cast<size_t>(size), '\0');
     if (!file.read(bytes.data(), static_cast<std::streamsize>(size)))
         return Fail(error, "\"" + path.string() + "\" cannot be read");
+    return true;
+}
+
+bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error) {
+    std::string bytes;
+    if (!ReadReplayBytes(path, bytes, error)) return false;
     if (!DecodeReplay(bytes, replay, error)) {
         error = path.filename().string() + ": " + error;
         return false;

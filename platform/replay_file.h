@@ -48,6 +48,8 @@ ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json head
 std::string EncodeReplay(const ReplayData& replay);
 // False with a one-line reason in error when bytes are not a replay of this format.
 bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error);
+// A replay file's bytes, undecoded (at most a few hundred MB); false with the reason.
+bool ReadReplayBytes(const std::filesystem::path& path, std::string& bytes, std::string& error);
 // Reads at most a few hundred MB; false with the reason.
 bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error);
 

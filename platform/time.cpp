@@ -17,12 +17,13 @@ int FixedStepsForFrame(double& accumulator, double scaledFrameSeconds, double st
 
 int Time::BeginFrame(double realSeconds) {
     double capped = std::clamp(realSeconds, 0.0, settings_.maxFrameSeconds);
+    const double scale = held() ? 0.0 : timeScale_;
     unscaledDeltaTime_ = static_cast<float>(capped);
-    deltaTime_ = static_cast<float>(capped * timeScale_);
+    deltaTime_ = static_cast<float>(capped * scale);
     unscaledTime_ += capped;
-    time_ += capped * timeScale_;
+    time_ += capped * scale;
     ++frameCount_;
-    return FixedStepsForFrame(accumulator_, capped * timeScale_, settings_.fixedStep,
+    return FixedStepsForFrame(accumulator_, capped * scale, settings_.fixedStep,
                               settings_.maxFixedStepsPerFrame, settings_.maxFrameSeconds);
 }
 

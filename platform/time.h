@@ -37,6 +37,14 @@ public:
     // 0 stops game time, fixed steps, timed calls and waits.
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+    // Something that owns the screen (an advertisement, the count back into a resumed run) holds
+    // game time as a time scale of 0 does, whatever the scale says: a scene's start-up that sets
+    // the scale back to 1 does not end it. Holds nest; each Hold is ended by one Release.
+    void Hold() { ++holds_; }
+    void Release() {
+        if (holds_ > 0) --holds_;
+    }
+    bool held() const { return holds_ > 0; }
     long long frameCount() const { return frameCount_; }
     const TimeSettings& settings() const { return settings_; }
 
@@ -54,6 +62,7 @@ private:
     double accumulator_ = 0;
     long long frameCount_ = 0;
     bool inFixedStep_ = false;
+    int holds_ = 0;
 };
 
 }  // namespace qv

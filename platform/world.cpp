@@ -64,10 +64,14 @@ void World::Frame(double realSeconds) {
     AdvanceAnimators();
     // 8. After-frame handlers.
     RunPhase(Phase::AfterFrame);
-    // 9. Render (and the flight recorder keeps what it showed), then routines waiting for the
+    // 9. Render: the frame's picture is taken once, for the window to draw and the flight
+    //    recorder to keep (headless, without either, takes none); then routines waiting for the
     //    end of the frame.
-    flightRecorder_.Capture(*this);
-    if (renderHook_) renderHook_();
+    if (renderHook_ || flightRecorder_.WantsFrame(time_.time())) {
+        TakeDrawList();
+        flightRecorder_.Capture(*this, drawList_);
+        if (renderHook_) renderHook_();
+    }
     ResumeRoutines(true);
     // 10. Deferred destruction.
     DestroyPending();

@@ -12,6 +12,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/draw_list.h"
 #include "platform/drawables.h"
 #include "platform/flight_recorder.h"
 #include "platform/input.h"
@@ -67,6 +68,7 @@ public:
     void OpenStore(const std::filesystem::path& file);
     TemplateLibrary& templates() { return templates_; }
     RenderSettings& renderSettings() { return renderSettings_; }
+    const RenderSettings& renderSettings() const { return renderSettings_; }
     // The last seconds of what was drawn, for the loss replay; outside the simulation.
     FlightRecorder& flightRecorder() { return flightRecorder_; }
     // The class-wide instances registered in this world (see platform/instances.h).
@@ -143,8 +145,16 @@ public:
     // runs and re-simulated replays start no program: a replay file must not make one run.
     bool opensForPlayer() const { return static_cast<bool>(urlOpener_); }
 
-    // Called at the render phase of every frame (window mode draws here).
+    // Called at the render phase of every frame (window mode draws here, from drawList()).
     void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+    // The frame's picture, taken once at its render phase when a render hook draws it or the
+    // flight recorder keeps it; as the last TakeDrawList() left it otherwise.
+    const DrawList& drawList() const { return drawList_; }
+    // Takes the picture of the world as it stands now into drawList().
+    const DrawList& TakeDrawList() {
+        CollectDrawList(*this, drawList_);
+        return drawList_;
+    }
 
     // Engine internals used by objects and behaviours.
     void OnBehaviourActivated(Behaviour& b);
@@ -293,6 +303,7 @@ private:
     RenderSettings renderSettings_;
     FlightRecorder flightRecorder_;
     InstanceRegistry instances_;
+    DrawList drawList_;
 
     std::vector<SceneEntry> buildList_;
     std::unique_ptr<Scene> activeScene_;

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/saturating.h"
 #include "progress/ui_manager.h"
 #include "services/advertising.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -45,7 +47,7 @@ float CooldownTimer::RemainingSeconds(std::uint64_t nowTicks) const {
 
 bool CooldownTimer::IsChestReady() {
     if (RemainingSeconds(world().clock().NowTicks()) < 0) {
-        if (chestTimerText) chestTimerText->text = "Ready!";
+        if (chestTimerText) chestTimerText->text = WordText(world(), "ReadyID", "Ready!");
         return true;
     }
     return false;
@@ -72,11 +74,8 @@ void CooldownTimer::OnRewardedVideoButtonClicked() {
     lastChestOpen = world().clock().NowTicks();
     world().store().SetString(key::kLastTime, std::to_string(lastChestOpen));
     if (chestButton) chestButton->interactable = false;
-    Advertising* ads = Advertising::instance(world()).get();
-    if (!ads) {
-        world().log().Error("No advertising service for the chest's video", gameObject().name());
-        return;
-    }
+    Advertising* ads = Required(*this, Advertising::instance(world()), "Advertising (the chest's video)");
+    if (!ads) return;
     const std::vector<std::string> networks = ads->SupportedNetworks();
     Ref<CooldownTimer> self(this);
     World& gameWorld = world();

@@ -1,6 +1,9 @@
 #include "progress/mission_controller.h"
 
+#include <algorithm>
+
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/missions_list.h"
@@ -28,7 +31,7 @@ void MissionController::OnEnable() { UpdateMissionProgress(); }
 void MissionController::UpdateMissionProgress() {
     const Store& store = world().store();
     const int index = MissionIndexAt(store.GetString(key::kCurrentMissions), missionNumber);
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     hasMission = list && index >= 0 && static_cast<size_t>(index) < list->missions.size();
     if (!hasMission) {
         ShowMissingData();
@@ -45,8 +48,10 @@ void MissionController::UpdateMissionProgress() {
         slider->maxValue = static_cast<float>(missionData.missionAmountReq);
         slider->SetValue(static_cast<float>(missionProgress));
     }
+    // Past the requirement the mission is simply done: "5/5", never "6/5".
     if (sliderProgressText)
-        sliderProgressText->text = std::to_string(missionProgress) + "/" + std::to_string(missionData.missionAmountReq);
+        sliderProgressText->text = std::to_string(std::min(missionProgress, missionData.missionAmountReq)) + "/" +
+                                   std::to_string(missionData.missionAmountReq);
     if (Image* image = rewardImage.get()) image->sprite = missionData.missionRewardImage;
     if (rewardAmountText) rewardAmountText->text = missionData.missionRewardAmountString;
     if (completeButton) completeButton->SetActive(missionProgress >= missionData.missionAmountReq);
@@ -68,7 +73,7 @@ void MissionController::CollectReward() {
     if (!hasMission || missionProgress < missionData.missionAmountReq) return;
     if (completeButton) completeButton->SetActive(false);
     missionProgress = 0;
-    if (UIManager* wallet = UIManager::UIInstance(world()).get()) {
+    if (UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager")) {
         wallet->intcCoins = SaturatingAdd(wallet->intcCoins, missionData.missionRewardAmount);
         wallet->UpdateUI();
     } else {
@@ -78,7 +83,7 @@ void MissionController::CollectReward() {
 }
 
 void MissionController::GenerateNewMission() {
-    const MissionsList* list = MissionsList::instance(world()).get();
+    const MissionsList* list = Required(*this, MissionsList::instance(world()), "MissionsList");
     if (!list || list->missions.empty() || missionNumber < 0 || missionNumber >= key::kMissionSlots) return;
     const int drawn = world().random().IntInclusive(0, static_cast<int>(list->missions.size()) - 1);
     Store& store = world().store();
@@ -88,7 +93,11 @@ void MissionController::GenerateNewMission() {
     text.erase(position, 1);
     text.insert(position, std::to_string(drawn));
     store.SetString(key::kCurrentMissions, text);
+    // The baseline goes with the mission: a scene left before the timed call below must not
+    // leave a baseline of 0, which would make the new mission complete at once.
     store.SetInt(key::MissionState(missionNumber), 0);
+    UpdateMissionProgress();
+    SetNewMission();
     UpdateMissionProgress();
     missionProgress = 0;
     Invoke([this] { SetNewMission(); }, kBaselineDelay);

@@ -1,6 +1,7 @@
 #include "progress/missions_list.h"
 
 #include "common/saved_keys.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/mission_controller.h"
@@ -25,8 +26,8 @@ void MissionsList::ResetAllMissions() {
 }
 
 void MissionsList::OnAchievementsButtonClicked() {
-    if (GameService* service = GameService::instance(world()).get()) service->ShowAchievements();
-    else world().log().Error("No game service to show the achievements");
+    if (GameService* service = Required(*this, GameService::instance(world()), "GameService (the achievements)"))
+        service->ShowAchievements();
 }
 
 }  // namespace qv

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 #include "progress/mission_data.h"
 

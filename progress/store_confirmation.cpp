@@ -1,8 +1,12 @@
 #include "progress/store_confirmation.h"
 
+#include <string_view>
+
+#include "platform/required.h"
 #include "platform/world.h"
 #include "progress/shop_prices.h"
 #include "progress/ui_manager.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -14,6 +18,14 @@ void SetShown(const Ref<GameObject>& object, bool shown) {
 
 void SetShown(const Ref<Button>& button, bool shown) {
     if (button) button->gameObject().SetActive(shown);
+}
+
+constexpr const char* kConfirmBuy =
+    "Are you sure you want to buy <color=#FFC729>{amount} {items}</color> for <color=#FFC729>{price}</color> Bytes?";
+
+void Fill(std::string& text, std::string_view name, const std::string& value) {
+    const size_t at = text.find(name);
+    if (at != std::string::npos) text.replace(at, name.size(), value);
 }
 
 void SetCaption(const Ref<Button>& button, const std::string& caption) {
@@ -35,8 +47,14 @@ void StoreConfirmation::CheckPurchase(const std::string& itemName) {
         world().log().Error("No shop item named " + itemName, gameObject().name());
         return;
     }
-    if (wallet->intcCoins >= item->price) ConfirmPurchase(itemName, item->amount, item->price);
-    else CantAfford();
+    if (wallet->intcCoins >= item->price) {
+        ConfirmPurchase(itemName, item->amount, item->price);
+    } else if (wallet->lowCoinsWarning) {
+        wallet->lowCoinsWarning->SetActive(true);
+        return;
+    } else {
+        CantAfford();
+    }
     SetShown(ConfirmationBox, true);
 }
 
@@ -45,24 +63,29 @@ void StoreConfirmation::ConfirmPurchase(const std::string& itemName, int itemAmo
     itemToBuy = itemName;
     SetShown(button1, true);
     SetShown(button2, true);
-    if (dialogue)
-        dialogue->text = "Are you sure you want to buy <color=#FFC729>" + std::to_string(itemAmount) + " " + itemName +
-                         "s </color> for <color=#FFC729>" + std::to_string(itemPrice) + "</color> Bytes?";
-    SetCaption(button1, "Yes");
-    SetCaption(button2, "No");
+    if (dialogue) {
+        const std::string items = WordText(world(), itemName + "sID", itemName + "s");
+        std::string message = WordText(world(), "ConfirmBuyID", kConfirmBuy);
+        Fill(message, "{amount}", std::to_string(itemAmount));
+        Fill(message, "{items}", items);
+        Fill(message, "{price}", std::to_string(itemPrice));
+        dialogue->text = message;
+    }
+    SetCaption(button1, WordText(world(), "YesID", "Yes"));
+    SetCaption(button2, WordText(world(), "NoID", "No"));
 }
 
 void StoreConfirmation::CantAfford() {
     SetShown(storeDisable, true);
     SetShown(button2, true);
     SetShown(button1, false);
-    if (dialogue) dialogue->text = "Sorry. \n You dont have enough Bytes for this purchase.";
-    SetCaption(button2, "Ok");
+    if (dialogue) dialogue->text = WordText(world(), "CantAffordID", "Sorry. \n You dont have enough Bytes for this purchase.");
+    SetCaption(button2, WordText(world(), "OkID", "Ok"));
 }
 
 void StoreConfirmation::Yes() {
     if (itemToBuy) {
-        if (UIManager* wallet = UIManager::UIInstance(world()).get()) wallet->Invoke("Purchase" + *itemToBuy, 0);
+        if (UIManager* wallet = Required(*this, UIManager::UIInstance(world()), "UIManager")) wallet->Invoke("Purchase" + *itemToBuy, 0);
     } else {
         world().log().Line("failed to purchace. Item name failed.");
     }
@@ -75,11 +98,14 @@ void StoreConfirmation::CloseConfirmation() {
     SetShown(ConfirmationBox, false);
 }
 
-void StoreConfirmation::SwapStore() {
-    currentStore = !currentStore;
+void StoreConfirmation::SwapStore() { ShowPage(!currentStore); }
+
+void StoreConfirmation::ShowPage(bool itemPage) {
+    currentStore = itemPage;
     SetShown(itemStore, currentStore);
     SetShown(coinStore, !currentStore);
-    if (swapStoresText) swapStoresText->text = currentStore ? "Buy More Bytes" : "Back";
+    if (swapStoresText)
+        swapStoresText->text = currentStore ? WordText(world(), "BuyMoreBytesID", "Buy More Bytes") : WordText(world(), "BackID", "Back");
 }
 
 }  // namespace qv

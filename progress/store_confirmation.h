@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 
@@ -30,13 +30,17 @@ public:
     // Creation: registers the instance and hides the dialog box.
     void OnCreate() override;
 
-    // Entry of the shop's item buttons: "Magnet", "Shield", "JetPack" or "Revive".
+    // Entry of the shop's item buttons: "Magnet", "Shield", "JetPack" or "Revive". A wallet short
+    // of the price shows the shop's low-coins warning, with its way to the packs.
     void CheckPurchase(const std::string& itemName);
     void ConfirmPurchase(const std::string& itemName, int itemAmount, int itemPrice);
     void CantAfford();
     void Yes();
     void CloseConfirmation();
     void SwapStore();
+    // Shows the item page (true) or the coin-pack page, with the page button's caption to match:
+    // however the shop was left, it opens again with a caption that says what a press does.
+    void ShowPage(bool itemPage);
 
     // The item the open dialog offers; empty when closed or after CantAfford.
     const std::optional<std::string>& itemOffered() const { return itemToBuy; }

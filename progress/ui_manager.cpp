@@ -36,7 +36,6 @@ void UIManager::OnCreate() {
     if (Advertising* ads = Advertising::instance(world()).get()) ads->Initialize();
     else world().log().Error("No advertising service to initialise");
     InstancesOf(world()).Set<UIManager>(this);
-    if (cnvSplash) cnvSplash->SetActive(true);
     DefineOperation("PurchaseMagnet", [this] { PurchaseMagnet(); });
     DefineOperation("PurchaseShield", [this] { PurchaseShield(); });
     DefineOperation("PurchaseJetPack", [this] { PurchaseJetPack(); });
@@ -46,7 +45,6 @@ void UIManager::OnCreate() {
 void UIManager::OnStart() {
     world().time().SetTimeScale(1);
     home = world().activeScene().buildIndex() == 0;
-    MenuStartUp();
 }
 
 void UIManager::FirstLoadUIUpdate() {
@@ -139,6 +137,10 @@ void UIManager::PurchaseJetPack() { BuyShopItem(intJetPack, "JetPack"); }
 void UIManager::PurchaseRevive() {
     BuyShopItem(intrevives, "Revive");
     UpdateUI();
+}
+
+void UIManager::OnShopBackButton() {
+    if (lowCoinsWarning && lowCoinsWarning->activeSelf()) lowCoinsWarning->SetActive(false);
 }
 
 void UIManager::OnResetButtonClicked() { world().store().DeleteAll(); }

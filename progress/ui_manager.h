@@ -1,12 +1,13 @@
 #pragma once
 // The menu manager's wallet: Bytes and the stock of revives, shields, magnets and hover packs,
 // held in memory for the scene, shown, mirrored into the GameManager and written to the saved
-// store at every change; the coin-shop purchases and the in-app pack purchases. One per scene.
+// store at every change; the coin-shop purchases, the in-app pack purchases and the sound
+// switches that save with the wallet. One per scene, beside the screens it leaves to
+// MenuScreens and PauseAndScenes (screens/), which sit above the runner.
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "platform/audio.h"
 #include "platform/instances.h"
@@ -18,7 +19,6 @@
 namespace qv {
 
 class GameManager;
-class Animator;
 
 class UIManager : public Behaviour {
 public:
@@ -41,7 +41,6 @@ public:
     Ref<GameManager> GMInstance;
     bool home = false;
     Ref<GameObject> lowCoinsWarning;
-    Ref<GameObject> cnvSplash;
     // The pack buttons by product number (0 coins1000 ... 7 revive10); the purchase service's
     // active flag decides whether each can be pressed.
     std::array<Ref<Button>, 8> packButtons;
@@ -50,48 +49,8 @@ public:
     MixerGroup sfxGroup = MixerGroup::Effects;
     Ref<Text> sfxStateText;
 
-    // --- Menu screens: menus, score tabs, saved choices, canvas slides (ui_manager_menus.cpp) ---
-    Ref<GameObject> cnvHome;
-    // The menus the menu toggles switch; entry 0 is the default menu.
-    std::vector<Ref<GameObject>> menus;
-    Ref<GameObject> scoresButtons;
-    Ref<GameObject> scoresLocal;
-    Ref<GameObject> scoresFriends;
-    Ref<GameObject> scoresWorld;
-    // The camera that shows the chosen character on the home screen.
-    Ref<GameObject> characterCamera;
-    // Start-up steps of the menu scene: the local-scores tab, the default menu, the character's name.
-    void MenuStartUp();
-    // Per frame: the character camera is on only while the home canvas shows alone.
-    void UpdateCharacterCamera();
-    // Hides every menu; state false shows entry 0 only; menu 4 also shows the bottom bar's fourth
-    // button and opens the shop on its item page; menu 1 comes with entry 0.
-    void MenuToggles(bool state, int menu);
-    // Shows the tab's content: 0 local scores, 1 achievements, 2 the world board (1 and 2 open
-    // the game service's screens).
-    void SwapScoreRegion(int region);
-    // Saves "PlayerCharacter".
-    void CharSelect(int charNum);
-    // Saves "Song" as a whole number.
-    void SongSelect(int songNum);
-    // Saves under "Song" a random whole number 0 to 9 as text.
-    void RandomSong();
-    // Animator triggers "Left", "Center", "Right" and the bool "Opened" of a sliding canvas.
-    void MoveLeft(Animator& toLeft);
-    void MoveCenter(Animator& toCenter);
-    void MoveRight(Animator& toRight);
-    void CanvasSwapFrom(Animator& from);
-    void CanvasSwapTo(Animator& to);
-    // Hides the splash at once and shows the home screen's character panel.
-    void CloseStartCanvasThreeSeconds();
-    // Hides the low-coins warning.
-    void OnShopBackButton();
-    // Ends the application after this frame.
-    void Quit();
-    // --- end of menu screens ---
-
     // Creation: hides the low-coins warning, starts the advertising service, registers the
-    // instance, shows the splash, and names the purchases for timed calls.
+    // instance, and names the purchases for timed calls.
     void OnCreate() override;
     // Start-up: time scale 1; home when the active scene is the menu scene (index 0).
     void OnStart() override;
@@ -116,6 +75,8 @@ public:
     void PurchaseShield();
     void PurchaseJetPack();
     void PurchaseRevive();
+    // The shop's back button: hides the low-coins warning.
+    void OnShopBackButton();
 
     // In-app packs: with buy true, ask the purchase service for the pack.
     void Buy1000Coins(bool buy);
@@ -137,29 +98,6 @@ public:
 
     // Deletes every saved entry; values in memory stay and are written back by the next refresh.
     void OnResetButtonClicked();
-
-    // --- Run screens: pause, settings and scene changes (ui_manager_run_screens.cpp) ---
-    Ref<GameObject> cnvPause;
-    Ref<GameObject> cnvSettings;
-    Ref<GameObject> cnvLoading;
-    // A load of the run scene was asked for; the loading canvas shows while it is set.
-    bool loadScene = false;
-    // Per frame: the loading canvas is active exactly while loadScene is set.
-    void OnFrame() override;
-    // Shows or hides the pause canvas; time scale 0 while paused, 1 after; the runner's
-    // gamePaused follows.
-    void PauseGame(bool paused);
-    // Flips the settings canvas and sets its music and effects toggles from the saved levels.
-    void MenuSettings();
-    // Time scale 1; shows the loading canvas from the next frame, which loads the run scene.
-    void LoadLevel();
-    // Loads the run scene at once; time scale 1.
-    void OnSceneLoad();
-    // Time scale 1; loads the menu scene.
-    void QuitToMenu();
-    // Whether the run is paused by PauseGame.
-    bool paused() const { return cnvPause && cnvPause->activeSelf(); }
-    // --- end of run screens ---
 
 private:
     bool BuyShopItem(std::int32_t& count, std::string_view item);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/portable_math.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
 
@@ -13,7 +14,7 @@ constexpr float kDegreesPerRadian = 57.29578f;
 }
 
 void InputManager::OnStart() {
-    if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) ConnectInputToRunner(*this, *runner);
+    if (PlayerMovement* runner = Required(*this, PlayerMovement::instance(world()), "PlayerMovement (the runner)")) ConnectInputToRunner(*this, *runner);
 }
 
 void InputManager::OnFrame() {

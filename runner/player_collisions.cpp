@@ -39,7 +39,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
     if (!move) return;
     GameObject& object = other.gameObject();
     if (object.CompareTag(tag::kEnemy)) {
-        PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+        PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
         // Sinking back from an ended hover no move clears a barrier across the
         // road, so the hover covers the runner until it is down again.
         const bool comingDown = yPos > kRestHeight;
@@ -48,7 +48,7 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
                 object.SetActive(false);
                 if (const Template* blast = world().templates().Find(explosion))
                     world().Create(*blast, transform().position(), transform().rotation());
-                if (PlayScore* playScore = PlayScore::instance(world()).get()) playScore->coinsCollected += kSmashedEnemyCoins;
+                if (PlayScore* playScore = Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)")) playScore->coinsCollected += kSmashedEnemyCoins;
             }
         } else {
             HitEnemy(&other);
@@ -177,7 +177,7 @@ void PlayerMovement::RevivePlayer() {
 
 void PlayerMovement::TriggerLoseUI() {
     if (RunHud* hud = Required(*this, RunHud::instance(world()), "BasicGameplayUI (the HUD)")) hud->Lose();
-    if (TutorialUI* tutorial = TutorialUI::instance(world()).get()) {
+    if (TutorialUI* tutorial = Required(*this, TutorialUI::instance(world()), "TutorialUI (the tutorial)")) {
         tutorial->activeStep = TutorialUI::kEndStep;
         tutorial->MoveOn();
     }

@@ -18,7 +18,7 @@
 #include "runner/player_sounds.h"
 #include "runner/tutorial_ui.h"
 #include "track/chunk_info.h"
-#include "track/chunk_spawn_test.h"
+#include "track/track_turns.h"
 
 namespace qv {
 
@@ -64,11 +64,11 @@ AnimatorController* PlayerMovement::controller() const {
 }
 
 PlayScore* PlayerMovement::score() const {
-    return pScore ? pScore.get() : PlayScore::instance(world()).get();
+    return pScore ? pScore.get() : Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
 }
 
 bool PlayerMovement::hoverActive() const {
-    PowerUpsHandler* powerUps = PowerUpsHandler::instance(world()).get();
+    PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
     return powerUps && powerUps->hoverActive;
 }
 
@@ -110,8 +110,6 @@ void PlayerMovement::OnFrame() {
     if (inputManager) inputManager->SetEnabled(move);
     if (rotToFace == 360 || rotToFace == -360) rotToFace = 0;
     RunningHandler();
-    // The pooled run has no creating generator: its spawner hears of turns through onTurned.
-    if (ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get()) laneCenter = track->zeroPoint;
     laneCenterOri = runningOnZ ? laneCenter.x : laneCenter.z;
     UpdateLaneOffset(dt);
     UpdateJumpSlideState();
@@ -234,7 +232,7 @@ void PlayerMovement::StartGame() {
 
 Routine PlayerMovement::StartMoving() {
     hitPos = {};
-    if (RunHud* hud = RunHud::instance(world()).get()) {
+    if (RunHud* hud = Required(*this, RunHud::instance(world()), "BasicGameplayUI (the HUD)")) {
         Ref<GameObject> countdown = hud->countDownText;
         Ref<Text> text = countdown ? countdown->GetComponent<Text>() : nullptr;
         if (countdown) countdown->SetActive(true);
@@ -271,31 +269,26 @@ void PlayerMovement::Swipe(bool left) {
 bool PlayerMovement::Turn(bool left) {
     ChunkInfo* chunk = turnChunkInfo.get();
     canLeftTurn = canRightTurn = false;
-    // Without the turning chunk there is no road to turn onto.
-    if (!chunk) return false;
+    // Without the turning chunk, or a track to go on with, there is no road to turn onto.
+    TrackTurns* track = Required(*this, TrackTurns::instance(world()), "TrackTurns (the track generator)");
+    if (!chunk || !track) return false;
+    // Taken before the track goes on: the pooled track moves the runner with the world.
+    const Vec3 startedAt = transform().position();
+    const std::optional<TurnTaken> taken = track->TakeTurn(*chunk, left ? TurnSide::Left : TurnSide::Right);
     // Nor without the exit: the track could not continue from it.
-    GameObject* exit = chunk->chunkEnd ? chunk->chunkEnd.get() : (left ? chunk->leftChunkEnd : chunk->rightChunkEnd).get();
-    if (!exit) {
+    if (!taken) {
         world().log().Line("Turn Chunk had no exit point", chunk->gameObject().name());
         return false;
     }
-    // The pooled run lays its road without the creating generator.
-    ChunkSpawnTest* track = ChunkSpawnTest::instance(world()).get();
     if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
     rotFrom = {0, static_cast<float>(rotToFace), 0};
     rotToFace += left ? -90 : 90;
     rotTo = {0, static_cast<float>(rotToFace), 0};
     turnTimer = 0;
     runningOnZ = !runningOnZ;
-    turnedAt = transform().position();
+    turnedAt = startedAt;
     hasTurned = true;
-    if (!chunk->chunkEnd) {
-        chunk->chunkEnd = exit;
-        if (track) track->Turned(*chunk);
-    }
-    laneCenter = exit->transform().position();
-    if (track) track->zeroPoint = laneCenter;
-    if (onTurned) onTurned(*exit, left);
+    laneCenter = taken->laneCenter;
     MoveTutorialOnAt(world(), kTurnStep);
     return true;
 }
@@ -323,7 +316,7 @@ void PlayerMovement::downInput() {
 }
 
 void PlayerMovement::PlayVoice(Voice voice) {
-    PlayerModel* model = PlayerModel::instance(world()).get();
+    PlayerModel* model = Required(*this, PlayerModel::instance(world()), "PlayerModel (the character models)");
     PlayerSounds* voices = sounds.get();
     if (!model || !voices || !voices->audioSource) return;
     const SoundsGroup* group = voices->GroupFor(model->modelToUse);

@@ -4,13 +4,12 @@
 // steering, jump and slide through the animator, 90-degree turns, hover
 // height and field of view; then collisions, lives and revival.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/runner_view.h"
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/physics.h"
 #include "platform/widgets.h"
@@ -36,7 +35,7 @@ public:
     bool isLeft = true;          // the lane the runner heads for is the left one
     float laneSize = 1.7f;       // distance of each lane from the centre line
     float laneSwapSpeed = 0.25f; // sideways units per second
-    Vec3 laneCenter;             // copy of the track's zeroPoint, each frame; the exit taken at a turn
+    Vec3 laneCenter;             // set by the track at its start-up; at a turn, the lane centre it gives back
     float laneCenterOri = 0;     // centre line on the sideways axis
     bool canLeftTurn = false;
     bool canRightTurn = false;
@@ -55,10 +54,6 @@ public:
     bool triggerredLoseUI = false;
 
     bool gamePaused = false;
-    // Raised after every turn with the exit marker taken; a scene whose track
-    // must hear of turns (the pooled spawner) connects it. The runner calls
-    // ChunkSpawnTest itself.
-    std::function<void(GameObject& exit, bool turnedLeft)> onTurned;
     Ref<InputManager> inputManager;  // enabled only while move; the own object's when not set
     Ref<PlayScore> pScore;           // PlayScore::instance(world()) when not set
     Ref<PlayerSounds> sounds;        // found on the own object at start-up
@@ -161,7 +156,7 @@ private:
     void PlaceOnLane();
     void ShowLives();
     void KnockDownGuard();
-    // False (and no turn) without a turning chunk or the exit to turn onto.
+    // False (and no turn) without a turning chunk, a track or the exit to turn onto.
     bool Turn(bool left);
     void ChangeLane(bool left);
     void CheckTurnZone(GameObject& zone);

@@ -7,8 +7,8 @@
 
 #include "common/alert_banner.h"
 #include "common/alert_text_messages.h"
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "common/run_hud.h"
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

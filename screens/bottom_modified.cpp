@@ -5,6 +5,7 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "screens/menu_audio.h"
+#include "progress/store_confirmation.h"
 
 namespace qv {
 
@@ -58,6 +59,9 @@ void BottomModified::ActivatePanel(std::string_view name) {
 void BottomModified::ActivateInStorePanels(std::string_view name) {
     ActiveWhenNamed(inGameStorePanel, name);
     ActiveWhenNamed(iapPanel, name);
+    // The dialog's page switch follows the page shown, so its caption is never stale.
+    if (StoreConfirmation* store = StoreConfirmation::instance(world()).get(); store && inGameStorePanel)
+        store->ShowPage(inGameStorePanel->activeSelf());
 }
 
 void BottomModified::ActivateInSettingsPanels(std::string_view name) {

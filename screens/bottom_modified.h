@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/widgets.h"
 
 namespace qv {

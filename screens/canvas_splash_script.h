@@ -1,5 +1,5 @@
 #pragma once
-// The splash canvas at launch: hidden three seconds after it was shown (UIManager's
+// The splash canvas at launch: hidden three seconds after it was shown (MenuScreens'
 // CloseStartCanvasThreeSeconds hides it at once).
 
 #include "platform/object.h"

@@ -43,9 +43,11 @@ GameObject* CharacterSelectUI::currentModel() const {
 }
 
 void CharacterSelectUI::SelectCharacter(int n) {
-    // The records are indexed by the number; a stray saved number shows the first character.
+    // The records are indexed by the number; a stray saved number shows the first character and
+    // is corrected where it is kept, so next and previous step on from the character shown.
     if (n < 0 || n >= static_cast<int>(characterDatas.size())) n = 0;
     if (characterDatas.empty()) return;
+    _characterNumber = n;
     const CharacterData& data = characterDatas[static_cast<size_t>(n)];
     if (is3D) {
         if (GameObject* old = currentModel()) world().Destroy(*old);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
 #include "progress/run_rewards.h"

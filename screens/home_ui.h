@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/widgets.h"
 #include "runner/character_data.h"
 

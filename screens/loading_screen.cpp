@@ -3,6 +3,7 @@
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -28,11 +29,11 @@ Routine LoadingScreen::LoadNewScene(int level) {
     load_->allowSceneActivation = false;
     while (!load_->isDone()) {
         if (load_->progress() >= kReadyProgress) {
-            if (LoadText) LoadText->text = "Tap to Start";
+            if (LoadText) LoadText->text = WordText(world(), "TapToStartID", "Tap to Start");
             if (loadSpin) loadSpin->SetActive(false);
             if (begin) load_->allowSceneActivation = true;
         } else {
-            if (LoadText) LoadText->text = "Loading";
+            if (LoadText) LoadText->text = WordText(world(), "LoadingID", "Loading");
             if (loadSpin) loadSpin->SetActive(true);
         }
         co_await NextFrame{};

@@ -40,7 +40,8 @@ void LocalizationManager::SaveLanguage() {
 void LocalizationManager::Refresh() {
     const TextTable* table = Required(*this, TextTable::instance(world()), "TextTable");
     if (!table) return;
-    if (Text* text = languageText.get()) text->text = table->currentLanguageName();
+    // A language is named as its speakers name it: "Deutsch", not "German".
+    if (Text* text = languageText.get()) text->text = table->currentLanguageNativeName();
     SetLabel(charactersText, *table, "CharactersID");
     SetLabel(musicText, *table, "MusicID");
     SetLabel(playText, *table, "PlayID");

@@ -55,7 +55,7 @@ void LossReplayUI::Open() {
     if (view) view->SetActive(true);
     const FlightRecorder& recorder = world().flightRecorder();
     filmSeconds_ = recorder.filmSeconds();
-    gestures_ = recorder.Gestures();
+    gestures_ = FilmGestures(recorder);
     PlaceMarks();
     Replay();
 }

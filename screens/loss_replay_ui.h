@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/widgets.h"
+#include "runner/gesture.h"
 
 namespace qv {
 

@@ -2,8 +2,9 @@
 
 #include "platform/world.h"
 #include "progress/store_confirmation.h"
-#include "progress/ui_manager.h"
 #include "screens/bottom_modified.h"
+#include "screens/menu_screens.h"
+#include "services/overlay_widgets.h"
 
 namespace qv {
 
@@ -16,9 +17,11 @@ void MenuEscape::OnFrame() {
 }
 
 bool MenuEscape::Back() {
-    UIManager* ui = UIManager::UIInstance(world()).get();
-    if (ui && ui->cnvSplash && ui->cnvSplash->activeSelf()) {
-        ui->CloseStartCanvasThreeSeconds();
+    // A service's overlay (an advertisement, the achievements sheet, ...) sits above every menu.
+    if (CloseOpenOverlay(world())) return true;
+    MenuScreens* screens = MenuScreens::instance(world()).get();
+    if (screens && screens->cnvSplash && screens->cnvSplash->activeSelf()) {
+        screens->CloseStartCanvasThreeSeconds();
         return true;
     }
     StoreConfirmation* dialog = StoreConfirmation::instance(world()).get();

@@ -1,7 +1,7 @@
 #pragma once
-// Escape (or a gamepad's B) goes back one level on the home screen: the shop's confirmation
-// dialog, then a settings pop-up, the low-coins warning, a panel other than home (back to home),
-// the splash. On the home panel itself it does nothing.
+// Escape (or a gamepad's B) goes back one level on the home screen: an open service overlay, the
+// splash, the shop's confirmation dialog, then a settings pop-up, the low-coins warning, a panel
+// other than home (back to home). On the home panel itself it does nothing.
 
 #include "platform/object.h"
 

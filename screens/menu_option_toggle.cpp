@@ -2,15 +2,15 @@
 
 #include "platform/required.h"
 #include "platform/widgets.h"
-#include "progress/ui_manager.h"
+#include "screens/menu_screens.h"
 
 namespace qv {
 
 void MenuOptionToggle::MenuToggle(int menu) {
     const Toggle* toggle = GetComponent<Toggle>();
-    UIManager* ui = Required(*this, UIManager::UIInstance(world()), "UIManager");
-    if (!toggle || !ui) return;
-    ui->MenuToggles(toggle->isOn(), menu);
+    MenuScreens* screens = Required(*this, MenuScreens::instance(world()), "MenuScreens");
+    if (!toggle || !screens) return;
+    screens->MenuToggles(toggle->isOn(), menu);
 }
 
 }  // namespace qv

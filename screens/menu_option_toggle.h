@@ -1,5 +1,5 @@
 #pragma once
-// A toggle that switches the menus: its change calls UIManager::MenuToggles with its state.
+// A toggle that switches the menus: its change calls MenuScreens::MenuToggles with its state.
 
 #include "platform/object.h"
 

@@ -1,5 +1,7 @@
 #include "screens/sound_switches.h"
 
+#include "audio/audio_manager.h"
+#include "audio/sound_names.h"
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -7,14 +9,16 @@
 namespace qv {
 
 namespace {
-constexpr float kSilentDecibels = -80;
-constexpr float kFullDecibels = 0;
 constexpr int kMutedBelowDecibels = -20;
 }  // namespace
 
 void SetSoundSwitch(World& world, bool music, bool off) {
-    const float level = off ? kSilentDecibels : kFullDecibels;
-    world.audio().mixer().SetFloat(music ? "musicVolume" : "sfxVolume", level);
+    // The same switch as the menu's settings, so "on" is one level wherever it was set.
+    AudioManager* library = AudioManager::audioManagerInstance(world).get();
+    if (music) SetMusicSwitch(world, library, off);
+    else SetSfxSwitch(world, library, off);
+    float level = 0;
+    world.audio().mixer().GetFloat(music ? sound::kMusicLevel : sound::kSfxLevel, level);
     world.store().SetInt(music ? key::kMusicVolume : key::kSfxVolume, static_cast<int>(level));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The music and effects switches of the pause and settings canvases: a switch that is on
-// silences its mixer group (-80 dB) and saves the level; off restores 0 dB.
+// The music and effects switches of the run's pause canvas: a switch that is on silences its
+// mixer group (-80 dB) and saves the level; off restores the level the menu's switches give.
 
 namespace qv {
 

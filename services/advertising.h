@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

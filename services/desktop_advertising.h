@@ -1,7 +1,8 @@
 #pragma once
 // Desktop stand-in for the advertising service: an "advertisement" that fills the window with a
 // countdown and a close button. Closing a rewarded video before the countdown ends reports it
-// as not completed. Counts real (unscaled) time, so it plays while the game is paused.
+// as not completed. Counts real (unscaled) time, and holds game time while it shows (as the
+// pause does), so nothing of the game runs unseen behind it.
 
 #include <string>
 
@@ -20,6 +21,8 @@ public:
 
     void OnCreate() override;
     void OnFrame() override;
+    // A stand-in destroyed while it shows lets game time go on.
+    void OnDestroy() override;
 
     void Initialize() override {}
     void ShowInterstitial() override;
@@ -30,6 +33,8 @@ public:
     // The close button's action; public so tests can press it without a pointer.
     void Close();
     bool showing() const { return showing_; }
+    // The one showing has run its time: closing it now counts a rewarded video as completed.
+    bool watched() const { return showing_ && remaining_ <= 0; }
 
 private:
     void Open(float seconds, const std::string& title);

@@ -1,6 +1,7 @@
 #include "services/desktop_game_service.h"
 
 #include "common/saved_keys.h"
+#include "common/ui_palette.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "services/achievements.h"
@@ -9,18 +10,25 @@
 
 namespace qv {
 
+namespace {
+constexpr Vec2 kSheetSize{1000, 1040};
+}  // namespace
+
 void DesktopGameService::OnCreate() {
     GameService::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "GameServiceOverlay", Color{0.02f, 0.06f, 0.1f, 0.95f});
-    GameObject& sheet = AddPanel(overlay, "Sheet", {0.5f, 0.52f}, {980, 1500}, Color::Hex(0x1D3B2F));
-    title_ = AddLabel(sheet, "Title", "", {0.5f, 0.94f}, {940, 120}, 64);
+    GameObject& overlay = MakeOverlay(gameObject(), "GameServiceOverlay", Color{0.02f, 0.06f, 0.1f, 0.95f}, [this] { Close(); });
+    // At most kSheetSize: the canvas scale makes 1080 reference pixels the height of a 16:9
+    // landscape window and the width of a 9:16 portrait one, so the sheet, its title and its
+    // close button fit whole in either.
+    GameObject& sheet = AddPanel(overlay, "Sheet", {0.5f, 0.5f}, kSheetSize, Color::Hex(0x1D3B2F));
+    title_ = AddLabel(sheet, "Title", "", {0.5f, 0.93f}, {940, 100}, 60);
     for (int i = 0; i < kRows; ++i) {
-        Text& row = AddLabel(sheet, "Row" + std::to_string(i), "", {0.5f, 0.84f - 0.075f * static_cast<float>(i)},
-                             {940, 100}, 42);
+        Text& row = AddLabel(sheet, "Row" + std::to_string(i), "", {0.5f, 0.83f - 0.068f * static_cast<float>(i)},
+                             {940, 70}, 40);
         row.align = TextAlign::Left;
         rows_.emplace_back(row);
     }
-    AddButton(overlay, "Close", "Close", {0.5f, 0.06f}, {420, 140}, Color::Hex(0x2E9E5B), [this] { Close(); });
+    AddButton(sheet, "Close", "Close", {0.5f, 0.075f}, {380, 100}, palette::kGreen, [this] { Close(); });
     overlay_ = overlay;
 }
 

@@ -1,20 +1,22 @@
 #include "services/desktop_purchasing.h"
 
+#include "common/ui_palette.h"
 #include "platform/world.h"
 #include "services/overlay_widgets.h"
 #include "services/service_host.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
 void DesktopPurchasing::OnCreate() {
     Purchasing::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f});
-    GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, Color::Hex(0x24324A));
-    AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72).color = Color::Hex(0xFFC729);
-    AddLabel(dialog, "Notice", "No real money is charged", {0.5f, 0.72f}, {860, 80}, 40);
+    GameObject& overlay = MakeOverlay(gameObject(), "TestStoreOverlay", Color{0, 0, 0, 0.7f}, [this] { Cancel(); });
+    GameObject& dialog = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {900, 700}, palette::kRowColour);
+    Localize(AddLabel(dialog, "Title", "TEST STORE", {0.5f, 0.86f}, {860, 120}, 72), "TestStoreID").color = palette::kGold;
+    Localize(AddLabel(dialog, "Notice", "No real money is charged", {0.5f, 0.72f}, {860, 80}, 40), "NoMoneyID");
     productText_ = AddLabel(dialog, "Product", "", {0.5f, 0.52f}, {860, 140}, 52);
-    AddButton(dialog, "Buy", "Buy", {0.28f, 0.16f}, {340, 140}, Color::Hex(0x2E9E5B), [this] { Confirm(); });
-    AddButton(dialog, "Cancel", "Cancel", {0.72f, 0.16f}, {340, 140}, Color::Hex(0xB03A3A), [this] { Cancel(); });
+    Localize(AddButton(dialog, "Buy", "Buy", {0.28f, 0.16f}, {340, 140}, palette::kGreen, [this] { Confirm(); }), "BuyID");
+    Localize(AddButton(dialog, "Cancel", "Cancel", {0.72f, 0.16f}, {340, 140}, palette::kRed, [this] { Cancel(); }), "CancelID");
     overlay_ = overlay;
 }
 
@@ -30,7 +32,14 @@ void DesktopPurchasing::Buy(const std::string& productName, BuyDone done) {
     product_ = *found;
     done_ = std::move(done);
     open_ = true;
-    if (Text* text = productText_.get()) text->text = product_.name + ": " + std::to_string(product_.value);
+    // What the player gets, as the shop names it, not the product's id: "10000 Bytes".
+    if (Text* text = productText_.get()) {
+        const bool coins = product_.name.starts_with("coins");
+        const std::string what = coins ? WordText(world(), "BytesID", "Bytes")
+                                 : product_.value == 1 ? WordText(world(), "ReviveID", "Revive")
+                                                       : WordText(world(), "RevivesID", "Revives");
+        text->text = std::to_string(product_.value) + " " + what;
+    }
     if (overlay_) overlay_->SetActive(true);
 }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/ui_palette.h"
 #include "platform/world.h"
 #include "services/overlay_widgets.h"
+#include "services/localized_text.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -46,21 +48,23 @@ EM_JS(void, SharePictureInBrowser, (const char* file, const char* text), {
     setTimeout(function() { URL.revokeObjectURL(link.href); }, 10000);
 });
 constexpr const char* kOpenLabel = "Share";
+constexpr const char* kOpenTextId = "ShareID";
 #else
 constexpr const char* kOpenLabel = "Open folder";
+constexpr const char* kOpenTextId = "OpenFolderID";
 #endif
 
 }  // namespace
 
 void DesktopShareSheet::OnCreate() {
     ShareSheet::OnCreate();
-    GameObject& overlay = MakeOverlay(gameObject(), "ShareOverlay", Color{0, 0, 0, 0.6f});
-    GameObject& box = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {1000, 600}, Color::Hex(0x24324A));
+    GameObject& overlay = MakeOverlay(gameObject(), "ShareOverlay", Color{0, 0, 0, 0.6f}, [this] { Close(); });
+    GameObject& box = AddPanel(overlay, "Dialog", {0.5f, 0.5f}, {1000, 600}, palette::kRowColour);
     message_ = AddLabel(box, "Message", "", {0.5f, 0.82f}, {940, 90}, 44);
-    AddLabel(box, "Saved", "Your picture was saved here:", {0.5f, 0.64f}, {940, 70}, 40);
+    Localize(AddLabel(box, "Saved", "Your picture was saved here:", {0.5f, 0.64f}, {940, 70}, 40), "PictureSavedID");
     where_ = AddLabel(box, "Path", "", {0.5f, 0.5f}, {960, 80}, 28);
-    AddButton(box, "OpenFolder", kOpenLabel, {0.28f, 0.18f}, {400, 120}, Color::Hex(0x2E9E5B), [this] { OpenFolder(); });
-    AddButton(box, "Close", "Close", {0.72f, 0.18f}, {400, 120}, Color::Hex(0x6B6B6B), [this] { Close(); });
+    Localize(AddButton(box, "OpenFolder", kOpenLabel, {0.28f, 0.18f}, {400, 120}, palette::kGreen, [this] { OpenFolder(); }), kOpenTextId);
+    Localize(AddButton(box, "Close", "Close", {0.72f, 0.18f}, {400, 120}, Color::Hex(0x6B6B6B), [this] { Close(); }), "CloseID");
     dialog_ = overlay;
 }
 

@@ -3,8 +3,8 @@
 // service to sign in once per installation ("GoogleLoginPref"), and starts the advertising
 // service. A copy made by a later load of its scene destroys itself.
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

@@ -4,15 +4,28 @@
 
 namespace qv {
 
-GameObject& MakeOverlay(GameObject& parent, const std::string& name, Color backdrop) {
+GameObject& MakeOverlay(GameObject& parent, const std::string& name, Color backdrop, std::function<void()> back) {
     GameObject& overlay = parent.world().CreateObject(name, &parent);
     overlay.AddComponent<Canvas>().sortOrder = kOverlaySortOrder;
     overlay.AddComponent<UIRect>().SetStretched();
     overlay.AddComponent<Image>().color = backdrop;
     // The backdrop swallows presses meant for the game below.
     overlay.AddComponent<Button>();
+    overlay.AddComponent<OverlayBack>().back = std::move(back);
     overlay.SetActive(false);
     return overlay;
+}
+
+bool CloseOpenOverlay(World& world) {
+    // Overlays share one sort order; the one made last draws on top.
+    OverlayBack* top = nullptr;
+    world.VisitObjects([&top](GameObject& object) {
+        if (OverlayBack* overlay = object.GetComponent<OverlayBack>(); overlay && object.activeInHierarchy())
+            top = overlay;
+    });
+    if (!top || !top->back) return false;
+    top->back();
+    return true;
 }
 
 GameObject& AddPanel(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, Color color) {

@@ -1,8 +1,8 @@
 #pragma once
 // The rate-the-game prompt the game calls, and its scripted form (which only counts).
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

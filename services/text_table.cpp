@@ -91,6 +91,10 @@ bool TextTable::Load(const std::string& json, std::string& error) {
         }
         language.number = static_cast<int>(number);
         if (entry.contains("locale") && entry["locale"].is_string()) language.locale = entry["locale"].get<std::string>();
+        language.native = entry.contains("native") && entry["native"].is_string() ? entry["native"].get<std::string>()
+                                                                                  : language.name;
+        language.rightToLeft = entry.contains("rightToLeft") && entry["rightToLeft"].is_boolean() &&
+                               entry["rightToLeft"].get<bool>();
         languages.push_back(std::move(language));
     }
     std::vector<std::string> words;
@@ -165,6 +169,14 @@ std::string TextTable::GetText(std::string_view wordId) const {
     return std::string(wordId);
 }
 
+std::string TextTable::TextIn(int languageNumber, std::string_view wordId) const {
+    const int language = IndexOf(languageNumber);
+    if (language < 0) return "";
+    for (size_t w = 0; w < words_.size(); ++w)
+        if (words_[w] == wordId) return texts_[static_cast<size_t>(language)][w];
+    return "";
+}
+
 int TextTable::currentLanguage() const {
     return languages_.empty() ? kNoLanguage : languages_[static_cast<size_t>(current_)].number;
 }
@@ -173,6 +185,13 @@ const std::string& TextTable::currentLanguageName() const {
     static const std::string none;
     return languages_.empty() ? none : languages_[static_cast<size_t>(current_)].name;
 }
+
+const std::string& TextTable::currentLanguageNativeName() const {
+    static const std::string none;
+    return languages_.empty() ? none : languages_[static_cast<size_t>(current_)].native;
+}
+
+bool TextTable::rightToLeft() const { return !languages_.empty() && languages_[static_cast<size_t>(current_)].rightToLeft; }
 
 void TextTable::NextLanguage() {
     if (languages_.empty()) return;
@@ -202,6 +221,7 @@ void TextTable::RefreshLabels() {
     // frame must not flash the old language.
     world().VisitObjects([](GameObject& object) {
         for (LocalizedText* label : object.GetComponents<LocalizedText>()) label->Refresh();
+        for (MirroredRows* rows : object.GetComponents<MirroredRows>()) rows->Refresh();
     });
 }
 

@@ -2,7 +2,8 @@
 // The localized text table: menu texts by word id ("PlayID") in each of the game's languages,
 // read from a JSON data file:
 //   {"fallback": "English",
-//    "languages": [{"name": "Afrikaans", "number": 0, "locale": "af"}, ...],   // in table order
+//    "languages": [{"name": "Afrikaans", "number": 0, "locale": "af", "native": "Afrikaans"}, ...],
+//                  // in table order; "rightToLeft": true for a language read from the right
 //    "words": ["GameTitleID", ...],
 //    "texts": {"Afrikaans": {"PlayID": "Speel", ...}, ...}}
 // The current language is saved under "LanguageSaveFile" as the language's number; -1 (nothing
@@ -14,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {
@@ -30,6 +31,8 @@ struct TextLanguage {
     std::string name;    // "Japanese"
     int number = 0;      // saved under "LanguageSaveFile"
     std::string locale;  // "ja": the system locales that choose it
+    std::string native;  // "日本語": the name a speaker of it reads; the name when not given
+    bool rightToLeft = false;
 };
 
 class TextTable : public Behaviour {
@@ -54,18 +57,26 @@ public:
     // Text for a word id in the current language; a word the language lacks comes from the
     // fallback language, and an id the table does not hold reads as the id itself.
     std::string GetText(std::string_view wordId) const;
+    // The word's own text in one language, with no fallback: "" when that language lacks it or
+    // the table has no such word or language.
+    std::string TextIn(int languageNumber, std::string_view wordId) const;
+    const std::vector<std::string>& words() const { return words_; }
 
     // Language
     // The current language's number and name ("English").
     int currentLanguage() const;
     const std::string& currentLanguageName() const;
+    // The current language's name in that language ("Deutsch"), and whether it reads from the right.
+    const std::string& currentLanguageNativeName() const;
+    bool rightToLeft() const;
     // Steps through the table's languages, wrapping at both ends. Not saved; nothing refreshed.
     void NextLanguage();
     void PrevLanguage();
     // Makes the language current, saves its number and refreshes every label bound to a word
     // id. A number that is no language of the table is refused (false, logged).
     bool SetLanguage(int number);
-    // Sets every text of the world that is bound to a word id.
+    // Sets every text of the world that is bound to a word id, and lays mirrored rows out for
+    // the language's direction.
     void RefreshLabels();
 
 private:

@@ -3,6 +3,7 @@
 #include "common/play_score.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/random.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "track/chunk_obstacles.h"
 #include "track/obstacle_handler.h"
@@ -35,7 +36,13 @@ void ChunkInfo::ShowPickupRow() {
         placer->SpawnPickUps();
     else
         placer->DontSpawnPickUps();
-    if (PowerUpsHandler::instance(world()) && PowerUpsHandler::instance(world())->hoverActive) placer->SpawnHoverPickups();
+    const PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
+    if (powerUps && powerUps->hoverActive) placer->SpawnHoverPickups();
+}
+
+GameObject* ChunkInfo::ExitFor(TurnSide side) const {
+    if (chunkEnd) return chunkEnd.get();
+    return (side == TurnSide::Left ? leftChunkEnd : rightChunkEnd).get();
 }
 
 void ChunkInfo::OnStart() {
@@ -59,7 +66,7 @@ void ChunkInfo::OnStart() {
     }
 
     // Without an obstacle pacing in the scene there is no count-down.
-    if (ObstacleHandler* pacing = ObstacleHandler::instance(world()).get()) {
+    if (ObstacleHandler* pacing = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) {
         if (pacing->counter < pacing->timeToNextObs) {
             pacing->counter += 1;
         } else if (placer) {

@@ -10,6 +10,9 @@ namespace qv {
 
 class ChunkObstacles;
 
+// The way the runner turns on a turning chunk.
+enum class TurnSide { Left, Right };
+
 class ChunkInfo : public Behaviour {
 public:
     // End marker where the next chunk is placed. Straight templates set it; a
@@ -40,6 +43,10 @@ public:
     // decides spawnPickups, then shows or hides the row (and adds air coins under hover).
     void DrawPickupRow();
     void ShowPickupRow();
+
+    // The exit a turn to side leaves by: chunkEnd when it is set, else that side's exit;
+    // nullptr when there is neither.
+    GameObject* ExitFor(TurnSide side) const;
 };
 
 }  // namespace qv

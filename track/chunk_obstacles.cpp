@@ -3,6 +3,7 @@
 #include "common/object_names.h"
 #include "common/play_score.h"
 #include "pickups/pick_up.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "track/obstacle_handler.h"
 
@@ -48,7 +49,8 @@ void ChunkObstacles::GenerateObstacles(bool boss) {
         return;
     }
 
-    float score = PlayScore::instance(world()) ? PlayScore::instance(world())->score : 0.0f;
+    const PlayScore* playScore = Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
+    float score = playScore ? playScore->score : 0.0f;
     obstacleGroupNo = score > kSecondGroupScore ? 1 : 0;
     if (!choices || obstacleGroupNo >= static_cast<int>(choices->obstacleGroups.size())) return;
     const auto& group = choices->obstacleGroups[static_cast<size_t>(obstacleGroupNo)].obstacles;

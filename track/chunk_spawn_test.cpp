@@ -1,7 +1,9 @@
 #include "track/chunk_spawn_test.h"
 
+#include "common/runner_view.h"
 #include "common/saved_keys.h"
 #include "common/tags.h"
+#include "platform/required.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
@@ -17,10 +19,13 @@ constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
 constexpr int kObstacleDelayAtTurn = 3;
 }  // namespace
 
-void ChunkSpawnTest::OnCreate() { InstancesOf(world()).Set<ChunkSpawnTest>(this); }
+void ChunkSpawnTest::OnCreate() {
+    InstancesOf(world()).Set<ChunkSpawnTest>(this);
+    InstancesOf(world()).Set<TrackTurns>(this);
+}
 
 void ChunkSpawnTest::OnStart() {
-    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->ResetSelf();
+    if (ObstacleHandler* found = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) found->ResetSelf();
     toNextTurn = world().random().IntInclusive(kFirstTurnMin, kFirstTurnMax);
 
     GameObject* camera = world().FindWithTag(tag::kMainCamera);
@@ -29,17 +34,13 @@ void ChunkSpawnTest::OnStart() {
 
     nextChunkSpawn = &gameObject();
     zeroPoint = transform().position();
-    zeroPointSeen_ = zeroPoint;
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(zeroPoint);
 
     activeChunkQueue.clear();
     for (int i = 0; i < kStartChunks; ++i) SpawnChunk(true);
 }
 
 void ChunkSpawnTest::OnFrame() {
-    if (!(zeroPoint == zeroPointSeen_)) {
-        ++turnsSeen;
-        zeroPointSeen_ = zeroPoint;
-    }
     // The chunk built switched off last frame comes to life before anything else is laid.
     if (GameObject* waiting = switchedOff_.get()) SwitchOn(*waiting);
     switchedOff_.reset();
@@ -71,7 +72,7 @@ void ChunkSpawnTest::OnFrame() {
     activeChunkQueue.pop_front();
     world().Destroy(oldest);
     ++chunksRemoved;
-    if (CityMarkers::instance(world())) CityMarkers::instance(world())->distanceToNextCity -= 1.0f;
+    if (CityMarkers* found = Required(*this, CityMarkers::instance(world()), "CityMarkers")) found->distanceToNextCity -= 1.0f;
     world().store().AddToInt(key::kStatDistanceRun, 1);
 }
 
@@ -82,7 +83,7 @@ bool ChunkSpawnTest::ChooseNextChunk() {
     }
     sinceLastTurn = 0;
     // The distance to the next turn is drawn with the turning chunk, from its sequence.
-    if (ObstacleHandler::instance(world())) ObstacleHandler::instance(world())->counter -= kObstacleDelayAtTurn;
+    if (ObstacleHandler* found = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) found->counter -= kObstacleDelayAtTurn;
     return false;
 }
 
@@ -129,6 +130,18 @@ void ChunkSpawnTest::SwitchOn(GameObject& chunk) {
 void ChunkSpawnTest::Turned(ChunkInfo& chunkInfo) {
     nextChunkSpawn = chunkInfo.chunkEnd;
     SpawnChunk(true);
+}
+
+std::optional<TurnTaken> ChunkSpawnTest::TakeTurn(ChunkInfo& chunk, TurnSide side) {
+    GameObject* exit = chunk.ExitFor(side);
+    if (!exit) return std::nullopt;
+    if (!chunk.chunkEnd) {
+        chunk.chunkEnd = exit;
+        Turned(chunk);
+    }
+    zeroPoint = exit->transform().position();
+    ++turnsSeen;
+    return TurnTaken{zeroPoint};
 }
 
 }  // namespace qv

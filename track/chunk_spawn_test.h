@@ -6,17 +6,18 @@
 #include <deque>
 #include <vector>
 
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "track/chunk_pools.h"
+#include "track/track_turns.h"
 
 namespace qv {
 
 class ChunkInfo;
 
-class ChunkSpawnTest : public Behaviour {
+class ChunkSpawnTest : public TrackTurns {
 public:
     static const Ref<ChunkSpawnTest>& instance(const World& world) { return InstancesOf(world).Get<ChunkSpawnTest>(); }
 
@@ -30,7 +31,7 @@ public:
     std::deque<Ref<GameObject>> activeChunkQueue;
     // Chunks the per-frame rule keeps in play.
     int maxChunks = 15;
-    // Lane origin of the current straight (world units); the runner writes it at turns.
+    // Lane origin of the current straight (world units); the exit taken at every turn.
     Vec3 zeroPoint;
     // Index into levelSets of the template set for new chunks.
     int level = 0;
@@ -45,12 +46,13 @@ public:
     int chunksLaid = 0;
     int chunksRemoved = 0;
     int maxChunksInPlay = 0;
-    // Turns the runner took: each one moves zeroPoint to the chosen exit.
+    // Turns the runner took (TakeTurn): each one moves zeroPoint to the chosen exit.
     int turnsSeen = 0;
 
-    // Creation: registers the class-wide instance.
+    // Creation: registers the class-wide instance, also as the scene's TrackTurns.
     void OnCreate() override;
-    // Start-up: resets the obstacle pacing and lays the first ten straight chunks.
+    // Start-up: resets the obstacle pacing, puts the runner's lane centre at zeroPoint and
+    // lays the first ten straight chunks.
     void OnStart() override;
     // Per frame: lays at most one chunk and removes at most one chunk; switches on the chunk
     // it laid switched off in the frame before.
@@ -61,9 +63,12 @@ public:
     // Lays one chunk of the current level at nextChunkSpawn (straight or turning), whole:
     // its creation handlers have run when this returns.
     void SpawnChunk(bool straight);
-    // Called by the runner right after it set the exit of a turning chunk that had none:
-    // the chain continues from that exit with one straight chunk, whatever the count.
+    // The chain continues from chunkInfo's chunkEnd, just chosen by a turn, with one straight
+    // chunk, whatever the count.
     void Turned(ChunkInfo& chunkInfo);
+    // TrackTurns: an exit chosen by this turn continues the chain (Turned); a preset one
+    // already does. zeroPoint moves to the exit, the lane centre the runner gets back.
+    std::optional<TurnTaken> TakeTurn(ChunkInfo& chunk, TurnSide side) override;
 
     // Distance beyond which the oldest chunk is removed (world units).
     static constexpr float kRemoveDistance = 50.0f;
@@ -80,7 +85,6 @@ private:
     // Runs the chunk's creation handlers from its own sequence, whenever it is switched on.
     void SwitchOn(GameObject& chunk);
 
-    Vec3 zeroPointSeen_;
     // Laid by the per-frame rule in an earlier frame, to be switched on in this one.
     Ref<GameObject> switchedOff_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/runner_view.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "track/chunk_info.h"
 #include "track/object_pooler.h"
@@ -21,10 +22,11 @@ void Shift(GameObject& object, const Vec3& offset) {
 
 void ChunkSpawner::OnStart() {
     InstancesOf(world()).Set<ChunkSpawner>(this);
+    InstancesOf(world()).Set<TrackTurns>(this);
     objectPooler = ObjectPooler::instance(world());
     activeChunkQueue.clear();
 
-    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(transform().position());
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(transform().position());
     GameObject* camera = world().FindWithTag("MainCamera");
     cameraTransform = camera ? camera->parent() : nullptr;
     playerTransform = world().FindWithTag("Player");
@@ -144,7 +146,14 @@ void ChunkSpawner::Turned(GameObject& newChunkEnd, bool turnedLeft) {
     const Vec3 offset{-zeroPoint.x, 0, -zeroPoint.z};
     ShiftWorld(offset);
     zeroPoint += offset;
-    if (RunnerView* runner = RunnerView::instance(world()).get()) runner->SetLaneCenter(runner->LaneCenter() + offset);
+}
+
+std::optional<TurnTaken> ChunkSpawner::TakeTurn(ChunkInfo& chunk, TurnSide side) {
+    GameObject* exit = chunk.ExitFor(side);
+    if (!exit) return std::nullopt;
+    if (!chunk.chunkEnd) chunk.chunkEnd = exit;
+    Turned(*exit, side == TurnSide::Left);
+    return TurnTaken{zeroPoint};
 }
 
 }  // namespace qv

@@ -5,22 +5,23 @@
 // chunks, the camera rig and the runner back by 100 units whenever the runner
 // is more than 100 units from the start of the current straight.
 //
-// A scene uses this or ChunkSpawnTest, not both. The scene wires the runner's
-// turns to Turned (the runner knows nothing of this class).
+// A scene uses this or ChunkSpawnTest, not both. The runner's turns reach it
+// as the scene's TrackTurns (the runner knows nothing of this class).
 
 #include <deque>
 #include <string>
 
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "track/track_turns.h"
 
 namespace qv {
 
 class ObjectPooler;
 
-class ChunkSpawner : public Behaviour {
+class ChunkSpawner : public TrackTurns {
 public:
     static const Ref<ChunkSpawner>& instance(const World& world) { return InstancesOf(world).Get<ChunkSpawner>(); }
 
@@ -57,8 +58,8 @@ public:
     int turnsTaken = 0;
     int worldShifts = 0;
 
-    // Start-up: registers the instance, puts the runner's lane centre here and
-    // lays maxChunks chunks, the first three straight.
+    // Start-up: registers the instance, also as the scene's TrackTurns; puts the runner's
+    // lane centre here and lays maxChunks chunks, the first three straight.
     void OnStart() override;
     // Per frame: lays at most one chunk, deactivates at most one, shifts the world when due.
     void OnFrame() override;
@@ -76,6 +77,10 @@ public:
     // just turned on, to the left when turnedLeft; then moves the world so
     // that the new straight starts at the origin (as zeroPoint).
     void Turned(GameObject& newChunkEnd, bool turnedLeft);
+    // TrackTurns: the exit becomes the chunk's chunkEnd until the pool hands the chunk out
+    // again; the chain goes on from it (Turned), and the runner gets zeroPoint back, the
+    // exit's place once the world has moved.
+    std::optional<TurnTaken> TakeTurn(ChunkInfo& chunk, TurnSide side) override;
 
     // Pool tags the spawner draws from.
     static inline const std::string kStraightTag = "StraightChunk";

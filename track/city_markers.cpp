@@ -16,8 +16,9 @@ constexpr float kDelayCap = 15;
 constexpr float kLevelChangeGap = 10;  // seconds before the level may change again
 constexpr float kAnnounceAt[] = {100, 50, 20};
 
-void Alert(const World& world, const std::string& text, const Color& colour) {
-    if (AlertBanner* banner = AlertBanner::instance(world).get()) banner->NewAlert(text, colour);
+void Alert(const Behaviour& asking, const std::string& text, const Color& colour) {
+    if (AlertBanner* banner = Required(asking, AlertBanner::instance(asking.world()), "AlertText (the alert banner)"))
+        banner->NewAlert(text, colour);
 }
 }  // namespace
 
@@ -38,11 +39,11 @@ void CityMarkers::OnFrame() {
                 announcedCity_ = nextCity;
                 announcedDistance_ = at;
             }
-            Alert(world(), announcement_, messageColour);
+            Alert(*this, announcement_, messageColour);
         }
     }
     if (distanceToNextCity <= 0) {
-        Alert(world(), "Welcome to " + CityName(nextCity) + "!", messageColour);
+        Alert(*this, "Welcome to " + CityName(nextCity) + "!", messageColour);
         distanceToNextCity = kCityDistance;
         nextCity += 1;
         citiesReached += 1;
@@ -58,7 +59,7 @@ void CityMarkers::ChangeLevel() {
     delayTimer = 0;
     if (ChunkSpawnTest* generator = Required(*this, ChunkSpawnTest::instance(world()), "ChunkSpawnTest (the track generator)"))
         generator->level = generator->level + 1 < static_cast<int>(generator->levelSets.size()) ? generator->level + 1 : 0;
-    if (ObstacleHandler* handler = ObstacleHandler::instance(world()).get()) handler->CityChanged();
+    if (ObstacleHandler* handler = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) handler->CityChanged();
 }
 
 }  // namespace qv

@@ -5,8 +5,8 @@
 // about where the city is reached.
 
 #include "common/alert_text_messages.h"
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 

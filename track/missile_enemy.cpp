@@ -1,6 +1,7 @@
 #include "track/missile_enemy.h"
 
 #include "common/runner_view.h"
+#include "platform/required.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -10,7 +11,7 @@ void MissileEnemy::OnStart() {
         missile->SetActive(false);
         missile->transform().SetLocalPosition({0, 1.86f, 2});
     }
-    if (RunnerView::instance(world())) player = RunnerView::instance(world())->gameObject();
+    if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) player = runner->gameObject();
 }
 
 void MissileEnemy::OnFrame() {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/math.h"
 #include "platform/instances.h"
+#include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/play_score.h"
+#include "platform/required.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -25,7 +26,8 @@ void ObstacleHandler::OnCreate() {
 void ObstacleHandler::OnAfterFrame() {
     nextObMin = std::clamp(nextObMin, 3, 100);
     nextObMax = std::clamp(nextObMax, 4, 100);
-    if (PlayScore::instance(world()) && PlayScore::instance(world())->score > kFastScore) {
+    const PlayScore* playScore = Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
+    if (playScore && playScore->score > kFastScore) {
         nextObMin = kFastMin;
         nextObMax = kFastMax;
     }

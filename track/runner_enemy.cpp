@@ -8,6 +8,7 @@
 #include "common/swipe_events.h"
 #include "common/tags.h"
 #include "platform/animator_component.h"
+#include "platform/required.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -29,7 +30,8 @@ void RunnerEnemy::OnStart() {
     if (models[1]) models[1]->SetActive(female);
     if (models[0]) models[0]->SetActive(!female);
     if (female) {
-        bool runnerLeft = RunnerView::instance(world()) ? RunnerView::instance(world())->headingForLeftLane() : true;
+        const RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)");
+        bool runnerLeft = runner ? runner->headingForLeftLane() : true;
         isLeft = !runnerLeft;
     } else {
         isLeft = world().random().Value01() < 0.5f;
@@ -39,7 +41,8 @@ void RunnerEnemy::OnStart() {
 
 void RunnerEnemy::OnFrame() {
     float dt = world().time().deltaTime();
-    bool runnerMoving = RunnerView::instance(world()) && RunnerView::instance(world())->running();
+    const RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)");
+    bool runnerMoving = runner && runner->running();
     bool near = player && Distance(transform().position(), player->transform().position()) < kChaseDistance &&
                 OnMyRoad(player->transform().position());
     bool running = !female && near && runnerMoving;

@@ -8,6 +8,7 @@
 #include "content/hazards/tally.h"
 #include "platform/animator_component.h"
 #include "platform/physics.h"
+#include "platform/required.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
 #include "track/missile_enemy.h"
@@ -29,10 +30,11 @@ const Color kMissileColor = Color::Hex(0xD9D9D9);
 class SwapOnRunnerLaneChange : public Behaviour {
 public:
     void OnStart() override {
-        if (PlayerMovement::instance(world())) lastRunnerLeft_ = PlayerMovement::instance(world())->isLeft;
+        if (const PlayerMovement* runner = Required(*this, PlayerMovement::instance(world()), "PlayerMovement (the runner)"))
+            lastRunnerLeft_ = runner->isLeft;
     }
     void OnFrame() override {
-        PlayerMovement* runner = PlayerMovement::instance(world()).get();
+        PlayerMovement* runner = Required(*this, PlayerMovement::instance(world()), "PlayerMovement (the runner)");
         if (!runner || runner->isLeft == lastRunnerLeft_) return;
         lastRunnerLeft_ = runner->isLeft;
         if (auto* enemy = GetComponent<RunnerEnemy>()) enemy->SwapLane();

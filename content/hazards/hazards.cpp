@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/template_names.h"
+#include "common/ui_palette.h"
 #include "content/hazards/enemies.h"
 #include "content/hazards/hazards.h"
 #include "content/hazards/obstacles.h"
@@ -23,7 +24,6 @@ namespace qv {
 
 namespace {
 const Color kCityColour = Color::Hex(0x29C5F6);
-const Color kCoinAlertColour = Color::Hex(0xFFC729);
 
 GameObject& HudRoot(World& world, GameObject* hud) {
     if (hud) return *hud;
@@ -49,7 +49,7 @@ void AddAlertBanner(World& world, GameObject& hud) {
     text.bold = true;
     label.AddComponent<TextShadow>().offset = {4, -4};
     auto& alert = banner.AddComponent<AlertText>();
-    alert.alertColour = kCoinAlertColour;
+    alert.alertColour = palette::kGold;
     alert.messages.messages = {"Byte rush!", "Keep it up!", "Coin streak!", "Unstoppable!"};
 }
 

@@ -2,8 +2,8 @@
 // Tallies of the run's hazards for the headless report: hits taken and
 // enemies smashed. The game itself never reads them.
 
-#include "platform/object.h"
 #include "platform/instances.h"
+#include "platform/object.h"
 #include "platform/ref.h"
 
 namespace qv {

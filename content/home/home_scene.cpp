@@ -5,11 +5,11 @@
 
 #include "common/daily_run.h"
 #include "common/tags.h"
-#include "content/runner/character_models.h"
+#include "content/home/home_scene_parts.h"
+#include "content/primitives.h"
 #include "content/progress/economy_home.h"
 #include "content/progress/economy_widgets.h"
-#include "content/home_scene_parts.h"
-#include "content/primitives.h"
+#include "content/runner/character_models.h"
 #include "platform/drawables.h"
 #include "platform/ui_focus.h"
 #include "platform/widgets.h"
@@ -20,6 +20,7 @@
 #include "screens/canvas_splash_script.h"
 #include "screens/localization_manager.h"
 #include "screens/menu_escape.h"
+#include "screens/menu_screens.h"
 #include "services/localized_text.h"
 
 namespace qv {
@@ -72,7 +73,7 @@ const Vec3 kStagePosition{0, 0, 0};
 const Vec3 kCameraOffset{0, 1.3f, -10.0f};
 
 // The chosen character on a small stage, seen by its own camera, which draws only layer 9.
-GameObject& AddCharacterStage(World& world, UIManager& ui) {
+GameObject& AddCharacterStage(World& world, MenuScreens& menuScreens) {
     world.renderSettings().sky = Color::Hex(0x233A66);
     world.renderSettings().horizon = Color::Hex(0x6F8FC8);
     world.renderSettings().fog = Color::Hex(0x3B5488);
@@ -84,7 +85,7 @@ GameObject& AddCharacterStage(World& world, UIManager& ui) {
     lens.cullingMask = 1u << kCharacterLayer;
     camera.transform().SetPosition(kStagePosition + kCameraOffset);
     camera.transform().SetEulerAngles({2, 0, 0});
-    ui.characterCamera = camera;
+    menuScreens.characterCamera = camera;
 
     GameObject& light = world.CreateObject("StageLight");
     light.AddComponent<Light>().direction = {0.3f, -1.0f, 0.6f};
@@ -100,27 +101,30 @@ GameObject& AddCharacterStage(World& world, UIManager& ui) {
     return holder;
 }
 
-GameObject& AddSplash(World& world, UIManager& ui) {
+// The splash greets a launch only: a menu the player comes back to starts without it.
+GameObject& AddSplash(World& world, MenuScreens& menuScreens, bool launch) {
     GameObject& splash = world.CreateObject(home_path::kSplash);
     splash.AddComponent<Canvas>().sortOrder = 50;
     splash.AddComponent<UIRect>().SetStretched();
     splash.AddComponent<Image>().color = Color::Hex(0x10182B);
     auto& tap = splash.AddComponent<Button>();
-    tap.AddListener([u = Ref<UIManager>(ui)] {
-        if (u) u->CloseStartCanvasThreeSeconds();
+    tap.AddListener([m = Ref<MenuScreens>(menuScreens)] {
+        if (m) m->CloseStartCanvasThreeSeconds();
     });
     Text& title = Label(splash, "Title", "Quorvane", {0.5f, 0.56f}, {1000, 200}, 130);
-    title.color = kGold;
+    title.color = palette::kGold;
     title.bold = true;
-    Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44).color = Color{1, 1, 1, 0.7f};
+    Localize(Label(splash, "Hint", "Tap to continue", {0.5f, 0.4f}, {1000, 90}, 44), "TapToContinueID").color = Color{1, 1, 1, 0.7f};
     splash.AddComponent<canvasSplashScript>().cnvSplash = splash;
-    ui.cnvSplash = splash;
+    if (launch) menuScreens.cnvSplash = splash;
+    else splash.SetActive(false);
     return splash;
 }
 
 struct BarEntry {
     const char* name;
     const char* caption;
+    const char* wordId;
     void (BottomModified::*handler)();
 };
 
@@ -134,24 +138,23 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
     strip.AddComponent<Image>().color = Color{0.04f, 0.06f, 0.12f, 0.85f};
     auto& buttons = strip.AddComponent<BottomBarButtons>();
     const BarEntry entries[] = {
-        {"Home", "Home", &BottomModified::OnHomePanelClicked},
-        {"Scores", "Top Scores", &BottomModified::OnTopScorePanelClicked},
-        {"Missions", "Missions", &BottomModified::OnMissionsPanelClicked},
-        {"Store", "Store", &BottomModified::OnInGameStoreButtonClicked},
-        {"Characters", "Characters", &BottomModified::OnCharacterSelectionButtonClicked},
-        {"Settings", "Settings", &BottomModified::OnSettingsPanelClicked},
+        {"Home", "Home", "HomeID", &BottomModified::OnHomePanelClicked},
+        {"Scores", "Top Scores", "TopScoreID", &BottomModified::OnTopScorePanelClicked},
+        {"Missions", "Missions", "MissionsID", &BottomModified::OnMissionsPanelClicked},
+        {"Store", "Store", "StoreID", &BottomModified::OnInGameStoreButtonClicked},
+        {"Characters", "Characters", "CharactersID", &BottomModified::OnCharacterSelectionButtonClicked},
+        {"Settings", "Settings", "SettingsID", &BottomModified::OnSettingsPanelClicked},
     };
     const float count = static_cast<float>(std::size(entries));
     for (size_t i = 0; i < std::size(entries); ++i) {
         Button& button = ButtonWithLabel(strip, entries[i].name, entries[i].caption,
-                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, kBlue,
+                                         {(static_cast<float>(i) + 0.5f) / count, 0.5f}, {172, 130}, palette::kBlue,
                                          [b = Ref<BottomModified>(bar), h = entries[i].handler] {
                                              if (BottomModified* target = b.get()) (target->*h)();
                                          });
         Text* label = button.gameObject().GetComponentInChildren<Text>(true);
         label->fontSize = 30;
-        // The bar's settings caption has a word of the text table; it follows the language.
-        if (std::string_view(entries[i].name) == "Settings") label->gameObject().AddComponent<LocalizedText>().wordId = "SettingsID";
+        Localize(*label, entries[i].wordId);
         buttons.buttons.emplace_back(button.gameObject());
     }
 }
@@ -170,19 +173,22 @@ void AddTopBar(GameObject& canvas, UIManager& ui) {
         const Vec2 size{placed->offsetMax.x - placed->offsetMin.x, placed->offsetMax.y - placed->offsetMin.y};
         placed->SetCentered({0, y}, size, {x, 0});
     };
-    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, kGold);
+    GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, palette::kGold);
     coin.GetComponent<Image>()->sprite = "coin";
     at(coin, 60, 0.5f);
     ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
-    ui.txtCCoins->color = kGold;
+    ui.txtCCoins->color = palette::kGold;
     at(ui.txtCCoins->gameObject(), 210, 0.62f);
-    at(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left).gameObject(), 210, 0.24f);
+    at(Localize(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left), "BytesID").gameObject(),
+       210, 0.24f);
     GameObject& heart = Panel(strip, "RevivesIcon", {0, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
     heart.GetComponent<Image>()->sprite = "heart";
     at(heart, 360, 0.5f);
     ui.txtRevives = Label(strip, "Revives", "0", {0, 0.62f}, {180, 70}, 48, TextAlign::Left);
     at(ui.txtRevives->gameObject(), 500, 0.62f);
-    at(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left).gameObject(), 500, 0.24f);
+    at(Localize(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left), "RevivesID")
+           .gameObject(),
+       500, 0.24f);
     AddChest(strip, {0.84f, 0.5f});
 }
 
@@ -202,20 +208,22 @@ void AddStore(GameObject& panels, BottomModified& bar, UIManager& ui) {
 
 }  // namespace
 
-void BuildHomeScene(World& world) {
+void BuildHomeScene(World& world, bool launch) {
     // Home ends daily mode: the next PLAY is an ordinary run.
     DailyRun::Leave(world);
     AddCharacterModelTemplates(world);
-    UIManager& ui = AddManagers(world);
-    GameObject& managers = ui.gameObject();
+    const SceneManagers parts = AddManagers(world);
+    UIManager& wallet = parts.wallet;
+    MenuScreens& menuScreens = parts.menuScreens;
+    GameObject& managers = wallet.gameObject();
     managers.AddComponent<UiFocus>();
 
-    GameObject& holder = AddCharacterStage(world, ui);
+    GameObject& holder = AddCharacterStage(world, menuScreens);
 
     GameObject& canvas = world.CreateObject(home_path::kHome);
     canvas.AddComponent<Canvas>().sortOrder = 10;
     canvas.AddComponent<UIRect>().SetStretched();
-    ui.cnvHome = canvas;
+    menuScreens.cnvHome = canvas;
     auto& bar = canvas.AddComponent<BottomModified>();
     bar.privacyPolicyUrl = kPrivacyPolicyUrl;
     bar.supportUrl = kSupportUrl;
@@ -226,18 +234,18 @@ void BuildHomeScene(World& world) {
     area.offsetMin = {0, 170};
     area.offsetMax = {0, -160};
 
-    bar.homePanel = AddHomePanel(panels, bar, ui);
+    bar.homePanel = AddHomePanel(panels, bar, parts.pauseAndScenes);
     bar.characterSelectionPanel = AddCharacterSelection(panels, bar, holder);
-    bar.topScorePanel = AddTopScorePanel(panels, ui);
+    bar.topScorePanel = AddTopScorePanel(panels, menuScreens);
     bar.missionsPanel = AddMissionsPanel(panels);
-    AddStore(panels, bar, ui);
-    bar.settingsPanel = AddSettingsPanel(panels, bar, ui);
+    AddStore(panels, bar, wallet);
+    bar.settingsPanel = AddSettingsPanel(panels, bar, wallet, menuScreens);
     for (const Ref<GameObject>& panel : bar.MainPanels())
         if (panel && panel != bar.homePanel) panel->SetActive(false);
 
-    AddTopBar(canvas, ui);
+    AddTopBar(canvas, wallet);
     AddBottomBar(canvas, bar);
-    ui.menus = {bar.homePanel, bar.characterSelectionPanel, bar.topScorePanel, bar.missionsPanel, bar.storePanel,
+    menuScreens.menus = {bar.homePanel, bar.characterSelectionPanel, bar.topScorePanel, bar.missionsPanel, bar.storePanel,
                 bar.settingsPanel};
 
     // The bar's and the play button's labels follow the language with the settings' labels.
@@ -253,7 +261,7 @@ void BuildHomeScene(World& world) {
         labels->playText = caption(home_path::kPlay);
     }
     auto& afterSplash = managers.AddComponent<HomeAfterSplash>();
-    afterSplash.splash = AddSplash(world, ui);
+    afterSplash.splash = AddSplash(world, menuScreens, launch);
     afterSplash.bar = bar;
     managers.AddComponent<MenuEscape>();
 }

@@ -37,6 +37,7 @@ inline const std::string kBarButtons[] = {kBar + "/Home",  kBar + "/Scores",    
 inline constexpr const char* kPrivacyPolicyUrl = "https://quorvane.example.org/privacy";
 inline constexpr const char* kSupportUrl = "https://quorvane.example.org/support";
 
-void BuildHomeScene(World& world);
+// launch: the first menu since the game started, which opens behind the splash.
+void BuildHomeScene(World& world, bool launch);
 
 }  // namespace qv

@@ -5,6 +5,7 @@
 #include "platform/world.h"
 #include "progress/ui_manager.h"
 #include "screens/localization_manager.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -19,11 +20,14 @@ void BindSoundToggles(UIManager& ui, Toggle& music, Text& musicState, Toggle& ef
     const bool effectsOff = store.GetInt(key::kSfxVolume) < kMutedBelowDecibels;
     music.SetIsOnWithoutNotify(musicOff);
     effects.SetIsOnWithoutNotify(effectsOff);
-    musicState.text = musicOff ? "Off" : "On";
-    if (ui.sfxStateText) ui.sfxStateText->text = effectsOff ? "Off" : "On";
+    // The state texts are words of the table, so they also follow a change of language.
+    Localize(musicState, musicOff ? "OffID" : "OnID");
+    if (ui.sfxStateText) Localize(*ui.sfxStateText, effectsOff ? "OffID" : "OnID");
     music.AddListener([u = Ref<UIManager>(ui), state = Ref<Text>(musicState)](bool isOff) {
         if (UIManager* target = u.get()) target->ToggleMusic(isOff);
-        if (state) state->text = isOff ? "Off" : "On";
+        if (!state) return;
+        if (auto* word = state->GetComponent<LocalizedText>()) word->wordId = isOff ? "OffID" : "OnID";
+        state->text = WordText(state->world(), isOff ? "OffID" : "OnID", isOff ? "Off" : "On");
     });
     effects.AddListener([u = Ref<UIManager>(ui)](bool isOff) {
         if (UIManager* target = u.get()) target->ToggleSfx(isOff);

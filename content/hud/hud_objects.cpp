@@ -6,6 +6,7 @@
 #include "common/daily_run.h"
 #include "common/object_names.h"
 #include "common/play_score.h"
+#include "common/ui_palette.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "runner/tutorial_ui.h"
@@ -86,7 +87,7 @@ void AddDailyLabel(World& world, GameObject& hud) {
     GameObject& label = AddText(world, hud, "DailyLabel", {0.2f, 0.885f}, {560, 70}, 44, TextAlign::Left);
     Text& text = *label.GetComponent<Text>();
     text.text = caption + " " + daily->date;
-    text.color = Color::Hex(0xFFC729);
+    text.color = palette::kGold;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ GameObject& BuildHud(World& world) {
     // Above the runner and the tutorial's hint, below the pause button: after a hit the three
     // show at once and none may cover another.
     GameObject& countDown = AddText(world, hud, "CountDown", {0.5f, 0.79f}, {400, 240}, 170);
-    countDown.GetComponent<Text>()->color = Color::Hex(0xFFC729);
+    countDown.GetComponent<Text>()->color = palette::kGold;
     gameplayUi.countDownText = countDown;
 
     auto& score = hud.AddComponent<PlayScore>();

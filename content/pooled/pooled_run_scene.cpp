@@ -10,7 +10,6 @@
 #include "content/runner/runner_object.h"
 #include "content/tuning.h"
 #include "platform/world.h"
-#include "runner/player_movement.h"
 #include "track/chunk_spawner.h"
 #include "track/object_pooler.h"
 
@@ -67,10 +66,6 @@ void BuildPooledRunScene(World& world) {
     GameObject& hud = BuildHud(world);
     GameObject& runner = BuildRunner(world);
     BuildCameraRig(world, *runner.Find(object_name::kCameraTarget));
-    // The runner calls the creating generator itself; this track hears of turns here.
-    runner.GetComponent<PlayerMovement>()->onTurned = [&world](GameObject& exit, bool turnedLeft) {
-        if (ChunkSpawner* spawner = ChunkSpawner::instance(world).get()) spawner->Turned(exit, turnedLeft);
-    };
     BuildPooledTrack(world);
 
     AddHazardContent(world, &hud, /*withCities=*/false);

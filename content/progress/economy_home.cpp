@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui_palette.h"
 #include "content/progress/economy_widgets.h"
 #include "content/progress/mission_catalogue.h"
 #include "platform/world.h"
@@ -14,6 +15,9 @@
 #include "progress/top_score_marks.h"
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
+#include "screens/menu_screens.h"
+#include "screens/pause_and_scenes.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -21,11 +25,6 @@ namespace {
 
 using namespace economy_ui;
 
-const Color kPanelColour = Color::Hex(0x1B2A41);
-const Color kRowColour = Color::Hex(0x24324A);
-const Color kGreen = Color::Hex(0x2E9E5B);
-const Color kBlue = Color::Hex(0x2F6FD0);
-const Color kGold = Color::Hex(0xFFC729);
 const Color kVerifiedGreen = Color::Hex(0x5ED47A);
 const Vec2 kPanelSize{1040, 760};
 // Four hours between chest openings.
@@ -33,21 +32,23 @@ constexpr float kChestWaitMs = 4 * 3600 * 1000.0f;
 
 }  // namespace
 
-// The manager pair, wired to each other; the UIManager starts first so that it knows which
-// scene it is in before the GameManager loads the wallet.
-UIManager& AddManagers(World& world) {
+// The wallet starts first so that it knows which scene it is in before the GameManager loads
+// it; the menu screens start between them, as the menu manager's start-up steps.
+SceneManagers AddManagers(World& world) {
     GameObject& managers = world.CreateObject(kManagersName);
     auto& ui = managers.AddComponent<UIManager>();
+    auto& menuScreens = managers.AddComponent<MenuScreens>();
+    auto& pauseAndScenes = managers.AddComponent<PauseAndScenes>();
     auto& gm = managers.AddComponent<GameManager>();
     ui.GMInstance = gm;
     gm.UIInstance = ui;
-    return ui;
+    return {ui, menuScreens, pauseAndScenes};
 }
 
 void AddChest(GameObject& parent, Vec2 anchor) {
     GameObject& chest = Panel(parent, "Chest", anchor, {280, 110}, Color::Hex(0x8A5A18));
     auto& button = chest.AddComponent<Button>();
-    Label(chest, "Label", "Reward Chest", {0.5f, 0.62f}, {270, 60}, 34);
+    Localize(Label(chest, "Label", "Reward Chest", {0.5f, 0.62f}, {270, 60}, 34), "RewardChestID");
     auto& timer = chest.AddComponent<CooldownTimer>();
     timer.msToWait = kChestWaitMs;
     timer.chestTimerText = Label(chest, "ChestTimer", "Ready!", {0.5f, 0.25f}, {270, 50}, 30);
@@ -57,12 +58,12 @@ void AddChest(GameObject& parent, Vec2 anchor) {
 }
 
 GameObject& AddMissionsPanel(GameObject& canvas) {
-    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, kPanelColour);
+    GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& list = panel.AddComponent<MissionsList>();
     list.missions = MissionCatalogue();
-    Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56).color = kGold;
+    Localize(Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56), "MissionsID").color = palette::kGold;
     for (int slot = 0; slot < 3; ++slot) {
-        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.72f - 0.23f * slot}, {1000, 165}, kRowColour);
+        GameObject& row = Panel(panel, "Slot" + std::to_string(slot), {0.5f, 0.72f - 0.23f * slot}, {1000, 165}, palette::kRowColour);
         auto& controller = row.AddComponent<MissionController>();
         controller.missionNumber = slot;
         controller.nullImage = "close";
@@ -74,20 +75,21 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         slider.AddComponent<UIRect>().SetCentered({0.4f, 0.15f}, {560, 26});
         controller.progressSlider = slider.AddComponent<Slider>();
         controller.sliderProgressText = Label(row, "ProgressText", "", {0.74f, 0.45f}, {150, 56}, 34);
-        GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, kGold);
+        GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
         controller.rewardImage = *rewardIcon.GetComponent<Image>();
         controller.rewardAmountText = Label(row, "RewardText", "", {0.74f, 0.18f}, {150, 50}, 28);
-        Button& collect = ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, kGreen, [] {});
+        Button& collect = Localize(ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, palette::kGreen, [] {}), "CollectID");
         collect.AddListener([c = Ref<MissionController>(controller)] {
             if (c) c->CollectReward();
         });
         controller.completeButton = collect.gameObject();
         list.missionHolders.emplace_back(controller);
     }
-    ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, kBlue,
-                    [l = Ref<MissionsList>(list)] {
-                        if (l) l->OnAchievementsButtonClicked();
-                    });
+    Localize(ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, palette::kBlue,
+                             [l = Ref<MissionsList>(list)] {
+                                 if (l) l->OnAchievementsButtonClicked();
+                             }),
+             "AchievementsID");
     return panel;
 }
 
@@ -112,53 +114,64 @@ GameObject& AddTopScoreList(GameObject& parent) {
 
 namespace {
 
-void AddShopItem(GameObject& page, const char* item, const char* caption, float y, Ref<Text>* count,
-                 const Ref<StoreConfirmation>& dialog) {
-    ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, kBlue, [dialog, item] {
-        if (dialog) dialog->CheckPurchase(item);
-    });
+void AddShopItem(GameObject& page, const char* item, const char* caption, const char* wordId, float y,
+                 Ref<Text>* count, const Ref<StoreConfirmation>& dialog) {
+    Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue,
+                             [dialog, item] {
+                                 if (dialog) dialog->CheckPurchase(item);
+                             }),
+             wordId);
     if (count) *count = Label(page, std::string(item) + "Count", "0", {0.86f, y}, {180, 80}, 44);
 }
 
 }  // namespace
 
 ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
-    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, kPanelColour);
+    GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
     auto& confirmation = panel.AddComponent<StoreConfirmation>();
     const Ref<StoreConfirmation> dialog(confirmation);
-    Label(panel, "Title", "Shop", {0.5f, 0.93f}, {1000, 80}, 56).color = kGold;
+    Localize(Label(panel, "Title", "Store", {0.5f, 0.93f}, {1000, 80}, 56), "StoreID").color = palette::kGold;
 
     GameObject& items = panel.world().CreateObject("ItemStore", &panel);
     items.AddComponent<UIRect>().SetStretched();
-    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", 0.75f, &ui.txtMagnet, dialog);
-    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", 0.6f, &ui.txtShield, dialog);
-    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", 0.45f, &ui.txtJetpack, dialog);
-    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", 0.3f, nullptr, dialog);
+    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, &ui.txtMagnet, dialog);
+    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, &ui.txtShield, dialog);
+    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, &ui.txtJetpack, dialog);
+    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, nullptr, dialog);
 
     GameObject& packs = panel.world().CreateObject("CoinStore", &panel);
     packs.AddComponent<UIRect>().SetStretched();
     struct Pack {
-        const char* caption;
+        const char* amount;
+        const char* wordId;
+        const char* english;
         void (UIManager::*buy)(bool);
     };
     const Pack kPacks[] = {
-        {"1000 Bytes", &UIManager::Buy1000Coins},   {"10000 Bytes", &UIManager::Buy10000Coins},
-        {"50000 Bytes", &UIManager::Buy50000Coins}, {"100000 Bytes", &UIManager::Buy100000Coins},
-        {"1 Revive", &UIManager::Buy1Revive},       {"3 Revives", &UIManager::Buy3Revive},
-        {"5 Revives", &UIManager::Buy5Revive},      {"10 Revives", &UIManager::Buy10Revive},
+        {"1000 ", "BytesID", "Bytes", &UIManager::Buy1000Coins},
+        {"10000 ", "BytesID", "Bytes", &UIManager::Buy10000Coins},
+        {"50000 ", "BytesID", "Bytes", &UIManager::Buy50000Coins},
+        {"100000 ", "BytesID", "Bytes", &UIManager::Buy100000Coins},
+        {"1 ", "ReviveID", "Revive", &UIManager::Buy1Revive},
+        {"3 ", "RevivesID", "Revives", &UIManager::Buy3Revive},
+        {"5 ", "RevivesID", "Revives", &UIManager::Buy5Revive},
+        {"10 ", "RevivesID", "Revives", &UIManager::Buy10Revive},
     };
     for (size_t i = 0; i < std::size(kPacks); ++i) {
         const float x = i < 4 ? 0.27f : 0.73f;
         const float y = 0.76f - 0.15f * static_cast<float>(i % 4);
-        Button& button = ButtonWithLabel(packs, std::string("Pack") + std::to_string(i), kPacks[i].caption, {x, y},
-                                         {460, 100}, kGreen, [w = Ref<UIManager>(ui), buy = kPacks[i].buy] {
+        const Pack& pack = kPacks[i];
+        Button& button = ButtonWithLabel(packs, std::string("Pack") + std::to_string(i),
+                                         std::string(pack.amount) + pack.english, {x, y},
+                                         {460, 100}, palette::kGreen, [w = Ref<UIManager>(ui), buy = kPacks[i].buy] {
                                              if (UIManager* wallet = w.get()) (wallet->*buy)(true);
                                          });
+        Localize(button, pack.wordId, pack.amount);
         ui.packButtons[i] = button;
     }
     packs.SetActive(false);
 
-    Button& swap = ButtonWithLabel(panel, "SwapStore", "Buy More Bytes", {0.5f, 0.08f}, {480, 90}, kBlue, [dialog] {
+    Button& swap = ButtonWithLabel(panel, "SwapStore", "Buy More Bytes", {0.5f, 0.08f}, {480, 90}, palette::kBlue, [dialog] {
         if (dialog) dialog->SwapStore();
     });
     confirmation.swapStoresText = swap.gameObject().GetComponentInChildren<Text>(true);
@@ -167,9 +180,9 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
 
     // The low-coins warning, with a way to the packs and a way back.
     GameObject& warning = Panel(panel, "LowCoinsWarning", {0.5f, 0.5f}, {760, 360}, Color::Hex(0x3A1E28));
-    Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48).color = Color::Hex(0xFF5A5A);
-    Button& goShop = ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, kGreen, [] {});
-    Button& back = ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, kBlue, [] {});
+    Localize(Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48), "NotEnoughBytesID").color = Color::Hex(0xFF5A5A);
+    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, palette::kGreen, [] {}), "BuyBytesID");
+    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, palette::kBlue, [] {}), "BackID");
     ui.lowCoinsWarning = warning;
     warning.SetActive(false);
 
@@ -177,13 +190,13 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     cover.AddComponent<Button>();  // takes the presses meant for the shop below
     cover.SetActive(false);
     confirmation.storeDisable = cover;
-    GameObject& box = Panel(panel, "ConfirmationBox", {0.5f, 0.5f}, {900, 480}, kRowColour);
+    GameObject& box = Panel(panel, "ConfirmationBox", {0.5f, 0.5f}, {900, 480}, palette::kRowColour);
     confirmation.ConfirmationBox = box;
     confirmation.dialogue = Label(box, "Dialogue", "", {0.5f, 0.68f}, {840, 220}, 42);
-    confirmation.button1 = ButtonWithLabel(box, "Button1", "Yes", {0.3f, 0.2f}, {320, 120}, kGreen, [dialog] {
+    confirmation.button1 = ButtonWithLabel(box, "Button1", "Yes", {0.3f, 0.2f}, {320, 120}, palette::kGreen, [dialog] {
         if (dialog) dialog->Yes();
     });
-    confirmation.button2 = ButtonWithLabel(box, "Button2", "No", {0.7f, 0.2f}, {320, 120}, Color::Hex(0xB03A3A), [dialog] {
+    confirmation.button2 = ButtonWithLabel(box, "Button2", "No", {0.7f, 0.2f}, {320, 120}, palette::kRed, [dialog] {
         if (dialog) dialog->CloseConfirmation();
     });
     return {panel, items, packs, warning, goShop, back};

@@ -13,11 +13,21 @@ namespace qv {
 class World;
 class GameObject;
 class UIManager;
+class MenuScreens;
+class PauseAndScenes;
 
 inline constexpr const char* kManagersName = "Managers";
 
-// The UIManager and GameManager on one object, wired to each other.
-UIManager& AddManagers(World& world);
+// The menu manager's three parts on one object: the wallet, the menu screens and the pause
+// and scene changes; the scene's GameManager beside them.
+struct SceneManagers {
+    UIManager& wallet;
+    MenuScreens& menuScreens;
+    PauseAndScenes& pauseAndScenes;
+};
+
+// The managers, with the wallet and the GameManager wired to each other.
+SceneManagers AddManagers(World& world);
 // The chest button with its countdown text ("Chest/ChestTimer").
 void AddChest(GameObject& parent, Vec2 anchor);
 GameObject& AddMissionsPanel(GameObject& parent);

@@ -12,6 +12,7 @@
 #include "content/tuning.h"
 #include "platform/world.h"
 #include "runner/follow_root_bone.h"
+#include "runner/gesture.h"
 #include "runner/input_manager.h"
 #include "runner/player_movement.h"
 #include "runner/player_sounds.h"
@@ -58,7 +59,7 @@ void RecordRunForLossReplay(World& world, CapsuleCollider& runnerVolume, InputMa
         {&InputManager::onSwipeUp, Gesture::Up},     {&InputManager::onSwipeDown, Gesture::Down},
         {&InputManager::onTap, Gesture::Tap}};
     for (const auto& [event, gesture] : kGestureEvents)
-        (input.*event).AddListener([&recorder, gesture = gesture] { recorder.NoteGesture(gesture); });
+        (input.*event).AddListener([&recorder, gesture = gesture] { NoteGesture(recorder, gesture); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "content/pooled/pooled_run_scene.h"
 #include "content/scenes/gameplay_scene.h"
 #include "content/sounds/sound_library.h"
+#include "audio/audio_manager.h"
 #include "content/sounds/sound_synth.h"
 #include "content/texts/text_table_content.h"
 
@@ -25,8 +26,11 @@ namespace {
 void BuildHome(World& world) {
     EnsureServices(world);
     AddTextTable(world);
+    // The library outlives every scene from the first that made it: when one is there already,
+    // the player has been in the game since its launch.
+    const bool launch = !AudioManager::audioManagerInstance(world);
     AddSoundLibrary(world);
-    BuildHomeScene(world);
+    BuildHomeScene(world, launch);
     AddLoadingCanvas(world);
 }
 
@@ -39,6 +43,8 @@ void BuildGamePlay(World& world) {
     BuildGamePlayScene(world);
     AddEconomyRun(world);
     AddRunScreens(world);
+    // On an object the run has already: music is no part of the run, whose state hash counts objects.
+    if (GameObject* managers = world.FindByPath(kManagersName)) AddRunMusic(*managers);
 }
 
 void BuildPooledRun(World& world) {
@@ -47,6 +53,9 @@ void BuildPooledRun(World& world) {
     AddSoundLibrary(world);
     BuildPooledRunScene(world);
     AddEconomyRun(world);
+    // The same end of a run as the run scene: the revive offer, the game-over panel that banks
+    // the coins, and the pause canvas.
+    AddRunScreens(world);
 }
 
 void BuildStartUp(World& world) {

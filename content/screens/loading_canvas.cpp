@@ -5,7 +5,7 @@
 #include "content/screens/loading_story.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "progress/ui_manager.h"
+#include "screens/pause_and_scenes.h"
 #include "screens/loading_screen.h"
 
 namespace qv {
@@ -59,7 +59,7 @@ void AddLoadingCanvas(World& world) {
     });
     canvas.SetActive(false);
     if (GameObject* managers = world.FindByPath(kManagersName))
-        if (UIManager* ui = managers->GetComponent<UIManager>()) ui->cnvLoading = canvas;
+        if (PauseAndScenes* scenes = managers->GetComponent<PauseAndScenes>()) scenes->cnvLoading = canvas;
 }
 
 void AddStartUpLoader(World& world, GameObject& canvas) {

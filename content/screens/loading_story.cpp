@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "common/ui_palette.h"
 #include "platform/portable_math.h"
 #include "platform/world.h"
-
 
 namespace qv {
 
@@ -72,7 +72,7 @@ GameObject& BuildLoadingStory(GameObject& parent) {
     const float heights[] = {260, 380, 200, 320, 440, 240, 300};
     for (size_t i = 0; i < std::size(heights); ++i)
         Shape(story, "Tower" + std::to_string(i), "rect", {0.2f + 0.1f * static_cast<float>(i), 0.31f},
-              {130, heights[i]}, Color::Hex(0x24324A))
+              {130, heights[i]}, palette::kRowColour)
             .GetComponent<UIRect>()
             ->SetCentered({0.2f + 0.1f * static_cast<float>(i), 0.31f}, {130, heights[i]}, {0, heights[i] / 2});
     Shape(story, "Road", "rect", {0.5f, 0.31f}, {1000, 16}, Color::Hex(0x3C4658));

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/ui_palette.h"
 #include "content/progress/economy_widgets.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -15,10 +16,6 @@ namespace {
 using namespace economy_ui;
 
 const Color kStrip{0, 0, 0, 0.5f};
-const Color kGold = Color::Hex(0xFFC729);
-const Color kPurple = Color::Hex(0x6A3FD0);
-const Color kBlue = Color::Hex(0x2F6FD0);
-const Color kGrey = Color::Hex(0x5A6270);
 const Color kMark = Color::Hex(0xFFE14D);
 constexpr size_t kMarkCount = 24;
 // The key names the outlines' colours as the renderer draws them.
@@ -92,25 +89,25 @@ void AddLossReplayView(GameObject& runScreens, GameObject& gameOverBox, GameObje
 
     GameObject& top = Strip(view, "Top", 0.8f, 1);
     Text& title = Label(top, "Title", "Why did I lose?", {0.5f, 0.7f}, {1400, 90}, 60);
-    title.color = kGold;
+    title.color = palette::kGold;
     title.gameObject().AddComponent<LocalizedText>().wordId = "WhyLostID";
     ui.caption = Label(top, "Caption", "", {0.5f, 0.28f}, {1400, 80}, 52);
 
     GameObject& bottom = Strip(view, "Bottom", 0, 0.25f);
     AddTimeline(bottom, ui);
     Label(bottom, "Key", kKey, {0.3f, 0.25f}, {1000, 50}, 32, TextAlign::Left);
-    Button& close = ButtonWithLabel(bottom, "Close", "Close", {0.87f, 0.25f}, {260, 84}, kBlue,
+    Button& close = ButtonWithLabel(bottom, "Close", "Close", {0.87f, 0.25f}, {260, 84}, palette::kBlue,
                                     OnReplay(ui, [](LossReplayUI& u) { u.Close(); }));
     Localize(close, "CloseID", 40);
     GameObject& ending = world.CreateObject("Ending", &bottom);
     ending.AddComponent<UIRect>().SetStretched();
     ui.ending = ending.AddComponent<CanvasGroup>();
-    Button& replay = ButtonWithLabel(ending, "Replay", "Replay", {0.69f, 0.25f}, {260, 84}, kGrey,
+    Button& replay = ButtonWithLabel(ending, "Replay", "Replay", {0.69f, 0.25f}, {260, 84}, palette::kGrey,
                                      OnReplay(ui, [](LossReplayUI& u) { u.Replay(); }));
     Localize(replay, "ReplayID", 40);
     view.SetActive(false);
 
-    Button& why = ButtonWithLabel(gameOverBox, "WhyDidILose", "Why did I lose?", {0.639f, 0.26f}, {390, 100}, kPurple,
+    Button& why = ButtonWithLabel(gameOverBox, "WhyDidILose", "Why did I lose?", {0.639f, 0.26f}, {390, 100}, palette::kPurple,
                                   OnReplay(ui, [](LossReplayUI& u) { u.Open(); }));
     Localize(why, "WhyLostID", 38);
 }

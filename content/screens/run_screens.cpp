@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/object_names.h"
+#include "common/ui_palette.h"
 #include "content/progress/economy_home.h"
 #include "content/progress/economy_widgets.h"
 #include "content/hud/hud_objects.h"
@@ -13,8 +14,10 @@
 #include "progress/ui_manager.h"
 #include "screens/basic_gameplay_ui.h"
 #include "screens/game_over_ui.h"
+#include "screens/pause_and_scenes.h"
 #include "screens/pause_control.h"
 #include "screens/sound_switches.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -23,12 +26,6 @@ namespace {
 using namespace economy_ui;
 
 const Color kBackdrop{0, 0, 0, 0.55f};
-const Color kPanelColour = Color::Hex(0x1B2A41);
-const Color kGreen = Color::Hex(0x2E9E5B);
-const Color kBlue = Color::Hex(0x2F6FD0);
-const Color kGrey = Color::Hex(0x5A6270);
-const Color kPurple = Color::Hex(0x6A3FD0);
-const Color kGold = Color::Hex(0xFFC729);
 const Color kLoseRed = Color::Hex(0xFF5A5A);
 // The game's store page, named when a score is shared.
 constexpr const char* kStorePage = "https://quorvane.example/store";
@@ -50,7 +47,7 @@ GameObject& Screen(GameObject& parent, const std::string& name, Vec2 boxSize, Ga
     screen.AddComponent<UIRect>().SetStretched();
     screen.AddComponent<Image>().color = kBackdrop;
     screen.AddComponent<Button>();
-    *box = &Panel(screen, "Box", {0.5f, 0.5f}, boxSize, kPanelColour);
+    *box = &Panel(screen, "Box", {0.5f, 0.5f}, boxSize, palette::kPanelColour);
     return screen;
 }
 
@@ -64,16 +61,16 @@ std::function<void()> OnGameOver(GameOverUI& ui, Operation operation) {
 void AddRevivePanel(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& panel = Screen(root, "RevivePanel", {900, 820}, &box);
-    Label(*box, "Title", "Keep running?", {0.5f, 0.89f}, {860, 110}, 72).color = kGold;
-    Label(*box, "StoredCaption", "Revives stored", {0.3f, 0.73f}, {400, 60}, 40);
+    Localize(Label(*box, "Title", "Keep running?", {0.5f, 0.89f}, {860, 110}, 72), "KeepRunningID").color = palette::kGold;
+    Localize(Label(*box, "StoredCaption", "Revives stored", {0.3f, 0.73f}, {400, 60}, 40), "RevivesStoredID");
     ui.amountOfRevives = Label(*box, "AmountOfRevives", "0x", {0.3f, 0.64f}, {300, 90}, 64);
     ui.countdownText = Label(*box, "Countdown", "[10]", {0.72f, 0.67f}, {300, 120}, 84);
-    ButtonWithLabel(*box, "UseRevive", "Use a revive", {0.5f, 0.46f}, {640, 100}, kGreen,
-                    OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayer(); }));
-    ButtonWithLabel(*box, "WatchVideo", "Watch a video", {0.5f, 0.31f}, {640, 100}, kPurple,
-                    OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayerWithAd(); }));
-    ButtonWithLabel(*box, "NoThanks", "No thanks", {0.5f, 0.12f}, {640, 100}, kGrey,
-                    OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); }));
+    Localize(ButtonWithLabel(*box, "UseRevive", "Use a revive", {0.5f, 0.46f}, {640, 100}, palette::kGreen,
+                    OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayer(); })), "UseReviveID");
+    Localize(ButtonWithLabel(*box, "WatchVideo", "Watch a video", {0.5f, 0.31f}, {640, 100}, palette::kPurple,
+                    OnGameOver(ui, [](GameOverUI& g) { g.RevivePlayerWithAd(); })), "WatchVideoID");
+    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.5f, 0.12f}, {640, 100}, palette::kGrey,
+                    OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); })), "NoThanksID");
     panel.SetActive(false);
     ui.revivePanel = panel;
 }
@@ -81,26 +78,29 @@ void AddRevivePanel(GameObject& root, GameOverUI& ui) {
 void AddReviveStore(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& store = Screen(root, "ReviveStore", {900, 900}, &box);
-    Label(*box, "Title", "Revives", {0.5f, 0.9f}, {860, 110}, 72).color = kGold;
+    Localize(Label(*box, "Title", "Revives", {0.5f, 0.9f}, {860, 110}, 72), "RevivesID").color = palette::kGold;
     struct Pack {
-        const char* caption;
+        const char* amount;
+        const char* wordId;
+        const char* english;
         void (UIManager::*buy)(bool);
     };
-    const Pack kPacks[] = {{"1 Revive", &UIManager::Buy1Revive},
-                           {"3 Revives", &UIManager::Buy3Revive},
-                           {"5 Revives", &UIManager::Buy5Revive},
-                           {"10 Revives", &UIManager::Buy10Revive}};
+    const Pack kPacks[] = {{"1 ", "ReviveID", "Revive", &UIManager::Buy1Revive},
+                           {"3 ", "RevivesID", "Revives", &UIManager::Buy3Revive},
+                           {"5 ", "RevivesID", "Revives", &UIManager::Buy5Revive},
+                           {"10 ", "RevivesID", "Revives", &UIManager::Buy10Revive}};
     for (size_t i = 0; i < std::size(kPacks); ++i) {
-        ButtonWithLabel(*box, "Pack" + std::to_string(i), kPacks[i].caption,
-                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, kGreen, [buy = kPacks[i].buy, &world = root.world()] {
+        Button& pack = ButtonWithLabel(*box, "Pack" + std::to_string(i), std::string(kPacks[i].amount) + kPacks[i].english,
+                        {0.5f, 0.74f - 0.13f * static_cast<float>(i)}, {600, 100}, palette::kGreen, [buy = kPacks[i].buy, &world = root.world()] {
                             if (UIManager* wallet = UIManager::UIInstance(world).get()) (wallet->*buy)(true);
                         });
+        Localize(pack, kPacks[i].wordId, kPacks[i].amount);
     }
     // Back to the offer (its count shows what was bought), or end the run.
-    ButtonWithLabel(*box, "Back", "Back", {0.28f, 0.1f}, {360, 100}, kBlue,
-                    OnGameOver(ui, [](GameOverUI& g) { g.TurnOn(); }));
-    ButtonWithLabel(*box, "NoThanks", "No thanks", {0.72f, 0.1f}, {360, 100}, kGrey,
-                    OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); }));
+    Localize(ButtonWithLabel(*box, "Back", "Back", {0.28f, 0.1f}, {360, 100}, palette::kBlue,
+                    OnGameOver(ui, [](GameOverUI& g) { g.TurnOn(); })), "BackID");
+    Localize(ButtonWithLabel(*box, "NoThanks", "No thanks", {0.72f, 0.1f}, {360, 100}, palette::kGrey,
+                    OnGameOver(ui, [](GameOverUI& g) { g.ShowGameOverPanel(); })), "NoThanksID");
     store.SetActive(false);
     ui.reviveStore = store;
 }
@@ -108,21 +108,21 @@ void AddReviveStore(GameObject& root, GameOverUI& ui) {
 void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
     GameObject* box = nullptr;
     GameObject& panel = Screen(root, "GameOverPanel", {900, 900}, &box);
-    Label(*box, "Title", "Game Over", {0.5f, 0.88f}, {860, 120}, 84).color = kGold;
-    Label(*box, "ScoreCaption", "Score", {0.3f, 0.7f}, {400, 70}, 48, TextAlign::Left);
+    Localize(Label(*box, "Title", "Game Over", {0.5f, 0.88f}, {860, 120}, 84), "GameOverID").color = palette::kGold;
+    Localize(Label(*box, "ScoreCaption", "Score", {0.3f, 0.7f}, {400, 70}, 48, TextAlign::Left), "ScoreID");
     ui.scoreText = Label(*box, "Score", "0", {0.7f, 0.7f}, {400, 90}, 64, TextAlign::Right);
-    Label(*box, "CoinsCaption", "Bytes", {0.3f, 0.58f}, {400, 70}, 48, TextAlign::Left);
+    Localize(Label(*box, "CoinsCaption", "Bytes", {0.3f, 0.58f}, {400, 70}, 48, TextAlign::Left), "BytesID");
     ui.coinsText = Label(*box, "Coins", "0", {0.7f, 0.58f}, {400, 90}, 64, TextAlign::Right);
-    ui.coinsText->color = kGold;
-    ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, kGreen,
-                    OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); }));
+    ui.coinsText->color = palette::kGold;
+    Localize(ButtonWithLabel(*box, "PlayAgain", "Play again", {0.5f, 0.4f}, {640, 110}, palette::kGreen,
+                    OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(1); })), "PlayAgainID");
     // "Why did I lose?" shares this row (loss_replay_view.cpp).
-    ButtonWithLabel(*box, "Home", "Home", {0.272f, 0.26f}, {230, 100}, kBlue,
-                    OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); }));
-    ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, kGrey,
-                    OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); }));
-    ButtonWithLabel(*box, "Share", "Share", {0.69f, 0.12f}, {300, 100}, kGrey,
-                    OnGameOver(ui, [](GameOverUI& g) { g.OnShareButtonClicked(); }));
+    Localize(ButtonWithLabel(*box, "Home", "Home", {0.272f, 0.26f}, {230, 100}, palette::kBlue,
+                    OnGameOver(ui, [](GameOverUI& g) { g.LoadScene(0); })), "HomeID");
+    Localize(ButtonWithLabel(*box, "Rate", "Rate", {0.31f, 0.12f}, {300, 100}, palette::kGrey,
+                    OnGameOver(ui, [](GameOverUI& g) { g.OnRateButtonClicked(); })), "RateID");
+    Localize(ButtonWithLabel(*box, "Share", "Share", {0.69f, 0.12f}, {300, 100}, palette::kGrey,
+                    OnGameOver(ui, [](GameOverUI& g) { g.OnShareButtonClicked(); })), "ShareID");
     ui.storePage = kStorePage;
     panel.SetActive(false);
     ui.gameOverPanel = panel;
@@ -132,7 +132,7 @@ void AddGameOverPanel(GameObject& root, GameOverUI& ui) {
 Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, float y, bool music) {
     GameObject& row = box.world().CreateObject(centre, &box);
     row.AddComponent<UIRect>().SetCentered({0.5f, y}, {700, 110});
-    Label(row, "Caption", caption, {0.35f, 0.5f}, {420, 90}, 48, TextAlign::Left);
+    Localize(Label(row, "Caption", caption, {0.35f, 0.5f}, {420, 90}, 48, TextAlign::Left), music ? "MusicOffID" : "EffectsOffID");
     GameObject& switchObject = box.world().CreateObject(music ? "MusicButton" : "SfxButton", &row);
     switchObject.AddComponent<UIRect>().SetCentered({0.85f, 0.5f}, {110, 110});
     auto& toggle = switchObject.AddComponent<Toggle>();
@@ -141,53 +141,54 @@ Toggle& SoundSwitch(GameObject& box, const char* centre, const char* caption, fl
     return toggle;
 }
 
-void AddPauseCanvas(World& world, UIManager& wallet) {
+void AddPauseCanvas(World& world, PauseAndScenes& pauseAndScenes, PauseControl& control) {
     GameObject& canvas = Root(world, kPauseCanvasName, kPauseOrder);
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
-    GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, kPanelColour);
-    Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84).color = kGold;
-    const Ref<UIManager> manager(wallet);
-    ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, kGreen, [manager] {
-        if (UIManager* m = manager.get()) m->PauseGame(false);
-    });
+    GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, palette::kPanelColour);
+    Localize(Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84), "PauseID").color = palette::kGold;
+    const Ref<PauseAndScenes> manager(pauseAndScenes);
+    Localize(ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [resume = Ref<PauseControl>(control)] {
+        if (PauseControl* c = resume.get()) c->Resume();
+    }), "ResumeID");
     // On means the sound is off, as the saved level says.
     SoundSwitch(box, "MusicCenter", "Music off", 0.48f, true).SetIsOnWithoutNotify(IsSoundOff(world, true));
     SoundSwitch(box, "SfxCenter", "Effects off", 0.34f, false).SetIsOnWithoutNotify(IsSoundOff(world, false));
-    ButtonWithLabel(box, "QuitToMenu", "Quit to menu", {0.5f, 0.12f}, {600, 110}, kBlue, [manager] {
-        if (UIManager* m = manager.get()) m->QuitToMenu();
-    });
+    Localize(ButtonWithLabel(box, "QuitToMenu", "Quit to menu", {0.5f, 0.12f}, {600, 110}, palette::kBlue, [manager] {
+        if (PauseAndScenes* m = manager.get()) m->QuitToMenu();
+    }), "QuitToMenuID");
     canvas.SetActive(false);
-    wallet.cnvPause = canvas;
+    pauseAndScenes.cnvPause = canvas;
 }
 
 // Captions on the HUD: the score and coins carry labels, the best score stands under them,
 // and the pause button sits between the lives and the score.
-void AddHudLabels(World& world, GameObject& hud, UIManager& wallet) {
-    Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right).color = kGold;
+void AddHudLabels(World& world, GameObject& hud, PauseAndScenes& pauseAndScenes) {
+    Localize(Label(hud, "ScoreCaption", "SCORE", {0.8f, 0.975f}, {360, 40}, 30, TextAlign::Right), "ScoreCapsID").color = palette::kGold;
     GameObject& coin = hud.world().CreateObject("CoinIcon", &hud);
     coin.AddComponent<UIRect>().SetCentered({0.8f, 0.88f}, {56, 56}, {150, 0});
     auto& coinImage = coin.AddComponent<Image>();
     coinImage.sprite = "coin";
-    coinImage.color = kGold;
+    coinImage.color = palette::kGold;
     const float best = world.store().GetFloat("HighScore");
-    Label(hud, "Best", "BEST " + std::to_string(static_cast<long long>(best + 0.5f)), {0.8f, 0.83f}, {360, 50}, 34,
+    Label(hud, "Best", WordText(world, "BestID", "BEST") + " " + std::to_string(static_cast<long long>(best + 0.5f)),
+          {0.8f, 0.83f}, {360, 50}, 34,
           TextAlign::Right);
-    const Ref<UIManager> manager(wallet);
+    const Ref<PauseAndScenes> manager(pauseAndScenes);
     GameObject& pause = Panel(hud, "PauseButton", {0.5f, 0.95f}, {110, 110}, Color{0, 0, 0, 0.45f});
     pause.GetComponent<Image>()->sprite = "round";
     GameObject& icon = hud.world().CreateObject("Icon", &pause);
     icon.AddComponent<UIRect>().SetCentered({0.5f, 0.5f}, {60, 60});
     icon.AddComponent<Image>().sprite = "pause";
     pause.AddComponent<Button>().AddListener([manager] {
-        if (UIManager* m = manager.get()) m->PauseGame(true);
+        if (PauseAndScenes* m = manager.get()) m->PauseGame(true);
     });
 }
 
-void WireHud(GameObject& hud, UIManager& wallet) {
+PauseControl& WireHud(GameObject& hud, UIManager& wallet, PauseAndScenes& pauseAndScenes) {
     auto* gameplay = hud.GetComponent<BasicGameplayUI>();
     gameplay->uiManager = wallet;
-    Text& lose = Label(hud, "LoseText", "Out of lives!", {0.5f, 0.66f}, {900, 140}, 96);
+    Text& lose = Localize(Label(hud, "LoseText", "Out of lives!", {0.5f, 0.66f}, {900, 140}, 96), "OutOfLivesID");
     lose.color = kLoseRed;
     gameplay->loseText = lose.gameObject();
     const Ref<BasicGameplayUI> self(*gameplay);
@@ -208,7 +209,9 @@ void WireHud(GameObject& hud, UIManager& wallet) {
                 if (BasicGameplayUI* ui = self.get()) (ui->*spend)();
             });
     }
-    hud.AddComponent<PauseControl>().uiManager = wallet;
+    auto& pause = hud.AddComponent<PauseControl>();
+    pause.pauseScreens = pauseAndScenes;
+    return pause;
 }
 
 }  // namespace
@@ -217,19 +220,20 @@ void AddRunScreens(World& world) {
     GameObject* hud = world.FindByPath(object_name::kHud);
     GameObject* managers = world.FindByPath(kManagersName);
     UIManager* wallet = managers ? managers->GetComponent<UIManager>() : nullptr;
-    if (!hud || !wallet) {
+    PauseAndScenes* pauseAndScenes = managers ? managers->GetComponent<PauseAndScenes>() : nullptr;
+    if (!hud || !wallet || !pauseAndScenes) {
         world.log().Error("The run screens need the HUD and the wallet's managers");
         return;
     }
-    WireHud(*hud, *wallet);
-    AddHudLabels(world, *hud, *wallet);
+    PauseControl& pause = WireHud(*hud, *wallet, *pauseAndScenes);
+    AddHudLabels(world, *hud, *pauseAndScenes);
 
     GameObject& root = Root(world, kRunScreensName, kRunScreensOrder);
     auto& ui = root.AddComponent<GameOverUI>();
     AddRevivePanel(root, ui);
     AddReviveStore(root, ui);
     AddGameOverPanel(root, ui);
-    AddPauseCanvas(world, *wallet);
+    AddPauseCanvas(world, *pauseAndScenes, pause);
 }
 
 }  // namespace qv

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/sounds/synth_blocks.h"
+#include "audio/synth_blocks.h"
 
 namespace qv::synth {
 

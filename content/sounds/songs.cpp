@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "content/sounds/synth_blocks.h"
+#include "audio/synth_blocks.h"
 
 namespace qv::synth {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "audio/audio_manager.h"
+#include "audio/music_box.h"
 #include "audio/sound_names.h"
 #include "platform/world.h"
 
@@ -43,6 +44,21 @@ void AddSoundLibrary(World& world) {
                      root.AddComponent<AudioManager>().sounds = SoundLibraryRecords(world);
                  }},
                  {}, Quat::Identity());
+}
+
+}  // namespace qv
+
+namespace qv {
+
+void AddRunMusic(GameObject& host) {
+    auto& source = host.AddComponent<AudioSource>();
+    source.group = MixerGroup::Music;
+    source.loop = true;
+    auto& box = host.AddComponent<MusicBox>();
+    // Until a run song is chosen, the menu song plays on into the run.
+    box.onlyAChosenSong = true;
+    // The run music choice numbers the menu's five songs; a song still being made is left out.
+    for (std::string_view song : sound::kMenuSongs) box.songs.push_back(host.world().audio().FindClip(std::string(song)));
 }
 
 }  // namespace qv

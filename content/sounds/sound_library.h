@@ -7,6 +7,7 @@
 
 namespace qv {
 
+class GameObject;
 class World;
 
 inline constexpr const char* kSoundLibraryName = "AudioManager";
@@ -16,5 +17,8 @@ inline constexpr const char* kSoundLibraryName = "AudioManager";
 std::vector<Sound> SoundLibraryRecords(World& world);
 // Puts the library object in the scene being built (a copy destroys itself when one exists).
 void AddSoundLibrary(World& world);
+// The run's music player on host (an object of the run scene): the five menu songs, of which
+// the saved "Song", once one was chosen, plays in place of the menu song.
+void AddRunMusic(GameObject& host);
 
 }  // namespace qv

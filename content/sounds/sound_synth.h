@@ -3,17 +3,15 @@
 // runner voices and six looping songs. The same build always makes the same
 // samples.
 
-#include <future>
+#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "audio/song_synthesis.h"
+#include "audio/synth_blocks.h"
 #include "platform/audio.h"
 
 namespace qv {
-
-// Sample rate of every synthesized clip, in Hz.
-inline constexpr int kSynthRate = 44100;
 
 // Effects, one-shots that start and end in silence: "coin", "shield",
 // "hover", "magnet", "click", "explosion", "missile", and the runner voices
@@ -31,25 +29,7 @@ void AddSynthesizedClips(AudioSystem& audio);
 // device needs, as nothing reads a song's samples but the sound output.
 void AddSynthesizedEffects(AudioSystem& audio);
 
-// The songs, rendered on worker threads while the game starts and runs, so
-// the first frame does not wait for them. The frame thread collects them.
-class SongSynthesis {
-public:
-    // Starts rendering on this many threads: one leaves the other cores to the frame. A build
-    // without threads renders one song at each AddFinished call instead.
-    explicit SongSynthesis(int threads = 1);
-    // Waits for the songs still rendering.
-    ~SongSynthesis();
-    SongSynthesis(const SongSynthesis&) = delete;
-    SongSynthesis& operator=(const SongSynthesis&) = delete;
-    // Adds the songs finished since the last call; true once every song is in.
-    bool AddFinished(AudioSystem& audio);
-    // Waits for every song still rendering and adds it.
-    void AddAll(AudioSystem& audio);
-
-private:
-    std::vector<std::future<ClipRef>> pending_;
-    std::vector<std::thread> workers_;
-};
+// The songs' renders, for a SongSynthesis to run on its workers.
+std::vector<std::function<ClipRef()>> GameSongs();
 
 }  // namespace qv

@@ -53,7 +53,7 @@ TEST(CharacterSelect, AFirstLaunchSelectsAndSavesTheFirstCharacter) {
     EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/CharacterPanel_S/Name"), CharacterRecord(0).characterName);
 }
 
-TEST(CharacterSelect, AStraySavedNumberShowsTheFirstCharacter) {
+TEST(CharacterSelect, AStraySavedNumberShowsTheFirstCharacterAndIsCorrected) {
     for (int saved : {-3, 4, 1000}) {
         SCOPED_TRACE(saved);
         HomeScene scene;
@@ -61,6 +61,13 @@ TEST(CharacterSelect, AStraySavedNumberShowsTheFirstCharacter) {
         scene.Load();
         EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/CharacterPanel_S/Name"), CharacterRecord(0).characterName);
         ASSERT_NE(CharacterSelectUI::instance(scene.world)->currentModel(), nullptr);
+        EXPECT_EQ(scene.world.store().GetInt(key::kPlayerCharacter), 0) << "the corrected number is kept";
+        EXPECT_EQ(CharacterSelectUI::instance(scene.world)->_characterNumber, 0);
+        scene.CloseSplash();
+        scene.Press(hp::kBarButtons[4]);
+        scene.Press(hp::kCharacterPanel + "/Content/Next");
+        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/CharacterPanel_S/Name"), CharacterRecord(1).characterName)
+            << "next steps on from the character shown";
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/world.h"
 #include "progress/ui_manager.h"
 #include "screens/bottom_modified.h"
+#include "screens/menu_screens.h"
+#include "screens/pause_and_scenes.h"
 #include "services/install_services.h"
 #include "services/scripted_game_service.h"
 
@@ -51,6 +53,8 @@ public:
         return text ? text->text : "<no text>";
     }
     UIManager& ui() { return *UIManager::UIInstance(world).get(); }
+    MenuScreens& menuScreens() { return *MenuScreens::instance(world).get(); }
+    PauseAndScenes& pauseAndScenes() { return *PauseAndScenes::instance(world).get(); }
     BottomModified& bar() { return *world.FindComponent<BottomModified>(); }
     ScriptedGameService& gameService() { return *dynamic_cast<ScriptedGameService*>(GameService::instance(world).get()); }
     // Past the splash: a tap on it closes it at once.

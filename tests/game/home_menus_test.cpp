@@ -100,6 +100,43 @@ TEST(HomeStore, ThePagesAndTheWarningSwitchAsTheBarAndTheWarningSay) {
     EXPECT_FALSE(bar.warningCoins->activeSelf());
 }
 
+TEST(HomeStore, ThePageButtonSaysWhatItDoesAfterAVisitToThePacks) {
+    HomeScene scene;
+    scene.Load();
+    scene.CloseSplash();
+    BottomModified& bar = scene.bar();
+    const std::string swap = hp::kStorePanel + "/SwapStore";
+    scene.Press(hp::kBarButtons[3]);
+    EXPECT_EQ(scene.TextOf(swap), "Buy More Bytes");
+    scene.Press(swap);
+    ASSERT_TRUE(bar.iapPanel->activeSelf());
+    EXPECT_EQ(scene.TextOf(swap), "Back");
+    // Away and back through the bar: the item page, and a button that leads to the packs.
+    scene.Press(hp::kBarButtons[0]);
+    scene.Press(hp::kBarButtons[3]);
+    EXPECT_TRUE(bar.inGameStorePanel->activeSelf());
+    EXPECT_EQ(scene.TextOf(swap), "Buy More Bytes");
+    scene.Press(swap);
+    EXPECT_TRUE(bar.iapPanel->activeSelf()) << "the first press shows the packs";
+    EXPECT_FALSE(bar.inGameStorePanel->activeSelf());
+}
+
+TEST(HomeStore, AnItemTooDearShowsTheLowCoinsWarningThatLeadsToThePacks) {
+    HomeScene scene;
+    scene.world.store().SetInt(key::kCoins, 1500);
+    scene.Load();
+    scene.CloseSplash();
+    BottomModified& bar = scene.bar();
+    scene.Press(hp::kBarButtons[3]);
+    scene.Press(hp::kStorePanel + "/ItemStore/BuyShield");
+    EXPECT_TRUE(bar.warningCoins->activeSelf()) << "5000 Bytes asked, 1500 held";
+    EXPECT_FALSE(scene.Shown(hp::kStorePanel + "/ConfirmationBox"));
+    scene.Press(hp::kStorePanel + "/LowCoinsWarning/GoShop");
+    EXPECT_TRUE(bar.iapPanel->activeSelf());
+    EXPECT_EQ(scene.TextOf(hp::kStorePanel + "/SwapStore"), "Back");
+    EXPECT_EQ(scene.world.store().GetInt(key::kCoins), 1500);
+}
+
 TEST(HomeSettings, PopupsAreExclusiveAndCloseByTheirButtons) {
     struct Step {
         std::string press;
@@ -171,7 +208,7 @@ TEST(HomeMenuToggles, ShowTheMenusTheStateAndNumberAskFor) {
     HomeScene scene;
     scene.Load();
     scene.CloseSplash();
-    UIManager& ui = scene.ui();
+    MenuScreens& ui = scene.menuScreens();
     GameObject& storeButton = scene.At(hp::kBarButtons[3]);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.state) + "," + std::to_string(c.menu));
@@ -299,22 +336,22 @@ TEST(HomeKeyboard, TabAndEnterReachAPanelWithoutThePointer) {
 TEST(HomeCharacterCamera, IsOnOnlyWhileTheHomeCanvasShowsAlone) {
     HomeScene scene;
     scene.Load();
-    GameObject& camera = *scene.ui().characterCamera;
+    GameObject& camera = *scene.menuScreens().characterCamera;
     EXPECT_FALSE(camera.activeSelf()) << "under the splash";
     scene.CloseSplash();
     scene.Frames(1);
     EXPECT_TRUE(camera.activeSelf());
     GameObject& loading = scene.world.CreateObject("Loading");
-    scene.ui().cnvLoading = loading;
-    scene.ui().loadScene = true;
+    scene.pauseAndScenes().cnvLoading = loading;
+    scene.pauseAndScenes().loadScene = true;
     scene.Frames(1);
     EXPECT_TRUE(loading.activeSelf());
     EXPECT_FALSE(camera.activeSelf()) << "under the loading canvas";
-    scene.ui().loadScene = false;
+    scene.pauseAndScenes().loadScene = false;
     scene.Frames(1);
     EXPECT_TRUE(camera.activeSelf());
     GameObject& settings = scene.world.CreateObject("Settings");
-    scene.ui().cnvSettings = settings;
+    scene.pauseAndScenes().cnvSettings = settings;
     scene.Frames(1);
     EXPECT_FALSE(camera.activeSelf()) << "under the settings canvas";
 }
@@ -330,12 +367,12 @@ TEST(HomeSongs, TheChosenSongIsSavedShownAndRestoredAtTheNextLaunch) {
         scene.Press(hp::kMusicPopup + "/Song1");
         EXPECT_EQ(scene.world.store().GetInt(key::kMusicNumber), 1);
         EXPECT_EQ(scene.TextOf(hp::kSettingsPanel + "/MusicSelection"), "Rock And Roll");
-        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/Song"), "Rock And Roll");
+        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/SongTag/Song"), "Rock And Roll");
         // The menu scene built again on the same saved store, as at the next launch.
         scene.world.LoadSceneNow(kHomeScene);
         scene.Frames(1);
         EXPECT_EQ(scene.TextOf(hp::kSettingsPanel + "/MusicSelection"), "Rock And Roll");
-        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/Song"), "Rock And Roll");
+        EXPECT_EQ(scene.TextOf(hp::kHomePanel + "/SongTag/Song"), "Rock And Roll");
     }
 }
 
@@ -352,10 +389,10 @@ TEST(HomeSongs, ASavedNumberOutOfRangeStartsNoSongAndLeavesTheTexts) {
 TEST(HomeSongs, TheRunSongChoicesSaveTheirNumber) {
     HomeScene scene;
     scene.Load();
-    scene.ui().SongSelect(3);
+    scene.menuScreens().SongSelect(3);
     EXPECT_EQ(scene.world.store().GetInt(key::kSong), 3);
     for (int i = 0; i < 40; ++i) {
-        scene.ui().RandomSong();
+        scene.menuScreens().RandomSong();
         const std::string saved = scene.world.store().GetString(key::kSong);
         ASSERT_EQ(saved.size(), 1u) << saved;
         EXPECT_TRUE(saved[0] >= '0' && saved[0] <= '9') << saved;

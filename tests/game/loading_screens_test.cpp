@@ -11,8 +11,8 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
-#include "progress/ui_manager.h"
 #include "screens/loading_screen.h"
+#include "screens/pause_and_scenes.h"
 
 namespace qv {
 namespace {
@@ -39,7 +39,7 @@ TEST(LoadingScreens, RunLoaderWaitsForATapOnceReadyAndRemembersAnEarlyOne) {
         SCOPED_TRACE(early ? "tapped while loading" : "tapped when ready");
         Menu menu;
         menu.world.store().SetInt(key::kLives, 0);
-        UIManager::UIInstance(menu.world)->LoadLevel();
+        PauseAndScenes::instance(menu.world)->LoadLevel();
         menu.Frames(2);
         ASSERT_TRUE(menu.world.FindByPath(kLoadingCanvasName)->activeInHierarchy());
         EXPECT_EQ(menu.status(), "Loading");

@@ -18,6 +18,7 @@
 #include "platform/store.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
+#include "runner/gesture.h"
 #include "runner/input_manager.h"
 #include "runner/player_movement.h"
 #include "screens/loss_replay_ui.h"
@@ -105,7 +106,7 @@ TEST(LossReplay, AnAutopilotRunThatLosesLeavesFiveSecondsOfFilmEndingOnWhatTheRu
     FilmPicture hit;
     recorder.Picture(0, hit);
     ASSERT_GE(hit.volumes.size(), 2u);
-    EXPECT_EQ(hit.volumes[0].role, FilmVolume::Role::Runner);
+    EXPECT_EQ(hit.volumes[0].role, FilmVolume::Role::Followed);
     const FilmVolume* met = nullptr;
     for (const FilmVolume& v : hit.volumes)
         if (v.hit) met = &v;
@@ -120,7 +121,7 @@ TEST(LossReplay, AnAutopilotRunThatLosesLeavesFiveSecondsOfFilmEndingOnWhatTheRu
     std::vector<Pressed> expected;
     for (const Pressed& p : pressed)
         if (p.at < hitAt && hitAt - p.at <= recorder.filmSeconds() + 1e-9) expected.push_back(p);
-    const std::vector<FilmGesture> recorded = recorder.Gestures();
+    const std::vector<FilmGesture> recorded = FilmGestures(recorder);
     ASSERT_EQ(recorded.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(recorded[i].gesture, expected[i].gesture) << i;

@@ -99,13 +99,49 @@ TEST(Missions, ProgressCountsFromTheBaselineAndCollectingPaysOnce) {
     scene.slots[0]->CollectReward();
     EXPECT_EQ(scene.store().GetInt(key::kCoins), 350);
     scene.slots[0]->CollectReward();
-    EXPECT_EQ(scene.store().GetInt(key::kCoins), 350) << "a second press before the new baseline pays nothing";
-    // Until the baseline is taken 2 s later the whole statistic shows as progress.
-    EXPECT_EQ(scene.progress[0]->text, "42/30");
+    EXPECT_EQ(scene.store().GetInt(key::kCoins), 350) << "a second press pays nothing";
+    // The new mission's baseline is written with it: no moment shows the whole statistic.
+    EXPECT_EQ(scene.store().GetInt(key::MissionState(0)), 42);
+    EXPECT_EQ(scene.progress[0]->text, "0/30");
+    EXPECT_FALSE(scene.collect[0]->activeSelf());
     scene.Seconds(2.2);
     EXPECT_EQ(scene.store().GetInt(key::MissionState(0)), 42);
     EXPECT_EQ(scene.progress[0]->text, "0/30");
     EXPECT_FALSE(scene.collect[0]->activeSelf());
+}
+
+TEST(Missions, LeavingTheSceneRightAfterCollectingLeavesNothingToCollectAgain) {
+    MissionsScene first;
+    first.store().SetString(key::kCurrentMissions, "000");
+    first.store().SetInt(key::kStatObsJumped, 40);
+    first.BuildMissions({JumpMission(30), JumpMission(30), JumpMission(30), JumpMission(30)});
+    first.Open();
+    ASSERT_TRUE(first.collect[0]->activeSelf());
+    first.slots[0]->CollectReward();
+    const int paid = first.store().GetInt(key::kCoins);
+    EXPECT_EQ(paid, 250);
+    // The scene goes before the 2 s timed call; the next one starts from the same store.
+    MissionsScene next;
+    next.store().SetString(key::kCurrentMissions, first.store().GetString(key::kCurrentMissions));
+    next.store().SetInt(key::MissionState(0), first.store().GetInt(key::MissionState(0)));
+    next.store().SetInt(key::kStatObsJumped, 40);
+    next.store().SetInt(key::kCoins, paid);
+    next.BuildMissions({JumpMission(30), JumpMission(30), JumpMission(30), JumpMission(30)});
+    next.Open();
+    EXPECT_EQ(next.progress[0]->text, "0/30");
+    EXPECT_FALSE(next.collect[0]->activeSelf());
+    next.slots[0]->CollectReward();
+    EXPECT_EQ(next.store().GetInt(key::kCoins), paid) << "no new progress, no new pay";
+}
+
+TEST(Missions, ProgressPastTheRequirementShowsTheRequirement) {
+    MissionsScene scene;
+    scene.store().SetString(key::kCurrentMissions, "000");
+    scene.store().SetInt(key::kStatObsJumped, 6);
+    scene.BuildMissions({JumpMission(5), JumpMission(5), JumpMission(5), JumpMission(5)});
+    scene.Open();
+    EXPECT_EQ(scene.progress[0]->text, "5/5");
+    EXPECT_TRUE(scene.collect[0]->activeSelf());
 }
 
 TEST(Missions, NewDrawReplacesOnlyItsSlotsDigit) {
@@ -179,7 +215,7 @@ TEST(Missions, ResetAllMissionsRedrawsEverySlotWithItsOwnBaseline) {
     scene.BuildMissions({JumpMission(5), JumpMission(5), JumpMission(5), JumpMission(5)});
     scene.Open();
     scene.list->ResetAllMissions();
-    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(scene.store().GetInt(key::MissionState(slot)), 0);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(scene.store().GetInt(key::MissionState(slot)), 9);
     scene.Seconds(2.05);
     for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(scene.store().GetInt(key::MissionState(slot)), 9);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -454,6 +455,61 @@ TEST(ChunkSpawner, TurnedContinuesFromTheExitAndBringsItToTheOrigin) {
     const GameObject& laid = *scene.spawner->activeChunkQueue.back();
     EXPECT_NEAR(Length(laid.transform().position()), 0, 1e-3f);
     EXPECT_NEAR(Angle(laid.transform().rotation(), Quat::Euler(0, 90, 0)), 0, 0.01f);
+}
+
+// Makes the newest chunk a junction: an exit on each side and none chosen.
+ChunkInfo& MakeNewestAJunction(SpawnerScene& scene) {
+    GameObject& newest = *scene.spawner->activeChunkQueue.back();
+    ChunkInfo& junction = *newest.GetComponent<ChunkInfo>();
+    junction.leftChunkEnd = AddEnd(scene.world, newest, "Exit_LEFT", {-5, 0, 5}, -90);
+    junction.rightChunkEnd = AddEnd(scene.world, newest, "Exit_RIGHT", {5, 0, 5}, 90);
+    junction.chunkEnd.reset();
+    return junction;
+}
+
+class ChunkSpawnerTurn : public ::testing::TestWithParam<TurnSide> {};
+
+TEST_P(ChunkSpawnerTurn, GoesOnFromThatSidesExitAndGivesItsPlaceAfterTheMoveAsTheLaneCentre) {
+    SpawnerScene scene;
+    AddStraightTemplate(scene.world, "S");
+    scene.Build("S", "", 60);
+    scene.Frame();
+    ChunkInfo& junction = MakeNewestAJunction(scene);
+    const bool left = GetParam() == TurnSide::Left;
+    const GameObject& exit = *(left ? junction.leftChunkEnd : junction.rightChunkEnd);
+
+    const std::optional<TurnTaken> taken = scene.spawner->TakeTurn(junction, GetParam());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(junction.chunkEnd.get(), &exit);
+    EXPECT_EQ(scene.spawner->chunkOrientation, left ? -90 : 90);
+    EXPECT_EQ(scene.spawner->turnsTaken, 1);
+    // The turn moved the world so that the exit is at the origin; the lane centre is where it is now.
+    EXPECT_NEAR(Distance(taken->laneCenter, exit.transform().position()), 0, 1e-4f);
+    EXPECT_NEAR(Length(taken->laneCenter), 0, 1e-3f);
+    EXPECT_NEAR(Distance(scene.spawner->activeChunkQueue.back()->transform().position(), taken->laneCenter), 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, ChunkSpawnerTurn, ::testing::Values(TurnSide::Left, TurnSide::Right),
+                         [](const ::testing::TestParamInfo<TurnSide>& side) {
+                             return std::string(side.param == TurnSide::Left ? "Left" : "Right");
+                         });
+
+TEST(ChunkSpawner, ATurnTowardAMissingExitLeavesTheTrackAlone) {
+    SpawnerScene scene;
+    AddStraightTemplate(scene.world, "S");
+    scene.Build("S", "", 60);
+    scene.Frame();
+    ChunkInfo& junction = MakeNewestAJunction(scene);
+    junction.rightChunkEnd.reset();
+    const int queued = scene.Queued();
+    const Vec3 junctionAt = junction.transform().position();
+
+    EXPECT_FALSE(scene.spawner->TakeTurn(junction, TurnSide::Right));
+    EXPECT_FALSE(junction.chunkEnd);
+    EXPECT_EQ(scene.spawner->turnsTaken, 0);
+    EXPECT_EQ(scene.spawner->chunkOrientation, 0);
+    EXPECT_EQ(scene.Queued(), queued);
+    EXPECT_EQ(junction.transform().position(), junctionAt) << "no world move";
 }
 
 TEST(ChunkSpawner, TheFirstThreeChunksAfterATurnAreStraight) {

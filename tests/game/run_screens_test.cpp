@@ -21,6 +21,7 @@
 #include "screens/game_over_ui.h"
 #include "screens/pause_control.h"
 #include "services/desktop_advertising.h"
+#include "audio/audio_manager.h"
 #include "services/install_services.h"
 #include "services/share_sheet.h"
 #include "platform/screen_capture.h"
@@ -40,7 +41,7 @@ constexpr int kStartBytes = 1000;
 class RunScene {
 public:
     // Builds the run scene with these stored revives and power-ups and these services.
-    void Start(int revives, ServiceSetup services = {}, int shields = 0) {
+    void Start(int revives, ServiceSetup services = {}, int shields = 0, int scene = kGamePlayScene) {
         SetUpGame(world);
         InstallServices(world, services);
         Store& store = world.store();
@@ -48,7 +49,7 @@ public:
         store.SetInt(key::kRevives, revives);
         store.SetInt(key::kShield, shields);
         store.SetInt(key::kTutorial, 1);
-        world.LoadSceneNow(kGamePlayScene);
+        world.LoadSceneNow(scene);
         Frames(2);
     }
     void Frames(int n) {
@@ -281,14 +282,16 @@ TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
     EXPECT_EQ(PlayScore::instance(run.world)->score, score) << "nothing runs while paused";
     run.Click(kResumeButtonPath);
     EXPECT_EQ(run.world.time().timeScale(), 1);
-    EXPECT_FALSE(PlayerMovement::instance(run.world)->gamePaused);
     EXPECT_FALSE(run.Shown(kPauseCanvasName));
+    run.Seconds(3.1);  // the count back into the run
+    EXPECT_FALSE(PlayerMovement::instance(run.world)->gamePaused);
     pressKey(PauseControl::kFocusLostKey);
     EXPECT_TRUE(run.Shown(kPauseCanvasName));
     pressKey(PauseControl::kFocusLostKey);
     EXPECT_TRUE(run.Shown(kPauseCanvasName)) << "a second focus loss does not resume";
     pressKey(PauseControl::kPauseKey);
     EXPECT_FALSE(run.Shown(kPauseCanvasName)) << "Escape resumes";
+    run.Seconds(3.1);
     run.world.FindByPath("HUD/PauseButton")->GetComponent<Button>()->Click();
     EXPECT_TRUE(run.Shown(kPauseCanvasName));
     run.world.FindByPath("PauseCanvas/Box/MusicCenter/MusicButton")->GetComponent<Toggle>()->SetIsOn(true);
@@ -297,6 +300,137 @@ TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
     EXPECT_EQ(run.world.time().timeScale(), 1);
     run.Frames(1);
     EXPECT_EQ(run.world.activeScene().name(), "Home");
+}
+
+// Resuming a running run counts "3", "2", "1" with the run held still, as after a hit; pausing
+// and resuming click like every other button.
+TEST(RunScreens, ResumeCountsBackInWithTheRunHeldAndBothButtonsClick) {
+    RunScene run;
+    run.Start(0);
+    run.Seconds(4);
+    PlayerMovement& runner = *PlayerMovement::instance(run.world);
+    ASSERT_TRUE(runner.move);
+    AudioSource* click = AudioManager::audioManagerInstance(run.world)->SourceOf("ButtonSound");
+    ASSERT_NE(click, nullptr);
+    click->Stop();
+    run.Click("HUD/PauseButton");
+    EXPECT_TRUE(click->isPlaying()) << "pause clicks";
+    run.Seconds(0.5);
+    click->Stop();
+    const float score = PlayScore::instance(run.world)->score;
+    const Vec3 at = runner.transform().position();
+    run.Click(kResumeButtonPath);
+    EXPECT_TRUE(click->isPlaying()) << "resume clicks";
+    EXPECT_FALSE(run.Shown(kPauseCanvasName));
+    GameObject* countdown = run.world.FindByPath("HUD/CountDown");
+    ASSERT_NE(countdown, nullptr);
+    for (const char* number : {"3", "2", "1"}) {
+        run.Frames(1);
+        EXPECT_TRUE(countdown->activeSelf()) << number;
+        EXPECT_EQ(countdown->GetComponent<Text>()->text, number);
+        runner.upInput();  // a swipe during the count does nothing
+        run.Seconds(0.95);
+        EXPECT_EQ(PlayScore::instance(run.world)->score, score) << "the run is held through " << number;
+        EXPECT_EQ(runner.transform().position().z, at.z);
+        run.Seconds(0.05);
+    }
+    run.Frames(2);
+    EXPECT_FALSE(countdown->activeSelf());
+    EXPECT_FALSE(runner.gamePaused);
+    EXPECT_FALSE(runner.isJumping());
+    run.Seconds(0.5);
+    EXPECT_GT(PlayScore::instance(run.world)->score, score) << "and goes on after the count";
+
+    // Paused again during the count: the pause canvas holds the run, and resuming counts afresh.
+    run.Click("HUD/PauseButton");
+    run.Click(kResumeButtonPath);
+    run.Seconds(1.5);
+    run.Click("HUD/PauseButton");
+    run.Seconds(3);
+    EXPECT_TRUE(run.Shown(kPauseCanvasName));
+    EXPECT_TRUE(runner.gamePaused);
+    EXPECT_EQ(run.world.time().timeScale(), 0);
+    run.Click(kResumeButtonPath);
+    run.Frames(1);
+    EXPECT_EQ(countdown->GetComponent<Text>()->text, "3");
+}
+
+// An advertisement holds the game as the pause does: the new run starts its countdown only once
+// the interstitial is closed, and the revive offer waits while its video plays.
+TEST(RunScreens, AnAdvertisementHoldsTheGameUntilItIsClosed) {
+    for (const char* button : {kPlayAgainButtonPath, kHomeButtonPath}) {
+        SCOPED_TRACE(button);
+        RunScene run;
+        ServiceSetup services;
+        services.form = ServiceForm::Desktop;
+        run.Start(0, services);
+        run.LoseLastLife(5, 50);
+        run.Click(kNoThanksButtonPath);
+        run.Click(button);
+        auto* ads = dynamic_cast<DesktopAdvertising*>(Advertising::instance(run.world).get());
+        ASSERT_NE(ads, nullptr);
+        ASSERT_TRUE(ads->showing());
+        run.Seconds(6);
+        const double held = run.world.time().time();
+        run.Seconds(2);
+        EXPECT_EQ(run.world.time().time(), held) << "no game time passes behind the advertisement";
+        if (button == std::string(kPlayAgainButtonPath)) {
+            ASSERT_EQ(run.world.activeScene().buildIndex(), kGamePlayScene);
+            PlayerMovement& runner = *PlayerMovement::instance(run.world);
+            EXPECT_FALSE(runner.move);
+            EXPECT_FALSE(run.Shown("HUD/CountDown")) << "the countdown waits for the close";
+            EXPECT_EQ(PlayScore::instance(run.world)->score, 0);
+        }
+        ads->Close();
+        run.Frames(1);
+        EXPECT_GT(run.world.time().time(), held) << "closing lets the game go on";
+        if (button == std::string(kPlayAgainButtonPath)) {
+            run.Seconds(0.5);
+            EXPECT_TRUE(run.Shown("HUD/CountDown"));
+            run.Seconds(3.2);
+            EXPECT_TRUE(PlayerMovement::instance(run.world)->move);
+        }
+    }
+    RunScene video;
+    ServiceSetup services;
+    services.form = ServiceForm::Desktop;
+    video.Start(0, services);
+    video.LoseLastLife(5, 50);
+    video.Click(kWatchVideoButtonPath);
+    const double held = video.world.time().time();
+    video.Seconds(6);
+    EXPECT_EQ(video.world.time().time(), held);
+    dynamic_cast<DesktopAdvertising&>(*Advertising::instance(video.world)).Close();
+    video.Frames(2);
+    EXPECT_FALSE(video.Shown(kRevivePanelPath)) << "watched to the end: revived";
+    EXPECT_FALSE(PlayerMovement::instance(video.world)->isKnockedDown());
+}
+
+// The pooled run ends as the run scene does: the offer, then the game-over panel banks the coins.
+TEST(RunScreens, ALostPooledRunShowsTheGameOverPanelAndBanksItsCoins) {
+    RunScene run;
+    run.Start(0, {}, 0, kPooledRunScene);
+    run.LoseLastLife(23, 210);
+    ASSERT_TRUE(run.Shown(kRevivePanelPath));
+    run.Click(kNoThanksButtonPath);
+    EXPECT_TRUE(run.Shown(kGameOverPanelPath));
+    EXPECT_EQ(run.bytes(), kStartBytes + 23);
+    run.Click(kHomeButtonPath);
+    run.Frames(2);
+    EXPECT_EQ(run.world.activeScene().buildIndex(), kHomeScene);
+}
+
+// The splash greets the launch only: quitting a run to the menu goes straight to the home panel.
+TEST(RunScreens, QuitToMenuShowsTheHomePanelWithoutTheSplash) {
+    RunScene run;
+    run.Start(0);
+    run.Seconds(3.5);
+    run.Click("HUD/PauseButton");
+    run.Click(kQuitToMenuButtonPath);
+    run.Frames(2);
+    ASSERT_EQ(run.world.activeScene().buildIndex(), kHomeScene);
+    EXPECT_FALSE(run.Shown("SplashCanvas"));
+    EXPECT_TRUE(run.Shown("HomeCanvas/Panels/HomePanel"));
 }
 
 // A screen that always shows the same few bytes.

@@ -100,7 +100,7 @@ TEST(DesktopStore, CancelReportsFailureAndBuyReportsTheProduct) {
         GameObject& overlay = desktop.overlay("TestStoreOverlay");
         ASSERT_TRUE(overlay.activeSelf());
         EXPECT_EQ(overlay.Find("Dialog/Title")->GetComponent<Text>()->text, "TEST STORE");
-        EXPECT_EQ(overlay.Find("Dialog/Product")->GetComponent<Text>()->text, "coins1000: 1000");
+        EXPECT_EQ(overlay.Find("Dialog/Product")->GetComponent<Text>()->text, "1000 Bytes");
         overlay.Find(buy ? "Dialog/Buy" : "Dialog/Cancel")->GetComponent<Button>()->Click();
         EXPECT_FALSE(overlay.activeSelf());
         desktop.Seconds(kFrame);
@@ -141,7 +141,7 @@ TEST(DesktopGameService, AchievementsShowProgressFromTheStatisticsAndLeaderboard
     EXPECT_EQ(rows[5], "Jump over 30 obstacles  7/30");
     desktop.games().ShowLeaderboards();
     EXPECT_EQ(desktop.games().RowTexts(), std::vector<std::string>{"#1  Player  800"});
-    desktop.overlay("GameServiceOverlay").Find("Close")->GetComponent<Button>()->Click();
+    desktop.overlay("GameServiceOverlay").Find("Sheet/Close")->GetComponent<Button>()->Click();
     EXPECT_FALSE(desktop.games().screenOpen());
 }
 

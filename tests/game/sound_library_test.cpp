@@ -18,6 +18,9 @@
 #include "progress/game_manager.h"
 #include "progress/ui_manager.h"
 #include "services/install_services.h"
+#include "screens/menu_screens.h"
+#include "screens/sound_switches.h"
+#include "platform/widgets.h"
 
 namespace qv {
 namespace {
@@ -123,6 +126,56 @@ TEST(SoundLibrary, TheMenuSongPlaysOnIntoTheGameScenesRun) {
     EXPECT_EQ(AudioManager::audioManagerInstance(world).get(), library);
     EXPECT_EQ(LibraryObjects(world), 1);
     EXPECT_TRUE(library->SourceOf("TheInvisible")->isPlaying());
+}
+
+// "Run music" saves a song number in the menu; the run plays that song in place of the menu's.
+TEST(SoundLibrary, TheRunSongChosenInTheMenuPlaysInTheRun) {
+    World world{1};
+    world.audio().AddClip(Silence("click", 0.1f));
+    for (const char* song : kSongs) world.audio().AddClip(Silence(song));
+    world.SetBuildList(GameBuildList());
+    world.LoadSceneNow(kHomeScene);
+    world.Frame(kFrame);
+    AudioManager* library = AudioManager::audioManagerInstance(world).get();
+    ASSERT_NE(library, nullptr);
+    library->Play("TheInvisible");
+    MenuScreens::instance(world)->SongSelect(2);  // the music pop-up's "Run music" 3
+    world.LoadScene(kGamePlayScene);
+    for (int i = 0; i < 5; ++i) world.Frame(kFrame);
+    ASSERT_EQ(world.activeScene().buildIndex(), kGamePlayScene);
+    MusicBox* box = world.FindComponent<MusicBox>();
+    ASSERT_NE(box, nullptr) << "the run has a music player";
+    EXPECT_EQ(box->playingIndex(), 2);
+    AudioSource* source = box->GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->isPlaying());
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->name, "AwayAndRun");
+    EXPECT_EQ(source->group, MixerGroup::Music) << "the music switch silences it";
+    EXPECT_FALSE(library->SourceOf("TheInvisible")->isPlaying()) << "one song at a time";
+}
+
+// One toggle used to leave the music five times quieter than at launch, and saved that.
+TEST(SoundLibrary, TheMusicIsAsLoudAtFirstLaunchAsWhenSwitchedOnAgainAnywhere) {
+    SoundScene scene;
+    scene.Launch();
+    const float atLaunch = scene.world.audio().mixer().GroupGain(MixerGroup::Music);
+    const float songAtLaunch = scene.source("Default").volume;
+    EXPECT_FLOAT_EQ(scene.MixerDb(sound::kMusicLevel), -14.0f) << "the level the switch calls on";
+    for (int round = 0; round < 2; ++round) {
+        scene.ui->ToggleMusic(true);
+        scene.ui->ToggleMusic(false);
+        EXPECT_FLOAT_EQ(scene.world.audio().mixer().GroupGain(MixerGroup::Music), atLaunch);
+        EXPECT_FLOAT_EQ(scene.source("Default").volume, songAtLaunch);
+        EXPECT_EQ(scene.world.store().GetInt(key::kMusicVolume), -14);
+    }
+    // The run's pause canvas switches the same way.
+    SetSoundSwitch(scene.world, true, true);
+    EXPECT_EQ(scene.world.audio().mixer().GroupGain(MixerGroup::Music), 0.0f);
+    SetSoundSwitch(scene.world, true, false);
+    EXPECT_FLOAT_EQ(scene.world.audio().mixer().GroupGain(MixerGroup::Music), atLaunch);
+    EXPECT_FLOAT_EQ(scene.source("Default").volume, songAtLaunch);
+    EXPECT_EQ(scene.world.store().GetInt(key::kMusicVolume), -14);
 }
 
 TEST(SoundLibrary, TheFirstRecordOfANameAnswersAndAnUnknownNameIsIgnored) {

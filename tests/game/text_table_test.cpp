@@ -121,7 +121,7 @@ TEST(LocalizationManager, ArrowsStepClickSaveAndRefreshEveryBoundLabel) {
     EXPECT_TRUE(AudioManager::audioManagerInstance(menu.world)->SourceOf("ButtonSound")->isPlaying());
 
     menu.manager->PrevLanguage();
-    EXPECT_EQ(menu.languageText->text, "Korean");
+    EXPECT_EQ(menu.languageText->text, "한국어");
     EXPECT_EQ(menu.world.store().GetInt(key::kLanguage), 23);
     EXPECT_EQ(menu.playText->text, "플레이");
 }
@@ -134,10 +134,10 @@ TEST(LocalizationManager, TheChosenLanguageIsBackAfterARestart) {
         MenuLabels before(file);
         before.table().SetLanguage(1);
         before.manager->NextLanguage();  // Arabic to Chinese
-        EXPECT_EQ(before.languageText->text, "Chinese");
+        EXPECT_EQ(before.languageText->text, "中文");
     }
     MenuLabels after(file);
-    EXPECT_EQ(after.languageText->text, "Chinese");
+    EXPECT_EQ(after.languageText->text, "中文");
     EXPECT_EQ(after.playText->text, "开始");
     after.boundPause->gameObject().parent()->SetActive(true);  // shown later: refreshed on enable
     EXPECT_EQ(after.boundPause->text, "暂停");

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <string>
 
 #include "common/saved_keys.h"
 #include "tests/game/track_fixture.h"
@@ -53,6 +55,31 @@ TEST(TrackGenerator, WaitsAtAJunctionWhileRemovalsGoOn) {
     EXPECT_EQ(scene.InPlay(), inPlay - 5);
     EXPECT_TRUE(TrackScene::IsJunction(scene.Newest()));
 }
+
+// A turn on a junction whose exit nobody chose: the side taken picks it.
+class TrackGeneratorTurn : public ::testing::TestWithParam<TurnSide> {};
+
+TEST_P(TrackGeneratorTurn, GoesOnFromThatSidesExitAndGivesItBackAsTheLaneCentre) {
+    TrackScene scene;
+    scene.Build();
+    ASSERT_GT(scene.RunToJunction(), 0);
+    ChunkInfo& junction = *scene.Newest().GetComponent<ChunkInfo>();
+    const GameObject& exit = *(GetParam() == TurnSide::Left ? junction.leftChunkEnd : junction.rightChunkEnd);
+
+    const std::optional<TurnTaken> taken = scene.track->TakeTurn(junction, GetParam());
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->laneCenter, exit.transform().position());
+    EXPECT_EQ(scene.track->zeroPoint, taken->laneCenter);
+    EXPECT_EQ(junction.chunkEnd.get(), &exit);
+    EXPECT_EQ(scene.track->turnsSeen, 1);
+    EXPECT_FALSE(TrackScene::IsJunction(scene.Newest()));
+    EXPECT_EQ(scene.Newest().transform().position(), exit.transform().position());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TrackGeneratorTurn, ::testing::Values(TurnSide::Left, TurnSide::Right),
+                         [](const ::testing::TestParamInfo<TurnSide>& side) {
+                             return std::string(side.param == TurnSide::Left ? "Left" : "Right");
+                         });
 
 TEST(TrackGenerator, TurnedLaysPastTheLimitAndTheChainGoesOnFromTheExit) {
     TrackScene scene;

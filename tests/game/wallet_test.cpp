@@ -163,7 +163,7 @@ struct DialogCase {
 
 class ConfirmationDialog : public ::testing::TestWithParam<DialogCase> {};
 
-TEST_P(ConfirmationDialog, OffersTheItemsRealAmountAndPriceOrSaysItCannotBeAfforded) {
+TEST_P(ConfirmationDialog, OffersTheItemsRealAmountAndPriceOrShowsTheLowCoinsWarning) {
     const DialogCase& c = GetParam();
     EconomyScene scene;
     scene.store().SetInt(key::kCoins, c.bytes);
@@ -172,36 +172,51 @@ TEST_P(ConfirmationDialog, OffersTheItemsRealAmountAndPriceOrSaysItCannotBeAffor
     scene.Build(options);
     ASSERT_FALSE(scene.box->activeSelf()) << "the box is hidden at creation";
     scene.dialog->CheckPurchase(c.item);
-    EXPECT_TRUE(scene.box->activeSelf());
-    EXPECT_TRUE(scene.cover->activeSelf());
     if (*c.message) {
+        EXPECT_TRUE(scene.box->activeSelf());
+        EXPECT_TRUE(scene.cover->activeSelf());
         EXPECT_EQ(scene.message->text, c.message);
         EXPECT_TRUE(scene.yes->gameObject().activeSelf());
         EXPECT_EQ(EconomyScene::Caption(scene.yes), "Yes");
         EXPECT_EQ(EconomyScene::Caption(scene.no), "No");
         EXPECT_EQ(scene.dialog->itemOffered(), std::optional<std::string>(c.item));
+        EXPECT_FALSE(scene.lowCoins->activeSelf());
     } else {
-        EXPECT_EQ(scene.message->text, "Sorry. \n You dont have enough Bytes for this purchase.");
-        EXPECT_FALSE(scene.yes->gameObject().activeSelf());
-        EXPECT_TRUE(scene.no->gameObject().activeSelf());
-        EXPECT_EQ(EconomyScene::Caption(scene.no), "Ok");
+        // Short of the price: the warning with its way to the packs, not a dead-end "Ok".
+        EXPECT_TRUE(scene.lowCoins->activeSelf());
+        EXPECT_FALSE(scene.box->activeSelf());
         EXPECT_FALSE(scene.dialog->itemOffered());
+        EXPECT_EQ(scene.store().GetInt(key::kCoins), c.bytes);
     }
+}
+
+TEST(Wallet, AShopWithoutALowCoinsWarningSaysTheItemCannotBeAfforded) {
+    EconomyScene scene;
+    scene.store().SetInt(key::kCoins, 999);
+    EconomyOptions options;
+    options.dialog = true;
+    scene.Build(options);
+    scene.ui->lowCoinsWarning = Ref<GameObject>();
+    scene.dialog->CheckPurchase("Magnet");
+    EXPECT_TRUE(scene.box->activeSelf());
+    EXPECT_EQ(scene.message->text, "Sorry. \n You dont have enough Bytes for this purchase.");
+    EXPECT_FALSE(scene.yes->gameObject().activeSelf());
+    EXPECT_EQ(EconomyScene::Caption(scene.no), "Ok");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Wallets, ConfirmationDialog,
     ::testing::Values(
         DialogCase{"Magnet", 1000,
-                   "Are you sure you want to buy <color=#FFC729>5 Magnets </color> for <color=#FFC729>1000</color> Bytes?"},
+                   "Are you sure you want to buy <color=#FFC729>5 Magnets</color> for <color=#FFC729>1000</color> Bytes?"},
         DialogCase{"Magnet", 999, ""},
         DialogCase{"Shield", 1001, ""},
         DialogCase{"Shield", 5000,
-                   "Are you sure you want to buy <color=#FFC729>5 Shields </color> for <color=#FFC729>5000</color> Bytes?"},
+                   "Are you sure you want to buy <color=#FFC729>5 Shields</color> for <color=#FFC729>5000</color> Bytes?"},
         DialogCase{"JetPack", 12000,
-                   "Are you sure you want to buy <color=#FFC729>5 JetPacks </color> for <color=#FFC729>2500</color> Bytes?"},
+                   "Are you sure you want to buy <color=#FFC729>5 JetPacks</color> for <color=#FFC729>2500</color> Bytes?"},
         DialogCase{"Revive", 12000,
-                   "Are you sure you want to buy <color=#FFC729>1 Revives </color> for <color=#FFC729>10000</color> Bytes?"}));
+                   "Are you sure you want to buy <color=#FFC729>1 Revives</color> for <color=#FFC729>10000</color> Bytes?"}));
 
 TEST(ConfirmationDialogFlow, YesClosesTheDialogFirstAndThePurchaseRunsInTheTimedCallStep) {
     EconomyScene scene;

@@ -18,8 +18,8 @@ public:
     void OnFrame() override { transform().SetPosition({kSpeed * static_cast<float>(world().time().time()), 0, z}); }
 };
 
-// A camera looking down +z, a runner's capsule at the origin, moving meshes ahead of it, a
-// hazard beside the runner, one far away and an untagged collider near it.
+// A camera looking down +z, a followed capsule at the origin, moving meshes ahead of it, a
+// tagged collider beside it, one far away and an untagged collider near it.
 struct Scene {
     World world{1};
     CapsuleCollider* runner = nullptr;
@@ -83,14 +83,16 @@ TEST(FlightRecorder, IsOffUntilEnabledAndThenKeepsOnlyTheLastSixSeconds) {
     EXPECT_FALSE(recorder.hasFilm()) << "no hit, no film";
 }
 
-TEST(FlightRecorder, TheFinalHitFreezesAFilmOfFiveSecondsWithWhatWasHitAndTheGestures) {
+TEST(FlightRecorder, TheFinalHitFreezesAFilmOfFiveSecondsWithWhatWasHitAndTheMarks) {
     Scene scene;
     scene.Record();
     scene.Run(3, 60);
-    scene.recorder().NoteGesture(Gesture::Left);
+    scene.recorder().NoteMark(0);
     scene.Run(1.5, 60);
-    scene.recorder().NoteGesture(Gesture::Up);
-    scene.recorder().NoteGesture(Gesture::Tap);
+    scene.recorder().NoteMark(7);
+    scene.recorder().NoteMark(2);
+    scene.recorder().NoteMark(FlightRecorder::kMarkKinds);  // not a kind: ignored
+    scene.recorder().NoteMark(-1);
     scene.Run(2.5, 60);
     FlightRecorder& recorder = scene.recorder();
     recorder.MarkFinalHit(scene.world, *scene.hazard);
@@ -100,20 +102,21 @@ TEST(FlightRecorder, TheFinalHitFreezesAFilmOfFiveSecondsWithWhatWasHitAndTheGes
 
     ASSERT_TRUE(recorder.hasFilm());
     EXPECT_NEAR(recorder.filmSeconds(), FlightRecorder::kFilmSeconds, 1.0 / 60);
-    // Each gesture sits on the frame after it was made, at its time before the hit (7 s).
-    const std::vector<FilmGesture> gestures = recorder.Gestures();
-    ASSERT_EQ(gestures.size(), 3u);
-    EXPECT_EQ(gestures[0].gesture, Gesture::Left);
-    EXPECT_NEAR(gestures[0].secondsBeforeHit, 4.0 - 1.0 / 60, 1e-6);
-    EXPECT_EQ(gestures[1].gesture, Gesture::Up);
-    EXPECT_EQ(gestures[2].gesture, Gesture::Tap);
-    EXPECT_NEAR(gestures[2].secondsBeforeHit, 2.5 - 1.0 / 60, 1e-6);
+    // Each mark sits on the frame after it was made, at its time before the hit (7 s); marks of
+    // one frame by kind.
+    const std::vector<FilmMark> marks = recorder.Marks();
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].kind, 0);
+    EXPECT_NEAR(marks[0].secondsBeforeHit, 4.0 - 1.0 / 60, 1e-6);
+    EXPECT_EQ(marks[1].kind, 2);
+    EXPECT_EQ(marks[2].kind, 7);
+    EXPECT_NEAR(marks[2].secondsBeforeHit, 2.5 - 1.0 / 60, 1e-6);
 
-    // The frame of the hit: the runner, then the hazard it met; the far one and scenery left out.
+    // The frame of the hit: the followed one, then the one it met; the far one and scenery left out.
     FilmPicture hit;
     recorder.Picture(0, hit);
     ASSERT_EQ(hit.volumes.size(), 2u);
-    EXPECT_EQ(hit.volumes[0].role, FilmVolume::Role::Runner);
+    EXPECT_EQ(hit.volumes[0].role, FilmVolume::Role::Followed);
     EXPECT_EQ(hit.volumes[0].id, reinterpret_cast<std::uintptr_t>(scene.runner));
     EXPECT_TRUE(hit.volumes[1].hit);
     EXPECT_EQ(hit.volumes[1].id, reinterpret_cast<std::uintptr_t>(scene.hazard));
@@ -179,7 +182,7 @@ TEST(FlightRecorder, RingsWrapAndKeepOnlyWholeFramesInOrder) {
         recorder.Follow(*scene.runner, {"Enemy"});
         for (int i = 0; i < 300; ++i) {
             scene.world.Frame(1.0 / 85);
-            recorder.Capture(scene.world);
+            recorder.Capture(scene.world, scene.world.TakeDrawList());
         }
         recorder.MarkFinalHit(scene.world, *scene.hazard);
         ASSERT_TRUE(recorder.hasFilm()) << c.name;
@@ -194,7 +197,7 @@ TEST(FlightRecorder, RingsWrapAndKeepOnlyWholeFramesInOrder) {
             }
             recorder.Picture(before, picture);
             ASSERT_EQ(picture.meshes.size(), static_cast<size_t>(c.meshesAFrame)) << c.name << " frame " << i;
-            for (const FilmMesh& mesh : picture.meshes)
+            for (const DrawnMesh& mesh : picture.meshes)
                 EXPECT_NEAR(mesh.position.x, kSpeed * (hitAt - before), 1e-3) << c.name << " frame " << i;
         }
     }

@@ -76,7 +76,7 @@ TEST(FontChoice, TheInstalledFontsDrawEveryLetterOfTheMenuTexts) {
                         uint32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
                         for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
                         i += static_cast<size_t>(extra) + 1;
-                        const bool invisible = cp == ' ' || cp == 0x200E || cp == 0x200F;  // direction marks
+                        const bool invisible = cp == ' ' || cp == '\n' || cp == 0x200E || cp == 0x200F;  // breaks, direction marks
                         if (!invisible && !TTF_GlyphIsProvided32(font, cp))
                             missing.insert(language + " " + word + " U+" + std::to_string(cp) + " in " + file);
                     }

@@ -66,7 +66,7 @@ protected:
         mesh.patternColor = {1, 1, 1, 1};
         mesh.textureScale = {24, 16};
         mesh.unlit = true;
-        drawing_->scene.Draw(world, kWidth, kHeight);
+        drawing_->scene.Draw(world.TakeDrawList(), kWidth, kHeight);
         const std::vector<unsigned char> rgba = ReadBackBuffer(drawing_->gl, kWidth, kHeight);
         const auto white = [&](int x, int y) { return rgba[static_cast<size_t>((y * kWidth + x) * 4)] == 255; };
 

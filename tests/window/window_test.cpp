@@ -446,14 +446,97 @@ TEST_F(WindowHomeTest, EveryPanelOpensByClicksAndTheLanguagesSwitchTheSettingsPa
     const Rgb kBarButton{0x2F, 0x6F, 0xD0};
     EXPECT_GT(Share(pictures[1], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.3);
     EXPECT_LT(Share(pictures[0], 0.02, 0.88, 0.98, 0.98, kBarButton), 0.01);
-    // The shop shortcut is a plain button: no check box at its left end, where "Shop" would overlap it.
-    EXPECT_GT(Share(pictures[1], 0.09, 0.75, 0.12, 0.79, kBarButton), 0.9);
+    // The shop shortcut is a plain button: no check box at its left end, left of its caption.
+    EXPECT_GT(Share(pictures[1], 0.085, 0.75, 0.105, 0.79, kBarButton), 0.9);
 }
 
 TEST_F(WindowHomeTest, PlayStartsARun) {
     std::vector<Picture> run = Take({{"play", {kPlay}}}, 3.0);
     ASSERT_EQ(run.size(), 1u);
     EXPECT_GT(Share(run[0], 0.3, 0.7, 0.7, 1.0, kRoad), 0.25) << "the run's road fills the lower middle";
+}
+
+}  // namespace
+
+namespace {
+
+// The achievements sheet of the desktop game service over the top scores, at a portrait and a
+// landscape window: it fits whole, and Escape closes it and leaves the panel below as it was.
+class WindowOverlayTest : public WindowHomeTest {
+protected:
+    // Opens the scores panel and its achievements tab, then does `then`; a screenshot after it.
+    Picture Shoot(int width, int height, const std::string& name, const std::string& then) {
+        const double s = std::sqrt((width / 1080.0) * (height / 1920.0));
+        // The bar's second button, and the achievements tab: the middle of the panel's top row.
+        const std::string scores = std::to_string(3 * width / 12) + " " + std::to_string(int(80 * s));
+        const double panelsCentre = (170 * s + (height - 160 * s)) / 2;
+        const std::string tab = std::to_string(width / 2) + " " + std::to_string(int(panelsCentre + (0.83 - 0.5) * 760 * s));
+        std::ofstream script(dir_ + "/" + name + ".txt");
+        double t = 0.3;
+        for (const std::string& at : {std::to_string(width / 2) + " " + std::to_string(height / 2), scores, tab}) {
+            script << t << " touch 0 began " << at << "\n" << t + 0.05 << " touch 0 ended " << at << "\n";
+            t += 0.4;
+        }
+        script << t << " " << then << "\n";
+        // A touch that began ends, as a click does.
+        if (then.rfind("touch 0 began", 0) == 0)
+            script << t + 0.05 << " touch 0 ended" << then.substr(std::string("touch 0 began").size()) << "\n";
+        script.close();
+        const std::vector<std::string> args = {QV_BINARY, "--width", std::to_string(width), "--height",
+                                               std::to_string(height), "--save-dir", dir_ + "/save-" + name,
+                                               "--scene", "Home", "--input", dir_ + "/" + name + ".txt",
+                                               "--screenshot", dir_ + "/" + name + ".png", "--at", std::to_string(t + 0.5)};
+        pid_t pid = Spawn(args, {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1"}, dir_ + "/" + name + ".log");
+        EXPECT_EQ(WaitFor(pid, std::chrono::seconds(120)), 0) << ReadFile(dir_ + "/" + name + ".log");
+        Picture picture;
+        EXPECT_TRUE(Load(dir_ + "/" + name + ".png", picture)) << name;
+        return picture;
+    }
+};
+
+constexpr Rgb kSheet{0x1D, 0x3B, 0x2F};
+constexpr Rgb kCloseGreen{0x2E, 0x9E, 0x5B};
+
+bool Exactly(const Rgb& p, const Rgb& c, double tolerance = 12) {
+    return std::fabs(p.r - c.r) + std::fabs(p.g - c.g) + std::fabs(p.b - c.b) < tolerance;
+}
+
+TEST_F(WindowOverlayTest, TheAchievementsSheetFitsAndEscapeClosesItAlone) {
+    for (const auto& [width, height] : {std::pair{405, 720}, std::pair{1280, 720}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        const Picture open = Shoot(width, height, "open-" + size, "key nothing");
+        ASSERT_EQ(open.width, width);
+        // Down the sheet's left margin (clear of the rows' text): where the sheet begins and ends.
+        int top = -1, bottom = -1;
+        const int column = width / 2 - int(0.47 * 1000 * std::sqrt((width / 1080.0) * (height / 1920.0)));
+        for (int y = 0; y < height; ++y)
+            if (Exactly(open.At(column, y), kSheet)) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0) << "the sheet shows";
+        EXPECT_GT(top, 0) << "its top is inside the window";
+        EXPECT_LT(bottom, height - 1) << "its bottom is inside the window";
+        // The close button is whole: green rows inside the sheet, with sheet below them.
+        int closeTop = -1, closeBottom = -1;
+        for (int y = top; y <= bottom; ++y)
+            if (Exactly(open.At(width / 2 - 20, y), kCloseGreen, 30)) {
+                if (closeTop < 0) closeTop = y;
+                closeBottom = y;
+            }
+        ASSERT_GE(closeBottom, 0) << "the close button shows";
+        EXPECT_LT(closeBottom, bottom) << "sheet below the close button";
+        const std::string closeAt = std::to_string(width / 2) + " " + std::to_string(height - 1 - (closeTop + closeBottom) / 2);
+
+        const Picture escaped = Shoot(width, height, "escape-" + size, "key escape");
+        const Picture closed = Shoot(width, height, "close-" + size, "touch 0 began " + closeAt);
+        int sheetLeft = 0;
+        for (int y = 0; y < height; y += 2)
+            if (Exactly(escaped.At(column, y), kSheet)) ++sheetLeft;
+        EXPECT_EQ(sheetLeft, 0) << "Escape closed the sheet";
+        EXPECT_LT(Difference(escaped, closed), 0.002) << "and left the scores panel as the close button does";
+    }
 }
 
 }  // namespace

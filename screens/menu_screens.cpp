@@ -1,6 +1,4 @@
-// UIManager's menu screens: the menu toggles, the top-score tabs, the saved choices of
-// character and song, the canvas slides, the splash and the character camera. Kept with the
-// screens it drives, so the manager's own folder needs nothing from above it.
+#include "screens/menu_screens.h"
 
 #include <string>
 
@@ -11,7 +9,6 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "progress/store_confirmation.h"
-#include "progress/ui_manager.h"
 #include "screens/bottom_modified.h"
 #include "screens/home_ui.h"
 #include "services/game_service.h"
@@ -20,6 +17,7 @@ namespace qv {
 
 namespace {
 
+constexpr int kHomeSceneIndex = 0;
 constexpr int kStoreMenu = 4;
 constexpr int kStoreButton = 3;
 // RandomSong draws from more numbers than there are songs; the music box keeps any in range.
@@ -33,7 +31,13 @@ bool Shown(const Ref<GameObject>& object) { return object && object->activeSelf(
 
 }  // namespace
 
-void UIManager::MenuStartUp() {
+void MenuScreens::OnCreate() {
+    InstancesOf(world()).Set<MenuScreens>(this);
+    if (cnvSplash) cnvSplash->SetActive(true);
+}
+
+void MenuScreens::OnStart() {
+    const bool home = world().activeScene().buildIndex() == kHomeSceneIndex;
     if (home) world().log().Line("True");
     if (scoresButtons) SwapScoreRegion(0);
     if (!home) return;
@@ -41,13 +45,13 @@ void UIManager::MenuStartUp() {
     if (HomeUI* homeUi = Required(*this, HomeUI::instance(world()), "HomeUI")) homeUi->UpdateCharImage();
 }
 
-void UIManager::UpdateCharacterCamera() {
+void MenuScreens::UpdateCharacterCamera(bool overlaid) {
     if (!characterCamera) return;
-    const bool homeAlone = Shown(cnvHome) && !Shown(cnvSplash) && !Shown(cnvSettings) && !Shown(cnvLoading);
+    const bool homeAlone = Shown(cnvHome) && !Shown(cnvSplash) && !overlaid;
     SetActive(characterCamera, homeAlone);
 }
 
-void UIManager::MenuToggles(bool state, int menu) {
+void MenuScreens::MenuToggles(bool state, int menu) {
     for (const Ref<GameObject>& entry : menus) SetActive(entry, false);
     auto entry = [this](int index) -> Ref<GameObject> {
         return index >= 0 && index < static_cast<int>(menus.size()) ? menus[static_cast<size_t>(index)] : Ref<GameObject>();
@@ -62,14 +66,14 @@ void UIManager::MenuToggles(bool state, int menu) {
             bar && bar->buttons.size() > kStoreButton)
             SetActive(bar->buttons[kStoreButton], true);
         if (StoreConfirmation* store = Required(*this, StoreConfirmation::instance(world()), "StoreConfirmation"))
-            store->currentStore = true;
+            store->ShowPage(true);
     } else if (menu == 1) {
         SetActive(entry(0), true);
     }
     SetActive(entry(menu), true);
 }
 
-void UIManager::SwapScoreRegion(int region) {
+void MenuScreens::SwapScoreRegion(int region) {
     world().log().Line("Score Region set to " + std::to_string(region));
     SetActive(scoresLocal, region == 0);
     SetActive(scoresFriends, region == 1);
@@ -85,27 +89,25 @@ void UIManager::SwapScoreRegion(int region) {
     }
 }
 
-void UIManager::CharSelect(int charNum) { world().store().SetInt(key::kPlayerCharacter, charNum); }
+void MenuScreens::CharSelect(int charNum) { world().store().SetInt(key::kPlayerCharacter, charNum); }
 
-void UIManager::SongSelect(int songNum) { world().store().SetInt(key::kSong, songNum); }
+void MenuScreens::SongSelect(int songNum) { world().store().SetInt(key::kSong, songNum); }
 
-void UIManager::RandomSong() {
+void MenuScreens::RandomSong() {
     world().store().SetString(key::kSong, std::to_string(world().random().IntInclusive(0, kRandomSongMax)));
 }
 
-void UIManager::MoveLeft(Animator& toLeft) { toLeft.SetTrigger("Left"); }
-void UIManager::MoveCenter(Animator& toCenter) { toCenter.SetTrigger("Center"); }
-void UIManager::MoveRight(Animator& toRight) { toRight.SetTrigger("Right"); }
-void UIManager::CanvasSwapFrom(Animator& from) { from.SetBool("Opened", false); }
-void UIManager::CanvasSwapTo(Animator& to) { to.SetBool("Opened", true); }
+void MenuScreens::MoveLeft(Animator& toLeft) { toLeft.SetTrigger("Left"); }
+void MenuScreens::MoveCenter(Animator& toCenter) { toCenter.SetTrigger("Center"); }
+void MenuScreens::MoveRight(Animator& toRight) { toRight.SetTrigger("Right"); }
+void MenuScreens::CanvasSwapFrom(Animator& from) { from.SetBool("Opened", false); }
+void MenuScreens::CanvasSwapTo(Animator& to) { to.SetBool("Opened", true); }
 
-void UIManager::CloseStartCanvasThreeSeconds() {
+void MenuScreens::CloseStartCanvasThreeSeconds() {
     if (BottomModified* bar = world().FindComponent<BottomModified>()) SetActive(bar->CharacterPanel_S, true);
     if (Shown(cnvSplash)) cnvSplash->SetActive(false);
 }
 
-void UIManager::OnShopBackButton() { SetActive(lowCoinsWarning, false); }
-
-void UIManager::Quit() { world().Quit(); }
+void MenuScreens::Quit() { world().Quit(); }
 
 }  // namespace qv

@@ -1,13 +1,13 @@
-// UIManager: the pause canvas, the settings canvas and the scene changes of the run and the menu.
-// They pause the runner, so they live here above it rather than with the wallet in progress/.
+#include "screens/pause_and_scenes.h"
 
 #include <string>
 
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "progress/ui_manager.h"
 #include "runner/player_movement.h"
+#include "screens/menu_audio.h"
+#include "screens/menu_screens.h"
 
 namespace qv {
 
@@ -25,15 +25,22 @@ void SetToggleFromLevel(GameObject* object, World& world, std::string_view level
         toggle->SetIsOnWithoutNotify(world.store().GetInt(levelKey) < kMutedBelowDecibels);
 }
 
+bool Shown(const Ref<GameObject>& object) { return object && object->activeSelf(); }
+
 }  // namespace
 
-void UIManager::OnFrame() {
+void PauseAndScenes::OnCreate() { InstancesOf(world()).Set<PauseAndScenes>(this); }
+
+void PauseAndScenes::OnFrame() {
     if (cnvLoading && cnvLoading->activeSelf() != loadScene) cnvLoading->SetActive(loadScene);
-    UpdateCharacterCamera();
+    // After the loading step, so the camera goes off in the very frame the loading canvas shows.
+    if (MenuScreens* menu = MenuScreens::instance(world()).get())
+        menu->UpdateCharacterCamera(Shown(cnvSettings) || Shown(cnvLoading));
 }
 
-void UIManager::PauseGame(bool paused) {
+void PauseAndScenes::PauseGame(bool paused) {
     if (cnvPause) cnvPause->SetActive(paused);
+    PlayButtonSound(world());
     world().time().SetTimeScale(paused ? 0.0f : 1.0f);
     if (PlayerMovement* runner = PlayerMovement::instance(world()).get()) runner->gamePaused = paused;
     if (cnvPause && world().activeScene().buildIndex() == kHomeSceneIndex) {
@@ -42,7 +49,7 @@ void UIManager::PauseGame(bool paused) {
     }
 }
 
-void UIManager::MenuSettings() {
+void PauseAndScenes::MenuSettings() {
     if (!cnvSettings) return;
     cnvSettings->SetActive(!cnvSettings->activeInHierarchy());
     const std::string menu = "Canvas_Center/SettingsBackgroundImage/PauseMenu/";
@@ -50,17 +57,17 @@ void UIManager::MenuSettings() {
     SetToggleFromLevel(cnvSettings->Find(menu + "SfxCenter/SfxButton"), world(), key::kSfxVolume);
 }
 
-void UIManager::LoadLevel() {
+void PauseAndScenes::LoadLevel() {
     world().time().SetTimeScale(1);
     loadScene = true;
 }
 
-void UIManager::OnSceneLoad() {
+void PauseAndScenes::OnSceneLoad() {
     world().LoadScene(kRunSceneIndex);
     world().time().SetTimeScale(1);
 }
 
-void UIManager::QuitToMenu() {
+void PauseAndScenes::QuitToMenu() {
     world().time().SetTimeScale(1);
     world().LoadScene(kHomeSceneIndex);
 }

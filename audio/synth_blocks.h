@@ -1,7 +1,8 @@
 #pragma once
 // Building blocks of the synthesized sounds: seeded noise, oscillators with
 // band-limited steps, a state-variable filter, saturation, and the helpers that
-// turn a sample function into a clip. Shared by the effect recipes and the songs.
+// turn a sample function into a clip. The game's effect recipes and songs (content/sounds/)
+// are made of them.
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "content/sounds/sound_synth.h"
 #include "platform/audio.h"
+
+namespace qv {
+// Sample rate of every synthesized clip, in Hz.
+inline constexpr int kSynthRate = 44100;
+}  // namespace qv
 
 namespace qv::synth {
 
