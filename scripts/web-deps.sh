@@ -96,7 +96,7 @@ if ! built harfbuzz; then
 fi
 
 if ! built sdl2; then
-  src=$(fetch libsdl2 libsdl2-)
+  src=$(fetch libsdl2 libsdl2-2.)
   emcmake cmake -S "$src" -B "$cache/obj/sdl2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_C_FLAGS="$flags" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     >"$cache/sdl2.log" 2>&1 || { tail -40 "$cache/sdl2.log" >&2; exit 1; }
