@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/threads.h"
 #include "replays/replay_folder.h"
 #include "replays/score_trust.h"
 
@@ -28,7 +29,14 @@ void ReplayWriter::Save(std::filesystem::path path, ReplayData replay, std::vect
         std::lock_guard lock(mutex_);
         RetryFailed();
         jobs_.push_back({std::move(path), std::move(replay), std::move(linked)});
-        if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+        if (kHasThreads && !thread_.joinable()) thread_ = std::thread([this] { Work(); });
+    }
+    if constexpr (!kHasThreads) {
+        // No thread to hand it to: written now, as the thread would.
+        stopping_ = true;
+        Work();
+        stopping_ = false;
+        return;
     }
     changed_.notify_all();
 }

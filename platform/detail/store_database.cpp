@@ -245,6 +245,7 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     // anyway.
     if (fresh && (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
+#ifndef __EMSCRIPTEN__
     rows.clear();
     if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     if (rows.empty() || rows[0] != "wal")
@@ -252,6 +253,12 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit);
     rows.clear();
     if ((rc = QueryTexts(db, sizeLimit.c_str(), rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
+#else
+    // In a browser the files are copied whole into its storage after each commit: a write-ahead
+    // log would grow to megabytes between checkpoints and be copied each time, where the
+    // database with its rollback journal stays a few pages. (It would also need shared memory
+    // for its index, which the browser's file system does not have.)
+#endif
     if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
     // In WAL mode NORMAL survives a killed process; only a power cut can cost the latest commits.
@@ -272,6 +279,10 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     }
 
     database->checkpointer_ = std::make_unique<StoreCheckpointer>(file);
+#ifndef QV_STORE_CHECKPOINT_THREAD
+    // No threads in this build: SQLite checkpoints as it commits, as it does by default.
+    database->checkpointer_.reset();
+#else
     if (database->checkpointer_->Running()) {
         // SQLite's own checkpoint runs on the committing thread and takes many milliseconds.
         sqlite3_wal_autocheckpoint(db, 0);
@@ -279,6 +290,7 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
         result.warning = "saved progress store checkpoints on the game's thread: " + database->checkpointer_->StartError();
         database->checkpointer_.reset();
     }
+#endif
     sqlite3_busy_timeout(db, kFrameBusyMs);
     result.database = std::move(database);
     return result;
