@@ -2,6 +2,7 @@
 
 #include "platform/store.h"
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -40,7 +41,7 @@ void TutorialUI::MoveOn() {
     HideGraphics();
     if (activeStep >= 0 && activeStep < static_cast<int>(steps.size())) {
         const TutorialStep& step = steps[static_cast<size_t>(activeStep)];
-        if (tutText_) tutText_->text = step.currentStepText + KeysHint(step.keys);
+        if (tutText_) tutText_->text = WordText(world(), step.wordId, step.currentStepText) + KeysHint(step.keys);
         if (step.currentStepGraphic) step.currentStepGraphic->SetActive(true);
     } else {
         world().log().Line("Tutorial Complete", gameObject().name());

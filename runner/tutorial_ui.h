@@ -13,8 +13,9 @@
 namespace qv {
 
 struct TutorialStep {
-    std::string currentStepText;
+    std::string currentStepText;  // English, where there is no text table
     Ref<GameObject> currentStepGraphic;
+    std::string wordId;  // the step's text in the player's language
     // The actions the step teaches: their keys, as the player bound them, follow the text.
     std::vector<Action> keys;
 };

@@ -81,7 +81,7 @@ public:
                              auto& tut = panel.AddComponent<TutorialUI>();
                              for (int i = 0; i < options.tutorialSteps; ++i) {
                                  GameObject& graphic = root.world().CreateObject("Step" + std::to_string(i), &panel);
-                                 tut.steps.push_back({"step " + std::to_string(i), &graphic, {}});
+                                 tut.steps.push_back({"step " + std::to_string(i), &graphic, {}, {}});
                              }
                          }
                      }},
