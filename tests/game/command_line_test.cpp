@@ -44,6 +44,7 @@ TEST(CommandLine, BadOptionsEndWithAMessageAndNonZeroExit) {
         {"--headless --seconds", "--seconds needs a value"},
         {"--headless --scene Nowhere --save-dir /tmp/quorvane-cli-none", "no scene named \"Nowhere\""},
         {"--headless --character 9", "character number from 0 to 3"},
+        {"--headless --speed-assist 80", "speed assist of 60, 75, 90 or 100"},
         {"--headless --json", "--json goes with --verify-scores"},
         // Numbers are plain decimal: no spaces, hex, exponents, junk, infinities or overflow.
         {"--headless --seconds ' 60'", "bad value \" 60\" for --seconds"},
