@@ -34,6 +34,7 @@ void Transform::RefreshWorld() const {
         worldScale_ = localScale_;
     }
     worldStale_ = false;
+    ++placementVersion_;
 }
 
 Vec3 Transform::position() const {

@@ -73,13 +73,53 @@ struct Physics::Candidate {
     shapes::Aabb sweptBounds;
 };
 
+// What the volume was made from besides the transform: the collider's own offset and size.
+struct ShapeKey {
+    Vec3 center;
+    Vec3 extent;  // a box's size; a sphere's radius; a capsule's radius and height
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct Physics::KeptVolume {
+    uint64_t placement = 0;  // the transform's placementVersion() it was made at; 0: none
+    ShapeKey shape;
+    shapes::Volume volume;
+    shapes::Aabb bounds;
+};
+
 namespace {
 
 using Candidate = Physics::Candidate;
 
-Candidate MakeCandidate(Collider& collider, bool hasLastCheck, const Vec3& lastCheckPosition) {
-    Candidate c{&collider, collider.attachedBody(), VolumeOf(collider), {}, {}};
-    if (c.body && hasLastCheck) {
+ShapeKey ShapeKeyOf(const Collider& collider) {
+    switch (collider.shape()) {
+        case Collider::Shape::Box: return {collider.center, static_cast<const BoxCollider&>(collider).size};
+        case Collider::Shape::Sphere: return {collider.center, {static_cast<const SphereCollider&>(collider).radius, 0, 0}};
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            return {collider.center, {capsule.radius, capsule.height, 0}};
+        }
+    }
+    return {collider.center, {}};
+}
+
+// A collider without a body does not sweep: its volume and bounds are those of its place now,
+// made again only when its transform or shape changed since the last check.
+Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
+    const uint64_t placement = collider.transform().placementVersion();
+    const ShapeKey shape = ShapeKeyOf(collider);
+    if (kept.placement != placement || !(kept.shape == shape)) {
+        kept.placement = placement;
+        kept.shape = shape;
+        kept.volume = VolumeOf(collider);
+        kept.bounds = shapes::BoundsOf(kept.volume);
+    }
+    return Candidate{&collider, nullptr, kept.volume, {}, kept.bounds};
+}
+
+Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition) {
+    Candidate c{&collider, body, VolumeOf(collider), {}, {}};
+    if (hasLastCheck) {
         c.motion = c.volume.center - lastCheckPosition;
         if (Length(c.motion) > kLongestSweep) c.motion = {};
     }
@@ -196,12 +236,17 @@ void Physics::Register(Collider& collider) {
     collider.registered_ = true;
     collider.hasLastCheck_ = false;
     colliders_.push_back(&collider);
+    kept_.emplace_back();
 }
 
 void Physics::Unregister(Collider& collider) {
     if (!collider.registered_) return;
     collider.registered_ = false;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    const auto at = std::find(colliders_.begin(), colliders_.end(), &collider);
+    if (at != colliders_.end()) {
+        kept_.erase(kept_.begin() + (at - colliders_.begin()));
+        colliders_.erase(at);
+    }
     std::erase_if(touching_, [&](const Pair& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
@@ -214,12 +259,16 @@ void Physics::DetectTriggers(World& world) {
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     candidates.reserve(colliders_.capacity());
-    for (Collider* collider : colliders_) {
+    for (size_t k = 0; k < colliders_.size(); ++k) {
+        Collider* collider = colliders_[k];
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
             continue;
         }
-        candidates.push_back(MakeCandidate(*collider, collider->hasLastCheck_, collider->lastCheckPosition_));
+        if (const Rigidbody* body = collider->attachedBody())
+            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_));
+        else
+            candidates.push_back(StillCandidate(*collider, kept_[k]));
     }
 
     touchingNow_.clear();

@@ -104,10 +104,14 @@ public:
 
     // A collider as one check sees it: where it is and how it moved since the last check.
     struct Candidate;
+    // The world volume of a collider without a body, as the last check made it: kept until its
+    // transform or its shape changes, which for the road's triggers is seldom.
+    struct KeptVolume;
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
     std::vector<Collider*> colliders_;
+    std::vector<KeptVolume> kept_;  // one for each of colliders_, at the same index
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Candidate> candidates_;
