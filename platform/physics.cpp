@@ -237,6 +237,7 @@ void Physics::Register(Collider& collider) {
     collider.hasLastCheck_ = false;
     colliders_.push_back(&collider);
     kept_.emplace_back();
+    ++registryVersion_;
 }
 
 void Physics::Unregister(Collider& collider) {
@@ -246,6 +247,7 @@ void Physics::Unregister(Collider& collider) {
     if (at != colliders_.end()) {
         kept_.erase(kept_.begin() + (at - colliders_.begin()));
         colliders_.erase(at);
+        ++registryVersion_;
     }
     std::erase_if(touching_, [&](const Pair& pair) { return pair.first == &collider || pair.second == &collider; });
 }

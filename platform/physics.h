@@ -101,6 +101,8 @@ public:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Changes whenever a collider is registered or dropped: the same number, the same colliders().
+    uint64_t registryVersion() const { return registryVersion_; }
 
     // A collider as one check sees it: where it is and how it moved since the last check.
     struct Candidate;
@@ -112,6 +114,7 @@ public:
 private:
     std::vector<Collider*> colliders_;
     std::vector<KeptVolume> kept_;  // one for each of colliders_, at the same index
+    uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Candidate> candidates_;

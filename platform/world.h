@@ -177,9 +177,9 @@ public:
     void ActivateBehaviour(Behaviour& behaviour);
     // Moves an object from one tag's index entry to another's.
     void IndexTag(GameObject& object, std::string_view from, std::string_view to);
-    // Counts changes of the tree that can change which body a collider moves
-    // with (a reparent, a body added, an object destroyed); colliders keep
-    // their body until it changes.
+    // Counts changes of the tree: an object made, marked destroyed, destroyed, moved to another
+    // parent or scene, or given a body. Colliders keep their body until it changes; a reader
+    // keeping what it found by name or by tag keeps it while the count stays.
     void OnTreeChanged() { ++treeVersion_; }
     uint64_t treeVersion() const { return treeVersion_; }
     // Storage for a component of the class, left by a destroyed one when there is such.
