@@ -89,7 +89,8 @@ std::unique_ptr<qv::World> MakeWorld(uint64_t seed, bool headless) {
     // Headless runs keep the game's chatter off stderr but show every warning and error.
     if (headless) world->log().SetEchoFrom(qv::LogLevel::Warning);
     else world->log().SetEcho(true);
-    qv::SetUpGame(*world);
+    // A headless run plays nothing: its effects are made by their lengths only.
+    qv::SetUpGame(*world, headless ? qv::ClipSound::LengthOnly : qv::ClipSound::Rendered);
     return world;
 }
 
