@@ -256,6 +256,8 @@ private:
     void AdvanceAnimators();
     void AdvanceAsyncLoads();
     void DestroyPending();
+    // Once a second of play: has the store commit what the game wrote meanwhile.
+    void CommitSavedProgress();
     void DestroyNow(GameObject& object);
     void CompactPhaseLists();
     void MarkDestroyed(GameObject& object);
@@ -275,6 +277,7 @@ private:
     // Declared before the scenes: objects leave it as they are destroyed.
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
+    double nextCommitAt_ = 0;  // unscaled time of the next commit asked of the store
     uint64_t objectsMade_ = 0;
     // Kept storage is handed out oldest first and never in the frame it was
     // kept in, and it is poisoned for the address sanitizer while it waits:

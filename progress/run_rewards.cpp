@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/store.h"
+#include "platform/world.h"
 #include "progress/high_score_manager.h"
 #include "progress/saturating.h"
 #include "progress/ui_manager.h"
@@ -27,6 +29,7 @@ std::int32_t RunRewards::ShownScore(float score) {
 
 void RunRewards::EnterScore(World& world, float score) {
     HighScoreManager::_instance(world).SaveHighScore("Player", ShownScore(score));
+    world.store().CommitSoon();  // the run's end is saved at once, not within the second
 }
 
 }  // namespace qv
