@@ -8,14 +8,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/game_loop.h"
 #include "app/options.h"
-#include "app/replay_playback.h"
-#include "app/replay_world.h"
 #include "content/sounds/sound_synth.h"
 #include "frontend/replay_viewer.h"
 #include "platform/input_script.h"
 #include "platform/replay_file.h"
+#include "replays/replay_playback.h"
+#include "replays/replay_recording.h"
+#include "session/session.h"
 
 namespace qv {
 
@@ -94,16 +94,18 @@ int WatchReplayCommand(const Options& options) {
     int64_t startFrame = 0;
     int rebuilds = 0;
     for (;;) {
-        ReplayWorld session(replay);
-        World& world = session.world();
-        viewer->Attach(world, session.feed(), startFrame);
+        SessionError failed;
+        const std::unique_ptr<Session> session =
+            BuildSession(ReplaySessionSpec(replay, LogEcho::WarningsAndErrors), nullptr, failed);
+        if (!session) {
+            std::cerr << "quorvane: bad replay: " << failed.message << "\n";
+            return 2;
+        }
+        World& world = session->world();
+        viewer->Attach(world, *session->feed(), startFrame);
         LoopSettings loop;
         loop.chores = [&] { songs.Stock(world.audio()); };
-        loop.afterFrame = [&] {
-            WatchFrame(world, session.figures());
-            return false;
-        };
-        RunGameLoop(world, *viewer, loop);
+        session->Run(*viewer, loop);
         if (viewer->stop() == ReplayViewer::Stop::Quit) break;
         if (viewer->stop() == ReplayViewer::Stop::Rebuild) {
             startFrame = viewer->rebuildFrame();
@@ -111,7 +113,7 @@ int WatchReplayCommand(const Options& options) {
             continue;
         }
         // The recording ran out (or the session's own Quit ended it, as it ended the recording).
-        nlohmann::json results = session.Results();
+        nlohmann::json results = ReplayResults(world, session->figures());
         const bool same = ResultsMatch(recorded, results);
         nlohmann::json line = {{"replay_ended", results}, {"recorded", recorded}, {"same_end", same},
                                {"rebuilds", rebuilds}};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "frontend/text_direction.h"
@@ -60,36 +61,49 @@ int Measure(const FontSet& font, const std::string& text) {
     return width;
 }
 
-// Splits spans into words (each keeping its trailing spaces) and hard breaks.
+// The soft hyphen (U+00AD): where a long word ("Einstel-lungen") may break. It shows as a
+// hyphen at the end of a line broken there and as nothing elsewhere.
+constexpr std::string_view kSoftHyphen = "\xC2\xAD";
+
+// Splits spans into words (each keeping its trailing spaces), the parts of words between soft
+// hyphens, and hard breaks.
 std::vector<Line> LayOut(const FontSet& font, const std::vector<TextSpan>& spans, int wrapWidth) {
     std::vector<Line> lines(1);
-    auto addWord = [&](const std::string& word, const Color& color) {
+    bool atSoftHyphen = false;  // the last part added ended at a soft hyphen
+    auto addWord = [&](const std::string& word, const Color& color, bool endsAtSoftHyphen) {
         Line* line = &lines.back();
         int width = Measure(font, word);
         if (wrapWidth > 0 && line->width > 0 && line->width + width > wrapWidth) {
+            if (atSoftHyphen && !line->pieces.empty()) line->pieces.back().text += '-';
             lines.emplace_back();
             line = &lines.back();
         }
         if (!line->pieces.empty() && line->pieces.back().color == color) line->pieces.back().text += word;
         else line->pieces.push_back({word, color});
         line->width += width;
+        atSoftHyphen = endsAtSoftHyphen;
     };
     for (const TextSpan& span : spans) {
         std::string word;
         for (char c : span.text) {
             if (c == '\n') {
-                if (!word.empty()) addWord(word, span.color);
+                if (!word.empty()) addWord(word, span.color, false);
                 word.clear();
                 lines.emplace_back();
+                atSoftHyphen = false;
                 continue;
             }
             word += c;
-            if (c == ' ') {
-                addWord(word, span.color);
+            if (word.ends_with(kSoftHyphen)) {
+                word.resize(word.size() - kSoftHyphen.size());
+                addWord(word, span.color, true);
+                word.clear();
+            } else if (c == ' ') {
+                addWord(word, span.color, false);
                 word.clear();
             }
         }
-        if (!word.empty()) addWord(word, span.color);
+        if (!word.empty()) addWord(word, span.color, false);
     }
     for (Line& line : lines) {
         // A space where a line wraps would push centred text off centre.

@@ -77,11 +77,27 @@ TextScript DetectScript(const std::string& utf8) {
 std::vector<ScriptRun> SplitByScript(const std::string& utf8) {
     std::vector<ScriptRun> runs;
     TextScript current = DetectScript(utf8);
+    // A number inside right-to-left text is a run of its own, read left to right: "10", not "01".
+    TextScript aroundNumber = current;
+    bool inNumber = false;
     std::string text;
     for (size_t i = 0; i < utf8.size();) {
         size_t start = i;
+        const char32_t cp = NextCodePoint(utf8, i);
+        const bool digit = cp >= '0' && cp <= '9';
         TextScript script = current;
-        if (StrongScript(NextCodePoint(utf8, i), script) && script != current) {
+        if (digit && !inNumber && IsRightToLeft(current)) {
+            aroundNumber = current;
+            script = TextScript::Latin;
+            inNumber = true;
+        } else if (inNumber && !digit) {
+            script = aroundNumber;
+            StrongScript(cp, script);
+            inNumber = false;
+        } else {
+            StrongScript(cp, script);
+        }
+        if (script != current) {
             if (!text.empty()) runs.push_back({text, current});
             text.clear();
             current = script;

@@ -1,6 +1,6 @@
 #pragma once
 // What the game's one outer loop needs of whatever shows the game: a window
-// with a player in front of it, or a headless run. The loop (app/game_loop.h)
+// with a player in front of it, or a headless run. The loop (session/game_loop.h)
 // calls these in the same order every frame in both modes; a front end never
 // runs game code itself: device input goes to the input model and to the
 // pointer router, whose widget clicks run inside the next frame.

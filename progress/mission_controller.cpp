@@ -1,6 +1,8 @@
 #include "progress/mission_controller.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "common/saved_keys.h"
 #include "platform/required.h"
@@ -9,6 +11,7 @@
 #include "progress/missions_list.h"
 #include "progress/saturating.h"
 #include "progress/ui_manager.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -18,6 +21,15 @@ namespace {
 constexpr char kNoMission = '-';
 constexpr float kBaselineDelay = 2.0f;
 constexpr float kRefreshDelay = 2.1f;
+
+// What to do, in the player's language, with the required amount filled in.
+std::string Description(const World& world, const MissionData& mission) {
+    std::string text = WordText(world, mission.descriptionWordId, mission.missionDescription);
+    constexpr std::string_view kAmount = "{amount}";
+    if (const size_t at = text.find(kAmount); at != std::string::npos)
+        text.replace(at, kAmount.size(), std::to_string(mission.missionAmountReq));
+    return text;
+}
 }  // namespace
 
 int MissionController::MissionIndexAt(const std::string& missionText, int slot) {
@@ -40,8 +52,8 @@ void MissionController::UpdateMissionProgress() {
     missionData = list->missions[static_cast<size_t>(index)];
     // No service screen here: the panel opens the achievements only when the player asks.
     if (Image* image = missionImage.get()) image->sprite = missionData.missionImage;
-    if (missionName) missionName->text = missionData.missionName;
-    if (missionDescription) missionDescription->text = missionData.missionDescription;
+    if (missionName) missionName->text = WordText(world(), missionData.nameWordId, missionData.missionName);
+    if (missionDescription) missionDescription->text = Description(world(), missionData);
     missionProgress = SaturatingAdd(store.GetInt(missionData.statToTrack),
                                     -store.GetInt(key::MissionState(missionNumber)));
     if (Slider* slider = progressSlider.get()) {

@@ -10,6 +10,11 @@ struct MissionData {
     std::string missionImage;  // sprite
     std::string missionName;
     std::string missionDescription;
+    // The text table's words for the name and the description, shown in the player's language;
+    // "{amount}" in the description stands for missionAmountReq. The English above stays the
+    // text where there is no table.
+    std::string nameWordId;
+    std::string descriptionWordId;
     std::int32_t missionAmountReq = 0;
     std::int32_t missionAmountDone = 0;
     std::string missionRewardImage;  // sprite

@@ -13,6 +13,17 @@ const char* GestureName(Gesture gesture) {
     return "";
 }
 
+const char* GestureWordId(Gesture gesture) {
+    switch (gesture) {
+        case Gesture::Left: return "GestureLeftID";
+        case Gesture::Right: return "GestureRightID";
+        case Gesture::Up: return "GestureUpID";
+        case Gesture::Down: return "GestureDownID";
+        case Gesture::Tap: return "GestureTapID";
+    }
+    return "";
+}
+
 void NoteGesture(FlightRecorder& recorder, Gesture gesture) { recorder.NoteMark(static_cast<int>(gesture)); }
 
 std::vector<FilmGesture> FilmGestures(const FlightRecorder& recorder) {

@@ -14,6 +14,8 @@ static_assert(static_cast<int>(Gesture::Tap) < FlightRecorder::kMarkKinds);
 
 // "Swipe left", "Jump", ...: how the loss replay names a gesture.
 const char* GestureName(Gesture gesture);
+// The text table's word for that name ("GestureLeftID").
+const char* GestureWordId(Gesture gesture);
 
 // Puts the gesture on the frame being recorded.
 void NoteGesture(FlightRecorder& recorder, Gesture gesture);

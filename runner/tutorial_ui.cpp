@@ -1,6 +1,7 @@
 #include "runner/tutorial_ui.h"
 
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -19,7 +20,7 @@ void TutorialUI::MoveOn() {
     HideGraphics();
     if (activeStep >= 0 && activeStep < static_cast<int>(steps.size())) {
         const TutorialStep& step = steps[static_cast<size_t>(activeStep)];
-        if (tutText_) tutText_->text = step.currentStepText;
+        if (tutText_) tutText_->text = WordText(world(), step.wordId, step.currentStepText);
         if (step.currentStepGraphic) step.currentStepGraphic->SetActive(true);
     } else {
         world().log().Line("Tutorial Complete", gameObject().name());

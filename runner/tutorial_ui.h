@@ -12,8 +12,9 @@
 namespace qv {
 
 struct TutorialStep {
-    std::string currentStepText;
+    std::string currentStepText;  // English, where there is no text table
     Ref<GameObject> currentStepGraphic;
+    std::string wordId;  // the step's text in the player's language
 };
 
 class TutorialUI : public Behaviour {

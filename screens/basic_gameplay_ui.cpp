@@ -16,15 +16,20 @@ namespace {
 constexpr Color kNoneInStock{0, 0, 0, 1};
 constexpr Color kInStock{1, 0, 0, 1};
 
+// The face says whether there is stock; the button takes presses only while there is.
 void ColourFor(const Ref<GameObject>& button, int count) {
     if (!button) return;
     if (Image* image = button->GetComponent<Image>()) image->color = count <= 0 ? kNoneInStock : kInStock;
+    if (Button* press = button->GetComponent<Button>()) press->interactable = count > 0;
 }
 
-// A count of 0 leaves the last written count in place.
+// A count of 0 leaves the last written count in place, hidden until there is stock again.
 void WriteCount(const Ref<GameObject>& button, int count) {
-    if (!button || count < 1) return;
-    if (Text* text = button->GetComponentInChildren<Text>(true)) text->text = std::to_string(count);
+    if (!button) return;
+    Text* text = button->GetComponentInChildren<Text>(true);
+    if (!text) return;
+    if (count >= 1) text->text = std::to_string(count);
+    if (&text->gameObject() != button.get()) text->gameObject().SetActive(count >= 1);
 }
 
 bool RunnerRunning(const World& world) {
@@ -60,6 +65,8 @@ void BasicGameplayUI::OnFrame() {
     ColourFor(invButton_Magnet, stock->intMagnet);
     WriteCount(invButton_JetPack, stock->intJetPack);
     WriteCount(invButton_Shield, stock->intShield);
+    // The magnet's count too: its button is the only place a run shows the magnets in stock.
+    WriteCount(invButton_Magnet, stock->intMagnet);
 }
 
 void BasicGameplayUI::ActivateShield() {

@@ -7,6 +7,7 @@
 #include "platform/store.h"
 #include "platform/world.h"
 #include "screens/home_ui.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -60,10 +61,10 @@ void CharacterSelectUI::SelectCharacter(int n) {
         spriteAnim->SetFloat(std::string(kCharacterParameter), static_cast<float>(_characterNumber));
     }
     if (HomeUI* home = HomeUI::instance(world()).get()) {
-        if (home->currentCharacterName) home->currentCharacterName->text = data.characterName;
+        if (Text* name = home->currentCharacterName.get()) ShowWord(*name, data.nameWordId, data.characterName);
         home->currentCharacterNumber = n;
     }
-    if (charAbility) charAbility->text = data.abilityText;
+    if (Text* ability = charAbility.get()) ShowWord(*ability, data.abilityWordId, data.abilityText);
     world().store().SetInt(key::kPlayerCharacter, n);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/world.h"
+#include "services/localized_text.h"
 
 namespace qv {
 
@@ -75,8 +76,8 @@ void LossReplayUI::Close() {
     if (gameOverPanel) gameOverPanel->SetActive(panelWasShown_);
 }
 
-std::string LossReplayUI::CaptionFor(Gesture gesture, double secondsBeforeHit) {
-    return std::string(GestureName(gesture)) + "  " + Seconds(secondsBeforeHit);
+std::string LossReplayUI::CaptionFor(Gesture gesture, double secondsBeforeHit) const {
+    return WordText(world(), GestureWordId(gesture), GestureName(gesture)) + "  " + Seconds(secondsBeforeHit);
 }
 
 void LossReplayUI::Show() {
@@ -86,16 +87,16 @@ void LossReplayUI::Show() {
     if (Text* text = clock.get()) text->text = film ? Seconds(secondsBeforeHit_) : "";
     if (Text* text = caption.get()) {
         if (!film) {
-            text->text = "Nothing was recorded of this run";
+            text->text = WordText(world(), "NothingRecordedID", "Nothing was recorded of this run");
         } else if (secondsBeforeHit_ <= 0) {
-            text->text = "The hit  " + Seconds(0);
+            text->text = WordText(world(), "TheHitID", "The hit") + "  " + Seconds(0);
         } else {
             // The latest gesture already played, while it is recent.
             text->text.clear();
             for (const FilmGesture& g : gestures_)
                 if (g.secondsBeforeHit >= secondsBeforeHit_ && g.secondsBeforeHit - secondsBeforeHit_ <= kCaptionSeconds)
                     text->text = CaptionFor(g.gesture, g.secondsBeforeHit);
-            if (text->text.empty()) text->text = "No input";
+            if (text->text.empty()) text->text = WordText(world(), "NoInputID", "No input");
         }
     }
     if (UIRect* head = playhead.get()) {

@@ -55,8 +55,8 @@ public:
     double secondsBeforeHit() const { return secondsBeforeHit_; }
     bool holding() const { return open_ && secondsBeforeHit_ <= 0; }
 
-    // "Swipe left  -1.8 s".
-    static std::string CaptionFor(Gesture gesture, double secondsBeforeHit);
+    // "Swipe left  -1.8 s", in the player's language.
+    std::string CaptionFor(Gesture gesture, double secondsBeforeHit) const;
 
 private:
     void Show();

@@ -10,7 +10,7 @@ void LocalizedText::OnEnable() { Refresh(); }
 void LocalizedText::Refresh() {
     const TextTable* table = TextTable::instance(world()).get();
     Text* label = GetComponent<Text>();
-    if (!table || !label) return;
+    if (!table || !label || wordId.empty()) return;
     label->text = prefix + table->GetText(wordId);
 }
 
@@ -29,7 +29,17 @@ Button& Localize(Button& button, std::string_view wordId, std::string_view prefi
 
 std::string WordText(const World& world, std::string_view wordId, std::string_view english) {
     const TextTable* table = TextTable::instance(world).get();
-    return table ? table->GetText(wordId) : std::string(english);
+    return table && !wordId.empty() ? table->GetText(wordId) : std::string(english);
+}
+
+void ShowWord(Text& label, std::string_view wordId, std::string_view english) {
+    auto* bound = label.gameObject().GetComponent<LocalizedText>();
+    if (!bound && !wordId.empty()) bound = &label.gameObject().AddComponent<LocalizedText>();
+    if (bound) {
+        bound->wordId = std::string(wordId);
+        bound->prefix.clear();
+    }
+    label.text = WordText(label.world(), wordId, english);
 }
 
 namespace {

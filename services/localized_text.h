@@ -19,7 +19,8 @@ public:
 
     // Each enable: the text from the table.
     void OnEnable() override;
-    // Writes the word's text in the current language into the Text of this object.
+    // Writes the word's text in the current language into the Text of this object; a label bound
+    // to no word keeps its text.
     void Refresh();
 };
 
@@ -28,8 +29,12 @@ Text& Localize(Text& label, std::string_view wordId, std::string_view prefix = {
 // The same for the caption of a button (the first text in its children).
 Button& Localize(Button& button, std::string_view wordId, std::string_view prefix = {});
 
-// The word's text in the current language, or `english` when the world has no text table.
+// The word's text in the current language, or `english` when the world has no text table or no
+// word id is given.
 std::string WordText(const World& world, std::string_view wordId, std::string_view english);
+// Shows a word on a label and binds the label to it, so it follows a later change of language;
+// without a word id the label shows `english` and stays unbound.
+void ShowWord(Text& label, std::string_view wordId, std::string_view english);
 
 // The direct children of this object, laid out for a left-to-right reader, are mirrored across
 // the panel's middle while the language reads from the right: a caption on the left moves to the

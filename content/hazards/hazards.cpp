@@ -151,9 +151,15 @@ void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {
     powerUps.shieldMeterImage = AddMeter(world, root, "ShieldMeter", 0.68f, Color::Hex(0x3FA9F5), "shield");
     powerUps.hoverMeterImage = AddMeter(world, root, "HoverMeter", 0.55f, Color::Hex(0xFF7A1A), "jetpack");
     powerUps.magnetMeterImage = AddMeter(world, root, "MagnetMeter", 0.42f, Color::Hex(0xE8322E), "magnet");
-    powerUps.hoverButton = AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A), "jetpack");
-    powerUps.shieldButton = AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5), "shield");
-    powerUps.magnetButton = AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E), "magnet");
+    // The handler shows a power-up's meter while it runs, and the hover pack's and the shield's
+    // also while there is stock to start one. The buttons that spend the stock are the run
+    // screens' inventory buttons: on the HUD the whole run, so a stored magnet is there to press.
+    powerUps.shieldButton = powerUps.shieldMeterImage;
+    powerUps.hoverButton = powerUps.hoverMeterImage;
+    powerUps.magnetButton = powerUps.magnetMeterImage;
+    AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A), "jetpack");
+    AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5), "shield");
+    AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E), "magnet");
 }
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/daily_run.h"
 #include "common/tags.h"
@@ -69,6 +70,22 @@ public:
 private:
     bool done_ = false;
 };
+// The character's stage steps aside while a boxed panel (scores, missions, store, settings) is
+// open: in a narrow window the box is smaller than the stage, whose character would show round it.
+class StageBehindPanels : public Behaviour {
+public:
+    Ref<GameObject> stage;
+    std::vector<Ref<GameObject>> boxes;
+
+    void OnFrame() override {
+        GameObject* shown = stage.get();
+        if (!shown) return;
+        bool boxOpen = false;
+        for (const Ref<GameObject>& box : boxes) boxOpen = boxOpen || (box && box->activeSelf());
+        if (shown->activeSelf() == boxOpen) shown->SetActive(!boxOpen);
+    }
+};
+
 const Vec3 kStagePosition{0, 0, 0};
 const Vec3 kCameraOffset{0, 1.3f, -10.0f};
 
@@ -128,6 +145,9 @@ struct BarEntry {
     void (BottomModified::*handler)();
 };
 
+constexpr float kBarGap = 12;
+constexpr float kBarButtonHeight = 130;
+
 void AddBottomBar(GameObject& canvas, BottomModified& bar) {
     GameObject& strip = canvas.world().CreateObject("BottomBar", &canvas);
     auto& rect = strip.AddComponent<UIRect>();
@@ -152,7 +172,15 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
                                          [b = Ref<BottomModified>(bar), h = entries[i].handler] {
                                              if (BottomModified* target = b.get()) (target->*h)();
                                          });
+        // Each button fills its sixth of the bar, whatever the window's shape, so a long word
+        // ("Einstellungen") keeps the size of the others.
+        UIRect* slot = button.gameObject().GetComponent<UIRect>();
+        slot->anchorMin = {static_cast<float>(i) / count, 0.5f};
+        slot->anchorMax = {static_cast<float>(i + 1) / count, 0.5f};
+        slot->offsetMin = {kBarGap / 2, -kBarButtonHeight / 2};
+        slot->offsetMax = {-kBarGap / 2, kBarButtonHeight / 2};
         Text* label = button.gameObject().GetComponentInChildren<Text>(true);
+        label->gameObject().GetComponent<UIRect>()->SetStretched(4);
         label->fontSize = 30;
         Localize(*label, entries[i].wordId);
         buttons.buttons.emplace_back(button.gameObject());
@@ -242,6 +270,9 @@ void BuildHomeScene(World& world, bool launch) {
     bar.settingsPanel = AddSettingsPanel(panels, bar, wallet, menuScreens);
     for (const Ref<GameObject>& panel : bar.MainPanels())
         if (panel && panel != bar.homePanel) panel->SetActive(false);
+    auto& stageAside = panels.AddComponent<StageBehindPanels>();
+    stageAside.stage = *holder.parent();
+    stageAside.boxes = {bar.topScorePanel, bar.missionsPanel, bar.storePanel, bar.settingsPanel};
 
     AddTopBar(canvas, wallet);
     AddBottomBar(canvas, bar);

@@ -136,7 +136,8 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes
 
     // The day's track, the same for every player; the day is read off the device clock, which
     // a replay reproduces, so a recorded session plays the same day on any other.
-    Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.3f}, {300, 100}, palette::kGold,
+    // Right of the character and above the stage, clear of both in a narrow window too.
+    Button& daily = ButtonWithLabel(home, "DailyRun", "Daily run", {0.86f, 0.37f}, {260, 84}, palette::kGold,
                                     OnUi(pauseAndScenes, [](PauseAndScenes& s) {
                                         DailyRun::Enter(s.world(), TodayUtc(s.world().clock()));
                                         if (s.cnvLoading) s.LoadLevel();
@@ -147,16 +148,17 @@ GameObject& AddHomePanel(GameObject& panels, BottomModified& bar, PauseAndScenes
     dailyLabel->color = palette::kPanelColour;
     dailyLabel->gameObject().AddComponent<LocalizedText>().wordId = "DailyRunID";
 
-    GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.925f}, {640, 110}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    // The name, then the song's tag under it: each clear of the other and of the character's head.
+    GameObject& character = Panel(home, "CharacterPanel_S", {0.5f, 0.93f}, {640, 96}, Color{0.1f, 0.14f, 0.26f, 0.85f});
     character.AddComponent<Button>().AddListener(On(bar, &BottomModified::OnCharacterSelectionButtonClicked));
-    homeUi.currentCharacterName = Label(character, "Name", "", {0.5f, 0.5f}, {600, 90}, 52);
+    homeUi.currentCharacterName = Label(character, "Name", "", {0.5f, 0.5f}, {600, 84}, 52);
     homeUi.currentCharacterName->bold = true;
     bar.CharacterPanel_S = character;
 
     // The menu song's name, on a tag with a note so it reads as the song, not as a subtitle.
-    GameObject& songTag = Panel(home, "SongTag", {0.5f, 0.832f}, {480, 52}, Color{0.06f, 0.09f, 0.18f, 0.7f});
-    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {50, 50}, 34).color = palette::kGold;
-    bar.musicTopStateText = Label(songTag, "Song", "", {0.55f, 0.5f}, {400, 50}, 30);
+    GameObject& songTag = Panel(home, "SongTag", {0.5f, 0.829f}, {480, 40}, Color{0.06f, 0.09f, 0.18f, 0.7f});
+    Label(songTag, "Note", "\u266A", {0.07f, 0.5f}, {40, 40}, 30).color = palette::kGold;
+    bar.musicTopStateText = Label(songTag, "Song", "", {0.55f, 0.5f}, {400, 40}, 27);
     bar.musicTopStateText->color = Color{1, 1, 1, 0.85f};
 
     Button& missions = Localize(ButtonWithLabel(home, "MissionBtn_HomeS", "Missions", {0.86f, 0.1f}, {240, 110}, palette::kBlue,
@@ -200,8 +202,9 @@ GameObject& AddCharacterSelection(GameObject& panels, BottomModified& bar, GameO
     arrow("Previous", "<", 0.13f, &CharacterSelectUI::OnPreviousSelected);
     arrow("Next", ">", 0.87f, &CharacterSelectUI::OnNextSelected);
 
-    GameObject& ability = Panel(content, "Ability", {0.5f, 0.235f}, {900, 90}, Color{0.1f, 0.14f, 0.26f, 0.85f});
-    select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 84}, 34);
+    // The gift's caption between the character's feet and the PLAY row, covering neither.
+    GameObject& ability = Panel(content, "Ability", {0.5f, 0.225f}, {900, 70}, Color{0.1f, 0.14f, 0.26f, 0.85f});
+    select.charAbility = Label(ability, "Text", "", {0.5f, 0.5f}, {860, 66}, 30);
     Localize(ButtonWithLabel(content, "Done", "Ok", {0.86f, 0.1f}, {240, 110}, palette::kGreen,
                              On(bar, &BottomModified::OnHomePanelClicked)),
              "OkID");

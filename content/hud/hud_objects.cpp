@@ -32,19 +32,22 @@ GameObject& AddText(World& world, GameObject& parent, const std::string& name, V
 void AddTutorial(World& world, GameObject& hud) {
     GameObject& tutorial = world.CreateObject("Tutorial", &hud);
     tutorial.AddComponent<UIRect>().SetStretched();
-    AddText(world, tutorial, "TutorialText", {0.5f, 0.62f}, {960, 160}, 64);
+    // Above the runner's head, in a wide window and a tall one.
+    AddText(world, tutorial, "TutorialText", {0.5f, 0.7f}, {960, 160}, 64);
 
     // One arrow per step, pointing the way the player should swipe.
     struct StepContent {
         const char* text;
+        const char* wordId;
         const char* arrow;
         Vec2 at;
     };
+    // The arrows sit between the runner and the inventory buttons.
     const StepContent steps[] = {
-        {"Swipe left or right to change lanes", "arrow_sideways", {0.5f, 0.25f}},
-        {"Swipe up to jump", "arrow_up", {0.5f, 0.25f}},
-        {"Swipe down to slide", "arrow_down", {0.5f, 0.25f}},
-        {"At a crossing, swipe left or right to turn", "arrow_turn", {0.5f, 0.25f}},
+        {"Swipe left or right to change lanes", "TutorialLanesID", "arrow_sideways", {0.5f, 0.3f}},
+        {"Swipe up to jump", "TutorialJumpID", "arrow_up", {0.5f, 0.3f}},
+        {"Swipe down to slide", "TutorialSlideID", "arrow_down", {0.5f, 0.3f}},
+        {"At a crossing, swipe left or right to turn", "TutorialTurnID", "arrow_turn", {0.5f, 0.3f}},
     };
     auto& ui = tutorial.AddComponent<TutorialUI>();
     for (const StepContent& step : steps) {
@@ -53,7 +56,7 @@ void AddTutorial(World& world, GameObject& hud) {
         auto& image = graphic.AddComponent<Image>();
         image.sprite = step.arrow;
         image.color = Color{1, 1, 1, 0.85f};
-        ui.steps.push_back(TutorialStep{step.text, graphic});
+        ui.steps.push_back(TutorialStep{step.text, graphic, step.wordId});
     }
 }
 

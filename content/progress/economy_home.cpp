@@ -12,6 +12,7 @@
 #include "progress/mission_controller.h"
 #include "progress/missions_list.h"
 #include "progress/score_list_item.h"
+#include "progress/shop_stock.h"
 #include "progress/top_score_marks.h"
 #include "progress/store_confirmation.h"
 #include "progress/ui_manager.h"
@@ -69,10 +70,12 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         controller.nullImage = "close";
         GameObject& icon = Panel(row, "Image", {0.065f, 0.5f}, {110, 110}, Color{1, 1, 1, 1});
         controller.missionImage = *icon.GetComponent<Image>();
-        controller.missionName = Label(row, "Name", "", {0.4f, 0.75f}, {560, 60}, 40, TextAlign::Left);
-        controller.missionDescription = Label(row, "Description", "", {0.4f, 0.45f}, {560, 56}, 30, TextAlign::Left);
+        // Name and description end short of the progress and reward column, in any language.
+        controller.missionName = Label(row, "Name", "", {0.38f, 0.75f}, {520, 60}, 40, TextAlign::Left);
+        controller.missionDescription = Label(row, "Description", "", {0.38f, 0.45f}, {520, 56}, 30, TextAlign::Left);
         GameObject& slider = row.world().CreateObject("Progress", &row);
-        slider.AddComponent<UIRect>().SetCentered({0.4f, 0.15f}, {560, 26});
+        // The bar ends short of the reward, so its knob at the full end leaves "300 Bytes" whole.
+        slider.AddComponent<UIRect>().SetCentered({0.37f, 0.15f}, {500, 26});
         controller.progressSlider = slider.AddComponent<Slider>();
         controller.sliderProgressText = Label(row, "ProgressText", "", {0.74f, 0.45f}, {150, 56}, 34);
         GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
@@ -114,14 +117,15 @@ GameObject& AddTopScoreList(GameObject& parent) {
 
 namespace {
 
+// An item's button and, beside it, how many the player holds.
 void AddShopItem(GameObject& page, const char* item, const char* caption, const char* wordId, float y,
-                 Ref<Text>* count, const Ref<StoreConfirmation>& dialog) {
+                 Ref<Text>& stock, const Ref<StoreConfirmation>& dialog) {
     Localize(ButtonWithLabel(page, std::string("Buy") + item, caption, {0.42f, y}, {640, 100}, palette::kBlue,
                              [dialog, item] {
                                  if (dialog) dialog->CheckPurchase(item);
                              }),
              wordId);
-    if (count) *count = Label(page, std::string(item) + "Count", "0", {0.86f, y}, {180, 80}, 44);
+    stock = Label(page, std::string(item) + "Count", "", {0.86f, y}, {250, 80}, 34);
 }
 
 }  // namespace
@@ -134,10 +138,12 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
 
     GameObject& items = panel.world().CreateObject("ItemStore", &panel);
     items.AddComponent<UIRect>().SetStretched();
-    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, &ui.txtMagnet, dialog);
-    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, &ui.txtShield, dialog);
-    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, &ui.txtJetpack, dialog);
-    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, nullptr, dialog);
+    // The stock shows on every item, whatever the wallet's own count texts do (the magnet's hides).
+    auto& stock = items.AddComponent<ShopStock>();
+    AddShopItem(items, "Magnet", "5 Magnets - 1000 Bytes", "ShopMagnetsID", 0.75f, stock.magnets, dialog);
+    AddShopItem(items, "Shield", "5 Shields - 5000 Bytes", "ShopShieldsID", 0.6f, stock.shields, dialog);
+    AddShopItem(items, "JetPack", "5 Jetpacks - 2500 Bytes", "ShopJetPacksID", 0.45f, stock.jetPacks, dialog);
+    AddShopItem(items, "Revive", "1 Revive - 10000 Bytes", "ShopReviveID", 0.3f, stock.revives, dialog);
 
     GameObject& packs = panel.world().CreateObject("CoinStore", &panel);
     packs.AddComponent<UIRect>().SetStretched();

@@ -6,12 +6,15 @@ namespace qv {
 
 namespace {
 
-MissionData Mission(const char* name, const char* description, int required, int reward, std::string_view stat,
-                    const char* picture) {
+// The texts are the table's words; the English beside them is for a world without a table.
+MissionData Mission(const char* nameId, const char* name, const char* descriptionId, const char* description,
+                    int required, int reward, std::string_view stat, const char* picture) {
     MissionData m;
     m.missionImage = picture;
     m.missionName = name;
     m.missionDescription = description;
+    m.nameWordId = nameId;
+    m.descriptionWordId = descriptionId;
     m.missionAmountReq = required;
     m.missionRewardImage = "coin";
     m.missionRewardType = "Bytes";
@@ -25,14 +28,21 @@ MissionData Mission(const char* name, const char* description, int required, int
 
 std::vector<MissionData> MissionCatalogue() {
     return {
-        Mission("Marathon", "Run 100 km", 100, 500, key::kStatDistanceRun, "arrow_up"),
-        Mission("Leap of Faith", "Jump over 10 obstacles", 10, 250, key::kStatObsJumped, "arrow_up"),
-        Mission("Low Rider", "Slide under 10 obstacles", 10, 250, key::kStatObsSlide, "arrow_down"),
-        Mission("Shield Bearer", "Activate 5 shields", 5, 300, key::kStatShieldsGot, "shield"),
-        Mission("Hover Pilot", "Activate 5 hover packs", 5, 400, key::kStatHoversGot, "jetpack"),
-        Mission("Magnetic", "Activate 5 coin magnets", 5, 400, key::kStatMagnetsGot, "magnet"),
-        Mission("Long Haul", "Run 500 km", 500, 1500, key::kStatDistanceRun, "arrow_up"),
-        Mission("Hurdler", "Jump over 30 obstacles", 30, 1000, key::kStatObsJumped, "arrow_up"),
+        Mission("MissionMarathonID", "Marathon", "MissionRunID", "Run 100 km", 100, 500, key::kStatDistanceRun, "arrow_up"),
+        Mission("MissionLeapID", "Leap of Faith", "MissionJumpID", "Jump over 10 obstacles", 10, 250, key::kStatObsJumped,
+                "arrow_up"),
+        Mission("MissionLowRiderID", "Low Rider", "MissionSlideID", "Slide under 10 obstacles", 10, 250,
+                key::kStatObsSlide, "arrow_down"),
+        Mission("MissionShieldBearerID", "Shield Bearer", "MissionShieldsID", "Activate 5 shields", 5, 300,
+                key::kStatShieldsGot, "shield"),
+        Mission("MissionHoverPilotID", "Hover Pilot", "MissionHoversID", "Activate 5 hover packs", 5, 400,
+                key::kStatHoversGot, "jetpack"),
+        Mission("MissionMagneticID", "Magnetic", "MissionMagnetsID", "Activate 5 coin magnets", 5, 400,
+                key::kStatMagnetsGot, "magnet"),
+        Mission("MissionLongHaulID", "Long Haul", "MissionRunID", "Run 500 km", 500, 1500, key::kStatDistanceRun,
+                "arrow_up"),
+        Mission("MissionHurdlerID", "Hurdler", "MissionJumpID", "Jump over 30 obstacles", 30, 1000, key::kStatObsJumped,
+                "arrow_up"),
     };
 }
 

@@ -44,6 +44,9 @@ CharacterData MakeRecord(const char* name, const char* ability, float speedMulti
     CharacterData data;
     data.characterName = name;
     data.abilityText = ability;
+    // The table's words: "CharacterRookID" and "AbilityRookID" for Rook.
+    data.nameWordId = std::string("Character") + name + "ID";
+    data.abilityWordId = std::string("Ability") + name + "ID";
     data.characterSelectSmall = "character" + std::to_string(index) + "_small";
     data.characterSelectBig = "character" + std::to_string(index) + "_big";
     data.characterModel = "Character_" + std::to_string(index);

@@ -18,10 +18,12 @@ using namespace economy_ui;
 const Color kStrip{0, 0, 0, 0.5f};
 const Color kMark = Color::Hex(0xFFE14D);
 constexpr size_t kMarkCount = 24;
-// The key names the outlines' colours as the renderer draws them.
-constexpr const char* kKey =
-    "<color=#FF40FF>\u25A0</color> runner   <color=#FFF000>\u25A0</color> what it hit   "
-    "<color=#40E8FF>\u25A0</color> hazards near it";
+// The key names the outlines' colours as the renderer draws them, in the player's language.
+std::string OutlineKey(const World& world) {
+    return "<color=#FF40FF>\u25A0</color> " + WordText(world, "KeyRunnerID", "runner") +
+           "   <color=#FFF000>\u25A0</color> " + WordText(world, "KeyHitID", "what it hit") +
+           "   <color=#40E8FF>\u25A0</color> " + WordText(world, "KeyHazardsID", "hazards near it");
+}
 
 void Localize(Button& button, const char* wordId, float fontSize) {
     GameObject* label = button.gameObject().Find("Label");
@@ -95,7 +97,7 @@ void AddLossReplayView(GameObject& runScreens, GameObject& gameOverBox, GameObje
 
     GameObject& bottom = Strip(view, "Bottom", 0, 0.25f);
     AddTimeline(bottom, ui);
-    Label(bottom, "Key", kKey, {0.3f, 0.25f}, {1000, 50}, 32, TextAlign::Left);
+    Label(bottom, "Key", OutlineKey(world), {0.3f, 0.25f}, {1000, 50}, 32, TextAlign::Left);
     Button& close = ButtonWithLabel(bottom, "Close", "Close", {0.87f, 0.25f}, {260, 84}, palette::kBlue,
                                     OnReplay(ui, [](LossReplayUI& u) { u.Close(); }));
     Localize(close, "CloseID", 40);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ghost_path.h"
+#include "daily/ghost_path.h"
 #include "common/daily_run.h"
 #include "common/daily_seed.h"
 #include "content/home/home_scene.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game_loop.h"
-#include "app/headless_front_end.h"
+#include "session/game_loop.h"
+#include "session/headless_front_end.h"
 #include "platform/input_script.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -58,6 +58,8 @@ TEST(HeadlessLoop, ATouchLongerThanTheSwipeTimeFiresNothingAndAQuickOneSwipes) {
         {30, "0.5 touch 0 began 500 800\n0.9 touch 0 ended 500 1000\n", {}},
         {60, "0.5 touch 0 began 500 800\n0.6 touch 0 ended 500 1000\n", {"up"}},
         {144, "0.5 touch 0 began 500 800\n0.55 touch 0 moved 600 800\n0.6 touch 0 ended 700 800\n", {"right"}},
+        // Lines out of time order are replayed by their times.
+        {60, "0.6 touch 0 ended 500 1000\n0.5 touch 0 began 500 800\n", {"up"}},
     };
     for (const Case& c : cases) {
         SwipeRig fresh;

@@ -100,6 +100,26 @@ TEST(HomeStore, ThePagesAndTheWarningSwitchAsTheBarAndTheWarningSay) {
     EXPECT_FALSE(bar.warningCoins->activeSelf());
 }
 
+// The item page shows every stock, the magnets' too, and follows a purchase at once.
+TEST(HomeStore, TheItemPageShowsHowManyOfEachThePlayerHolds) {
+    HomeScene scene;
+    scene.world.store().SetInt(key::kMagnet, 4);
+    scene.world.store().SetInt(key::kRevives, 2);
+    scene.world.store().SetInt(key::kCoins, 3000);
+    scene.Load();
+    scene.CloseSplash();
+    scene.Press(hp::kBarButtons[3]);
+    const std::string items = hp::kStorePanel + "/ItemStore/";
+    EXPECT_EQ(scene.TextOf(items + "MagnetCount"), "in stock: 4");
+    EXPECT_EQ(scene.TextOf(items + "ShieldCount"), "in stock: 0");
+    EXPECT_EQ(scene.TextOf(items + "JetPackCount"), "in stock: 0");
+    EXPECT_EQ(scene.TextOf(items + "ReviveCount"), "in stock: 2");
+    EXPECT_TRUE(scene.Shown(items + "MagnetCount"));
+    scene.ui().PurchaseJetPack();
+    scene.Frames(1);
+    EXPECT_EQ(scene.TextOf(items + "JetPackCount"), "in stock: 5");
+}
+
 TEST(HomeStore, ThePageButtonSaysWhatItDoesAfterAVisitToThePacks) {
     HomeScene scene;
     scene.Load();

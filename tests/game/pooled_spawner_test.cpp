@@ -542,9 +542,19 @@ TEST(ChunkSpawner, MissingPoolWarnsAndLaysNothing) {
     scene.Build("S", SpawnerScene::kNoTurnPool);
     scene.Frame();
     scene.world.log().Clear();
-    scene.spawner->SpawnChunk(false);
-    for (int i = 0; i < 200 && !scene.world.log().Contains("TurnChunk"); ++i) scene.spawner->SpawnChunk(false);
-    EXPECT_TRUE(scene.world.log().Contains("Pool with tag TurnChunk doesn't exist."));
+    // A tenth of the calls ask for a turning chunk; the call that does lays nothing.
+    bool warned = false;
+    for (int i = 0; i < 200 && !warned; ++i) {
+        const int queued = scene.Queued();
+        const float spawnZ = scene.spawner->spawnZ;
+        scene.spawner->SpawnChunk(false);
+        warned = scene.world.log().Contains("Pool with tag TurnChunk doesn't exist.");
+        if (warned) {
+            EXPECT_EQ(scene.Queued(), queued);
+            EXPECT_EQ(scene.spawner->spawnZ, spawnZ);
+        }
+    }
+    EXPECT_TRUE(warned);
 }
 
 }  // namespace

@@ -8,13 +8,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <memory>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/score_verifier.h"
 #include "common/saved_keys.h"
 #include "content/home/home_scene.h"
 #include "platform/log.h"
@@ -22,6 +23,9 @@
 #include "platform/save_folder_lock.h"
 #include "platform/store.h"
 #include "progress/top_score_marks.h"
+#include "replays/score_verifier.h"
+#include "session/background_work.h"
+#include "services/scripted_purchasing.h"
 #include "services/text_table.h"
 #include "tests/game/home_fixture.h"
 #include "tests/game/replay_fixture.h"
@@ -130,7 +134,21 @@ TEST_F(RunReplaysTest, VerifyingReadsAFolderARunningGameHoldsAndChangesNothing) 
     EXPECT_EQ(Listing(save()), before);
 }
 
-TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
+// Children of this process now, as Linux lists them for each of its threads.
+int ChildProcesses() {
+    int children = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream list(task.path() / "children");
+        for (std::string pid; list >> pid;) ++children;
+    }
+    return children;
+}
+
+// The panel's marks come from re-simulations in this process, on a thread of their own or a
+// slice a frame where there are none; no child process is started for them.
+class TopScorePanelMarks : public RunReplaysTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TopScorePanelMarks, MarkTheEntriesWhoseReplaysVerifyWithNoChildProcess) {
     Play({"--autoplay", "--runs", "2", "--lose-after", "15", "--revive", "none", "--seed", "3"});
     const std::vector<fs::path> files = Replays();
     ASSERT_EQ(files.size(), 2u);
@@ -149,13 +167,24 @@ TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
     };
     EXPECT_EQ(mark(good), "");
 
-    ScoreVerifier verifier(QV_BINARY, save());
+    const bool onAThread = GetParam();
+    std::unique_ptr<BackgroundWorker> worker;
+    if (onAThread) worker = std::make_unique<ThreadWorker>();
+    else worker = std::make_unique<FrameSliceWorker>();
+    ScoreVerifier verifier(save(), std::move(worker));
+    const int childrenBefore = ChildProcesses();
+    int mostChildren = childrenBefore;
+    int framesWhileBusy = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     do {
         home.Frames(1);
         verifier.Poll(home.world);
+        mostChildren = std::max(mostChildren, ChildProcesses());
+        framesWhileBusy += verifier.busy();
     } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
     ASSERT_FALSE(verifier.busy());
+    EXPECT_GT(framesWhileBusy, 0) << "the check ran beside the frames, not inside the first one";
+    EXPECT_EQ(mostChildren, childrenBefore) << "verifying started a child process";
 
     ASSERT_NE(TopScoreMarks::instance(home.world).get(), nullptr);
     EXPECT_TRUE(TopScoreMarks::instance(home.world)->IsMarked(good));
@@ -163,6 +192,122 @@ TEST_F(RunReplaysTest, TheTopScorePanelMarksTheEntriesWhoseReplaysVerify) {
     EXPECT_EQ(mark(good), TextTable::instance(home.world)->GetText("VerifiedID"));
     EXPECT_NE(mark(good), "");
     EXPECT_EQ(mark(edited), "");
+    EXPECT_TRUE(home.world.log().Contains("top score " + std::to_string(edited) + " not verified: "));
+}
+
+// Two entries linking one file: the higher one is marked, and the lower one's answer (not
+// verified) does not take the higher one's mark away.
+TEST_F(RunReplaysTest, OneFileLinkedTwiceMarksTheHigherEntryOnly) {
+    Play({"--autoplay", "--runs", "2", "--lose-after", "15", "--revive", "none", "--seed", "3"});
+    testing::HomeScene home;
+    home.world.OpenStore(fs::path(save()) / Store::kFileName);
+    Store& store = home.world.store();
+    ASSERT_FALSE(store.GetString(key::HighScoreReplay(1)).empty());
+    store.SetString(key::HighScoreReplay(2), store.GetString(key::HighScoreReplay(1)));
+    store.SetString(key::HighScoreReplayHash(2), store.GetString(key::HighScoreReplayHash(1)));
+    home.Load();
+    home.CloseSplash();
+    home.Press(home_path::kBar + "/Scores");
+    ScoreVerifier verifier(save(), std::make_unique<FrameSliceWorker>());
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    do {
+        home.Frames(1);
+        verifier.Poll(home.world);
+    } while (verifier.busy() && std::chrono::steady_clock::now() < giveUp);
+    ASSERT_FALSE(verifier.busy());
+    ASSERT_NE(TopScoreMarks::instance(home.world).get(), nullptr);
+    EXPECT_TRUE(TopScoreMarks::instance(home.world)->IsMarked(1));
+    EXPECT_FALSE(TopScoreMarks::instance(home.world)->IsMarked(2));
+    EXPECT_TRUE(home.world.log().Contains("top score 2 not verified: its replay already verifies a higher entry"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, TopScorePanelMarks, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& worker) { return worker.param ? "OnAThread" : "ASliceAFrame"; });
+
+// A task that would never end on its own: counts its slices until it is stopped.
+class EndlessTask : public BackgroundTask {
+public:
+    explicit EndlessTask(std::atomic<int>& slices) : slices_(slices) {}
+    bool RunSlice(const std::atomic<bool>&) override {
+        ++slices_;
+        return false;
+    }
+
+private:
+    std::atomic<int>& slices_;
+};
+
+// Quitting while a check runs stops it: Stop returns (a task that never ends would hang it),
+// and a stopped check hands over no answer later.
+TEST_F(RunReplaysTest, AVerificationStillRunningIsStoppedAndAnswersNothing) {
+    std::atomic<int> slices = 0;
+    ThreadWorker thread;
+    thread.Start(std::make_unique<EndlessTask>(slices));
+    EXPECT_TRUE(thread.busy());
+    thread.Stop();
+    EXPECT_FALSE(thread.busy());
+    const int afterStop = slices;
+    EXPECT_EQ(slices, afterStop) << "the task ran on after Stop returned";
+
+    // Without threads: one slice per frame's Poll, on the caller's thread.
+    std::atomic<int> sliced = 0;
+    FrameSliceWorker frames;
+    frames.Start(std::make_unique<EndlessTask>(sliced));
+    frames.Poll();
+    frames.Poll();
+    EXPECT_EQ(sliced, 2);
+
+    Play({"--autoplay", "--runs", "1", "--lose-after", "120", "--revive", "none", "--seed", "3"});
+    testing::HomeScene home;
+    home.world.OpenStore(fs::path(save()) / Store::kFileName);
+    home.Load();
+    ScoreVerifier verifier(save(), std::make_unique<ThreadWorker>());
+    verifier.Poll(home.world);
+    ASSERT_TRUE(verifier.busy());
+    verifier.Stop();
+    EXPECT_FALSE(verifier.busy());
+    home.Frames(2);
+    verifier.Poll(home.world);
+    EXPECT_TRUE(verifier.verified().empty());
+    EXPECT_FALSE(home.world.log().Contains("not verified"));
+}
+
+// A re-simulation's log is its own: a session whose purchase was cancelled logged "Buy Product
+// Failed" when it was played; verifying its replay says whether it verifies and prints none of
+// the session's lines again (they came back on stderr after every later game over).
+TEST_F(RunReplaysTest, VerifyingAReplayEchoesNoneOfItsSessionsLogLines) {
+    Play({"--autoplay", "--runs", "1", "--lose-after", "5", "--revive", "none", "--seed", "3"});
+    ReplayData replay = Read(Replays().at(0));
+    // The same start, on the home screen, where the player opens the shop and cancels a purchase.
+    replay.header["scene"] = "Home";
+    replay.header["purchases"] = static_cast<int>(PurchaseScript::Cancel);
+    replay.header.erase("results");
+    replay.frames = 120;
+    replay.events.clear();
+    const std::pair<int64_t, std::string> clicks[] = {{5, home_path::kSplash},
+                                                      {20, home_path::kBar + "/Store"},
+                                                      {40, home_path::kStorePanel + "/SwapStore"},
+                                                      {60, home_path::kStorePanel + "/CoinStore/Pack0"}};
+    for (const auto& [frame, path] : clicks) {
+        RecordedInput click;
+        click.kind = RecordedInput::Kind::WidgetClick;
+        click.frame = frame;
+        click.name = path;
+        replay.events.push_back(click);
+    }
+    const fs::path file = Replays().at(0).parent_path() / "run-cancelled-purchase.qvreplay";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(file, EncodeReplay(replay), error)) << error;
+
+    // Replayed on its own, it shows its warnings as a run does: the purchase was cancelled in it.
+    const test::Finished replayed = Run({"--headless", "--replay", file.string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    ASSERT_NE(replayed.err.find("Buy Product Failed"), std::string::npos) << replayed.err;
+
+    const test::Finished verify = Run({"--headless", "--verify-scores", "--save-dir", save()});
+    EXPECT_NE(LineOf(verify.out, file), "") << verify.out;
+    EXPECT_EQ(verify.err.find("Buy Product Failed"), std::string::npos) << verify.err;
+    EXPECT_EQ(verify.err, "");
 }
 
 }  // namespace

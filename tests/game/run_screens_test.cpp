@@ -264,6 +264,43 @@ TEST(RunScreens, InventoryButtonsShowTheStockAndSpendOnlyWhileRunning) {
     EXPECT_EQ(UIManager::UIInstance(run.world)->intShield, 0);
 }
 
+// Stored magnets have a button from the start of the run, as shields and hover packs do; the
+// magnet's meter, the power-up timers' magnet button, shows only while a magnet runs.
+TEST(RunScreens, EveryStoredPowerUpHasAPressableButtonWithItsCountAllRun) {
+    RunScene run;
+    run.world.store().SetInt(key::kMagnet, 3);
+    run.Start(0);
+    GameObject* magnet = run.world.FindByPath("HUD/MagnetButton");
+    GameObject* hover = run.world.FindByPath("HUD/HoverButton");
+    ASSERT_NE(magnet, nullptr);
+    ASSERT_NE(hover, nullptr);
+    Text* magnetCount = magnet->GetComponentInChildren<Text>(true);
+    EXPECT_TRUE(run.Shown("HUD/MagnetButton")) << "in stock, none running";
+    EXPECT_TRUE(magnet->GetComponent<Button>()->interactable);
+    EXPECT_EQ(magnetCount->text, "3");
+    EXPECT_TRUE(magnetCount->gameObject().activeInHierarchy());
+    EXPECT_FALSE(run.Shown("HUD/MagnetMeter")) << "no magnet runs";
+    EXPECT_TRUE(run.Shown("HUD/HoverButton")) << "an empty stock's button stays, black";
+    EXPECT_FALSE(hover->GetComponent<Button>()->interactable) << "but takes no press";
+    EXPECT_FALSE(hover->GetComponentInChildren<Text>(true)->gameObject().activeInHierarchy()) << "nor shows a count";
+    EXPECT_FALSE(run.Shown("HUD/HoverMeter"));
+
+    run.Seconds(3.5);
+    run.Click("HUD/MagnetButton");
+    run.Frames(1);
+    EXPECT_EQ(UIManager::UIInstance(run.world)->intMagnet, 2);
+    EXPECT_TRUE(PowerUpsHandler::instance(run.world)->magnetActive);
+    EXPECT_TRUE(run.Shown("HUD/MagnetMeter")) << "the running magnet's meter";
+    EXPECT_EQ(magnetCount->text, "2");
+
+    UIManager::UIInstance(run.world)->ModifyMagnet(-2);
+    run.Frames(1);
+    EXPECT_TRUE(run.Shown("HUD/MagnetButton"));
+    EXPECT_FALSE(magnet->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(magnetCount->gameObject().activeInHierarchy()) << "no count shown at 0";
+    EXPECT_EQ(magnetCount->text, "2") << "the last count written stays in the text";
+}
+
 TEST(RunScreens, EscapeAndLostFocusPauseTheRunAndQuitToMenuRestoresTime) {
     RunScene run;
     run.Start(0);

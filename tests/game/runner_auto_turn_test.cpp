@@ -64,7 +64,7 @@ TEST(AutoTurn, UnderHoverEveryZoneTurnsAndTheRunnerRisesAndSpeedsUp) {
     scene.Seconds(0.6);
     EXPECT_NEAR(scene.runner->height(), PlayerMovement::kHoverHeight, 1e-4f);
     EXPECT_GT(camera.fieldOfView, PlayerMovement::kRestFov + 10);
-    EXPECT_NEAR(scene.runner->runSpeed, speedBefore * PlayerMovement::kHoverSpeedFactor, 0.05f);
+    EXPECT_NEAR(scene.runner->runSpeed, speedBefore * 1.35f, 0.05f);
     float hoverSpeed = scene.runner->runSpeed;
     scene.Seconds(0.5);
     EXPECT_EQ(scene.runner->runSpeed, hoverSpeed) << "no ramp while hovering";

@@ -2,12 +2,10 @@
 // and the revival.
 #include <cmath>
 
-#include "common/animator_names.h"
 #include "common/object_names.h"
 #include "common/saved_keys.h"
 #include "common/scene_names.h"
 #include "common/tags.h"
-#include "platform/animator_component.h"
 #include "tests/game/runner_fixture.h"
 
 namespace qv::testing {
@@ -66,7 +64,7 @@ TEST_F(RunnerContacts, AShieldSmashesAnEnemyButNotABuilding) {
     EXPECT_TRUE(scene.runner->isKnockedDown());
     EXPECT_TRUE(scene.runner->willAutoTurn());
     EXPECT_EQ(scene.runner->hitPos, at);
-    EXPECT_NEAR(scene.position().z, at.z - PlayerMovement::kKnockBack, 1e-4f);
+    EXPECT_NEAR(scene.position().z, at.z - 0.6f, 1e-4f);
 
     // Down, the runner ignores contacts.
     scene.runner->OnTriggerEnter(Obstacle(scene.world, "Wall2", tag::kBuilding));
@@ -116,7 +114,7 @@ TEST_F(RunnerContacts, ARevivalStandsTwelveUnitsBackWithAShieldAndCountsDown) {
     EXPECT_FALSE(scene.powerUps->shieldActive);
     EXPECT_TRUE(scene.runner->isKnockedDown());
     ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 0.2));
-    EXPECT_NEAR(scene.position().z, hitAt.z - PlayerMovement::kKnockBack - PlayerMovement::kReviveBack, 1e-3f);
+    EXPECT_NEAR(scene.position().z, hitAt.z - 0.6f - 12.0f, 1e-3f);
     EXPECT_TRUE(scene.runner->move) << "without a HUD the run goes on at once";
     EXPECT_EQ(scene.runner->hitPos, Vec3{}) << "the countdown clears the last hit";
     scene.Frames(1);
@@ -139,7 +137,7 @@ TEST(RunnerRevival, BackMeansAgainstTheHeadingEvenWhenRunningTowardTheOrigin) {
     Vec3 hitAt = scene.position();
     scene.runner->HitEnemy();
     scene.Seconds(1.55);
-    EXPECT_NEAR(scene.position().z, hitAt.z + PlayerMovement::kKnockBack + PlayerMovement::kReviveBack, 1e-3f);
+    EXPECT_NEAR(scene.position().z, hitAt.z + 0.6f + 12.0f, 1e-3f);
     EXPECT_TRUE(scene.powerUps->shieldActive);
 
     // The HUD's countdown runs before the runner moves again.
@@ -173,7 +171,7 @@ TEST(RunnerRevival, AHitRightAfterATurnGetsUpWhereTheRunnerTurned) {
 
         scene.runner->HitEnemy();
         ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
-        EXPECT_GE(scene.position().x, turnedAt.x - PlayerMovement::kKnockBack - 1e-3f) << "set down behind the junction";
+        EXPECT_GE(scene.position().x, turnedAt.x - 0.6f - 1e-3f) << "set down behind the junction";
         EXPECT_LE(scene.position().x, hitAt.x);
         const Vec3 onJunction = junction->transform().InverseTransformPoint(scene.position());
         EXPECT_LE(std::abs(onJunction.x), 5.0f) << "beside the junction, off the road";
@@ -195,7 +193,7 @@ TEST(RunnerRevival, AHitWellAfterATurnStandsTheFullTwelveBack) {
     const Vec3 hitAt = scene.position();
     scene.runner->HitEnemy();
     ASSERT_TRUE(scene.RunUntil([&] { return !scene.runner->isKnockedDown(); }, 2.0));
-    EXPECT_NEAR(scene.position().x, hitAt.x + PlayerMovement::kKnockBack + PlayerMovement::kReviveBack, 1e-3f);
+    EXPECT_NEAR(scene.position().x, hitAt.x + 0.6f + 12.0f, 1e-3f);
 }
 
 struct LivesCase {
@@ -306,16 +304,7 @@ TEST(RunnerReplay, ReplayWhilePausedRestartsTheRunSceneWithTimeRunning) {
 TEST(RunnerStats, AStatMarkerCountsOnlyWhileJumpingOrSliding) {
     RunnerScene scene;
     scene.Build();
-    // The character's animator, reduced to what the runner reads.
-    AnimatorController controller;
-    controller.AddState(0, AnimatorState(anim::state::kFastRun));
-    controller.AddState(0, AnimatorState(anim::state::kJump, 0.8f).PlayedOnce());
-    controller.AddTrigger(anim::trigger::kJump);
-    controller.AddTrigger(anim::trigger::kStartMoving);
-    controller.AddTransition(0, AnimatorTransition(anim::state::kFastRun, anim::state::kJump).When(AnimatorCondition::Trigger(anim::trigger::kJump)));
-    controller.AddTransition(0, AnimatorTransition(anim::state::kJump, anim::state::kFastRun).AfterExitTime(1.0f).WithDuration(0.1f));
-    GameObject* model = scene.runner->gameObject().Find("Model0");
-    model->AddComponent<Animator>().SetController(controller);
+    scene.GiveTheCharacterAJump();
     scene.StartRunning();
     ASSERT_TRUE(scene.runner->anim);
 

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/animator_names.h"
 #include "common/play_score.h"
 #include "common/player_model.h"
 #include "common/tags.h"
 #include "pickups/power_ups_handler.h"
+#include "platform/animator_component.h"
 #include "platform/store.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
@@ -79,7 +81,7 @@ public:
                              auto& tut = panel.AddComponent<TutorialUI>();
                              for (int i = 0; i < options.tutorialSteps; ++i) {
                                  GameObject& graphic = root.world().CreateObject("Step" + std::to_string(i), &panel);
-                                 tut.steps.push_back({"step " + std::to_string(i), &graphic});
+                                 tut.steps.push_back({"step " + std::to_string(i), &graphic, {}});
                              }
                          }
                      }},
@@ -139,6 +141,20 @@ public:
 
     Vec3 position() const { return runner->transform().position(); }
 
+    // The character's animator, reduced to a jump of 0.8 s and the way back to
+    // running; call it before the first frame, when the runner looks for it.
+    void GiveTheCharacterAJump() {
+        AnimatorController controller;
+        controller.AddState(0, AnimatorState(anim::state::kFastRun));
+        controller.AddState(0, AnimatorState(anim::state::kJump, 0.8f).PlayedOnce());
+        controller.AddTrigger(anim::trigger::kJump);
+        controller.AddTrigger(anim::trigger::kStartMoving);
+        controller.AddTransition(0, AnimatorTransition(anim::state::kFastRun, anim::state::kJump)
+                                        .When(AnimatorCondition::Trigger(anim::trigger::kJump)));
+        controller.AddTransition(
+            0, AnimatorTransition(anim::state::kJump, anim::state::kFastRun).AfterExitTime(1.0f).WithDuration(0.1f));
+        runner->gameObject().Find("Model0")->AddComponent<Animator>().SetController(controller);
+    }
 
     // Lays a turning chunk with its zone a few units ahead of the runner, lets
     // the runner run into the zone, and returns the chunk once a turn is armed.

@@ -89,6 +89,51 @@ TEST(RunnerLanes, SwipesBeforeTheCountdownEndsOrWhilePausedAreIgnored) {
     EXPECT_TRUE(scene.runner->isLeft);
 }
 
+// A swipe up in the air must not be kept for later: the runner lands and runs on.
+TEST(RunnerJump, AnUpSwipeInMidJumpIsIgnored) {
+    RunnerScene scene;
+    scene.Build();
+    scene.GiveTheCharacterAJump();
+    scene.StartRunning();
+    PlayerMovement& runner = *scene.runner;
+    runner.upInput();
+    scene.Frames(2);
+    ASSERT_TRUE(runner.isJumping());
+    scene.Seconds(0.3);
+    runner.upInput();
+    ASSERT_TRUE(scene.RunUntil([&] { return !runner.isJumping(); }, 1.0)) << "the jump never ended";
+    EXPECT_FALSE(scene.RunUntil([&] { return runner.isJumping(); }, 1.0)) << "jumped again, unasked";
+
+    // Landed, the next swipe jumps.
+    runner.upInput();
+    scene.Frames(2);
+    EXPECT_TRUE(runner.isJumping());
+}
+
+// One-sided junctions arm their own side only, whatever was armed before.
+TEST(RunnerTurns, EachTurnZoneTagArmsItsOwnSides) {
+    const struct {
+        std::string_view tag;
+        bool left, right;
+    } zones[] = {{"TurnZone", true, true}, {"LTurn", true, false}, {"RTurn", false, true}};
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.tag);
+        RunnerScene scene;
+        scene.Build();
+        scene.StartRunning();
+        scene.Seconds(0.7);
+        PlayerMovement& runner = *scene.runner;
+        GameObject& chunk = scene.world.Create("Turn", {0, 100, 0}, Quat::Identity());
+        GameObject& zoneObject = *chunk.Find("Zone");
+        zoneObject.SetTag(zone.tag);
+        runner.canLeftTurn = !zone.left;
+        runner.canRightTurn = !zone.right;
+        runner.OnTriggerEnter(*zoneObject.GetComponent<Collider>());
+        EXPECT_EQ(runner.canLeftTurn, zone.left);
+        EXPECT_EQ(runner.canRightTurn, zone.right);
+    }
+}
+
 TEST(RunnerLanes, TheTiltKeySwitchesBetweenSwipeLanesAndTiltSteering) {
     RunnerScene scene;
     scene.Build();

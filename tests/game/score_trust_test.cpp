@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/score_trust.h"
+#include "replays/score_trust.h"
 #include "common/saved_keys.h"
 #include "platform/log.h"
 #include "platform/replay_file.h"

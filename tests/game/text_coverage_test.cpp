@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "content/home/home_scene.h"
+#include "content/progress/mission_catalogue.h"
+#include "content/runner/character_models.h"
 #include "content/scenes/scenes.h"
 #include "platform/world.h"
+#include "runner/gesture.h"
+#include "runner/tutorial_ui.h"
 #include "services/install_services.h"
 #include "services/localized_text.h"
 #include "services/text_table.h"
@@ -47,6 +52,57 @@ TEST(TextCoverage, EveryWordShownOnTheMenuAndInARunHasAllEightLanguages) {
     for (const std::string& word : table->words())
         for (const TextLanguage& language : table->languages())
             EXPECT_FALSE(table->TextIn(language.number, word).empty()) << word << " has no " << language.name << " text";
+}
+
+// The texts the game writes from its records: missions, characters, tutorial steps and the loss
+// replay's gesture names are words of the table, which the test above holds to all eight languages.
+TEST(TextCoverage, TheRecordsNameWordsOfTheTable) {
+    World world{1};
+    SetUpGame(world);
+    InstallServices(world, ServiceSetup{});
+    world.LoadSceneNow(kGamePlayScene);
+    world.Frame(1.0 / 60);
+    std::vector<std::string> named;
+    for (const MissionData& mission : MissionCatalogue()) {
+        named.push_back(mission.nameWordId);
+        named.push_back(mission.descriptionWordId);
+    }
+    for (const CharacterData& character : CharacterRecords()) {
+        named.push_back(character.nameWordId);
+        named.push_back(character.abilityWordId);
+    }
+    for (Gesture gesture : kGestures) named.emplace_back(GestureWordId(gesture));
+    const TutorialUI* tutorial = TutorialUI::instance(world).get();
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_FALSE(tutorial->steps.empty());
+    for (const TutorialStep& step : tutorial->steps) named.push_back(step.wordId);
+    const TextTable* table = TextTable::instance(world).get();
+    ASSERT_NE(table, nullptr);
+    for (const std::string& word : named)
+        EXPECT_NE(std::find(table->words().begin(), table->words().end(), word), table->words().end())
+            << "\"" << word << "\" is named by a record but not in the table";
+}
+
+// A mission's texts and the character's name follow the language; the amount is filled in.
+TEST(TextCoverage, MissionsAndTheCharacterNameFollowTheLanguage) {
+    World world{1};
+    SetUpGame(world);
+    InstallServices(world, ServiceSetup{});
+    world.LoadSceneNow(kHomeScene);
+    world.Frame(1.0 / 60);
+    TextTable* table = TextTable::instance(world).get();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->SetLanguage(15));
+    GameObject* missions = world.FindByPath(home_path::kMissionsPanel);
+    ASSERT_NE(missions, nullptr);
+    missions->SetActive(false);
+    missions->SetActive(true);
+    // A first start holds catalogue records 1, 2 and 3: slot 0 is the jumping mission.
+    EXPECT_EQ(missions->Find("Slot0/Name")->GetComponent<Text>()->text, "Sprung ins Ungewisse");
+    EXPECT_EQ(missions->Find("Slot0/Description")->GetComponent<Text>()->text, "Springe über 10 Hindernisse");
+    Text* name = world.FindByPath(home_path::kHomePanel + "/CharacterPanel_S/Name")->GetComponent<Text>();
+    ASSERT_TRUE(table->SetLanguage(1));
+    EXPECT_EQ(name->text, "روك") << "the shown name follows a change of language at once";
 }
 
 TEST(TextCoverage, LanguagesAreNamedInTheirOwnTongueAndArabicReadsFromTheRight) {

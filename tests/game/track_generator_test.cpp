@@ -28,17 +28,30 @@ TEST(TrackGenerator, StartsWithTenStraightChunksThenOnePerFrameUpToFifteen) {
 }
 
 // With ten chunks at start-up and 10 to 14 straight before the first turn,
-// the first turning chunk is the 21st to 25th laid; every value occurs.
-TEST(TrackGenerator, FirstTurningChunkIsThe21stTo25thLaid) {
-    std::set<int> positions;
-    for (uint64_t seed = 1; seed <= 60; ++seed) {
+// the first turning chunk is the 21st to 25th laid. After a turn the exit's
+// straight and 25 to 39 more come before the next junction. Every value occurs.
+TEST(TrackGenerator, TheFirstJunctionIsThe21stTo25thLaidAndTheNextOnes26To40StraightsApart) {
+    std::set<int> firsts, spacings;
+    for (uint64_t seed = 1; seed <= 150; ++seed) {
         TrackScene scene(seed);
         scene.Build();
-        const int laid = scene.RunToJunction();
-        ASSERT_GT(laid, 0) << "seed " << seed;
-        positions.insert(laid);
+        // Past a corner the removals lag; room enough keeps one chunk coming a frame.
+        scene.track->maxChunks = 1000;
+        int junctionAt = scene.RunToJunction();
+        ASSERT_GT(junctionAt, 0) << "seed " << seed;
+        firsts.insert(junctionAt);
+        for (int turn = 0; turn < 2; ++turn) {
+            ASSERT_TRUE(scene.track->TakeTurn(*scene.Newest().GetComponent<ChunkInfo>(), TurnSide::Left));
+            const int next = scene.RunToJunction();
+            ASSERT_GT(next, 0) << "seed " << seed << ", after turn " << turn + 1;
+            spacings.insert(next - junctionAt - 1);
+            junctionAt = next;
+        }
     }
-    EXPECT_EQ(positions, (std::set<int>{21, 22, 23, 24, 25}));
+    EXPECT_EQ(firsts, (std::set<int>{21, 22, 23, 24, 25}));
+    std::set<int> everySpacing;
+    for (int straights = 26; straights <= 40; ++straights) everySpacing.insert(straights);
+    EXPECT_EQ(spacings, everySpacing);
 }
 
 TEST(TrackGenerator, WaitsAtAJunctionWhileRemovalsGoOn) {

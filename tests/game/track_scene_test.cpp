@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/animator_names.h"
 #include "content/scenes/scenes.h"
@@ -116,9 +117,23 @@ INSTANTIATE_TEST_SUITE_P(JumpAndSlide, GamePlayMoves,
                          [](const auto& param) { return std::string(param.param.button); });
 
 TEST_F(GamePlayScene, ProvidesEveryObjectTheGameRequires) {
+    const auto missing = [&] {
+        std::vector<std::string> lines;
+        for (const LogEntry& entry : world.log().Entries())
+            if (entry.text.find("Missing required object") != std::string::npos)
+                lines.push_back(entry.text + " (" + entry.context + ")");
+        return lines;
+    };
     RunUntil(5);
-    for (const LogEntry& entry : world.log().Entries())
-        EXPECT_EQ(entry.text.find("Missing required object"), std::string::npos) << entry.text << " (" << entry.context << ")";
+    EXPECT_EQ(missing(), std::vector<std::string>{});
+
+    // The same look sees an object that goes missing: the track names the city
+    // markers at its next removal.
+    GameObject* cities = world.FindByPath("CityMarkers");
+    ASSERT_NE(cities, nullptr);
+    world.Destroy(*cities);
+    RunUntil(10);
+    EXPECT_EQ(missing(), std::vector<std::string>{"Missing required object: CityMarkers (TrackGenerator)"});
 }
 
 // Without a start speed the jump speed cannot follow the ramp; it plays at its top rate.
@@ -128,10 +143,10 @@ TEST_F(GamePlayScene, AJumpWithoutAStartSpeedStillEnds) {
     world.input().PressButton(button::kUp);
     for (int i = 0; i < 10 && !runner->isJumping(); ++i) Frame();
     ASSERT_TRUE(runner->isJumping());
-    EXPECT_FLOAT_EQ(runner->anim->controller().GetFloat(anim::param::kJumpSpeed), PlayerMovement::kMaxJumpSlideSpeed);
+    EXPECT_FLOAT_EQ(runner->anim->controller().GetFloat(anim::param::kJumpSpeed), 1.4f);
     const double start = world.time().time();
     while (runner->isJumping() && world.time().time() - start < 3) Frame();
-    EXPECT_NEAR(world.time().time() - start, tuning::kJumpClip / PlayerMovement::kMaxJumpSlideSpeed, 2 * kFrame);
+    EXPECT_NEAR(world.time().time() - start, tuning::kJumpClip / 1.4f, 2 * kFrame);
 }
 
 }  // namespace

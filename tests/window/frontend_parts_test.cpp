@@ -25,11 +25,22 @@ TEST(TextDirection, HebrewAndArabicReadRightToLeftAndMixedLinesSplitByScript) {
     EXPECT_EQ(DetectScript("مرحبا"), TextScript::Arabic);
     EXPECT_EQ(DetectScript("123 !"), TextScript::Latin);
     auto runs = SplitByScript("שלום 3 مرحبا Bytes");
-    ASSERT_EQ(runs.size(), 3u);
-    EXPECT_EQ(runs[0].text, "שלום 3 ");
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, "שלום ");
     EXPECT_EQ(runs[0].script, TextScript::Hebrew);
-    EXPECT_EQ(runs[1].script, TextScript::Arabic);
-    EXPECT_EQ(runs[2].text, "Bytes");
+    EXPECT_EQ(runs[1].text, "3");
+    EXPECT_EQ(runs[2].text, " ");
+    EXPECT_EQ(runs[2].script, TextScript::Hebrew);
+    EXPECT_EQ(runs[3].script, TextScript::Arabic);
+    EXPECT_EQ(runs[4].text, "Bytes");
+    // A number inside Arabic is its own left-to-right run, so "10" does not read "01".
+    runs = SplitByScript("اقفز فوق 10 عائقًا");
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].script, TextScript::Arabic);
+    EXPECT_EQ(runs[1].text, "10");
+    EXPECT_EQ(runs[1].script, TextScript::Latin);
+    EXPECT_EQ(runs[2].text, " عائقًا");
+    EXPECT_EQ(runs[2].script, TextScript::Arabic);
     // A cut-off UTF-8 sequence must not read past the end.
     EXPECT_EQ(DetectScript(std::string("\xD7", 1)), TextScript::Latin);
 }

@@ -1,0 +1,125 @@
+#include "session/session.h"
+
+#include "common/daily_run.h"
+#include "common/saved_keys.h"
+#include "content/progress/product_list_file.h"
+#include "content/scenes/scenes.h"
+#include "platform/replay_file.h"
+#include "platform/store.h"
+#include "services/product_list.h"
+#include "session/save_identity.h"
+#include "session/session_start.h"
+
+namespace qv {
+
+namespace {
+
+int FindScene(World& world, const std::string& name) {
+    for (int i = 0; i < world.sceneCount(); ++i)
+        if (world.SceneName(i) == name) return i;
+    return -1;
+}
+
+// Opens the save folder's store, locked for this game; false with error when another holds it.
+bool OpenSaveFolder(World& world, const std::filesystem::path& saveDir, std::optional<SaveFolderLock>& held,
+                    SessionError& error) {
+    // One game per save folder: a second one would overwrite the first one's progress. Refused
+    // rather than run read-only, so that no run is played whose progress is then thrown away.
+    const SaveFolderLock& lock = held.emplace(SaveFolderLock::Acquire(saveDir));
+    if (lock.heldElsewhere()) {
+        const std::string who =
+            lock.holderPid() > 0 ? "process " + std::to_string(lock.holderPid()) : "another process";
+        error = {3, "The saved progress in " + saveDir.string() + " is in use by another game (" + who +
+                        "); close that game first, or give this one its own folder with --save-dir"};
+        return false;
+    }
+    if (!lock.error().empty()) world.log().Warning("saved progress folder not locked: " + lock.error());
+    world.OpenStore(saveDir / Store::kFileName);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo, ClipSound sound) {
+    auto world = std::make_unique<World>(seed);
+    switch (echo) {
+        case LogEcho::Everything: world->log().SetEcho(true); break;
+        case LogEcho::WarningsAndErrors: world->log().SetEchoFrom(LogLevel::Warning); break;
+        case LogEcho::Nothing: world->log().SetEcho(false); break;
+    }
+    SetUpGame(*world, sound);
+    return world;
+}
+
+std::unique_ptr<Session> BuildSession(const SessionSpec& spec, std::unique_ptr<World> world, SessionError& error) {
+    std::unique_ptr<Session> session(new Session(spec));
+    if (spec.replay) session->feed_.emplace(*spec.replay);
+    if (spec.record) session->recorder_.emplace(spec.fixedFrames ? 1.0 / spec.fps : 0.0);
+    session->world_ = world ? std::move(world) : MakeSessionWorld(spec.seed, spec.echo, spec.sound);
+    World& w = *session->world_;
+
+    const int scene = FindScene(w, spec.scene);
+    if (scene < 0) {
+        error = {2, "no scene named \"" + spec.scene + "\" (scenes: Home, GamePlay, StartUp, PooledRun)"};
+        return nullptr;
+    }
+    if (!spec.saveDir.empty()) {
+        if (!OpenSaveFolder(w, spec.saveDir, session->lock_, error)) return nullptr;
+        // Before the start is recorded: every replay of this save carries its identity.
+        EnsureSaveId(w.store());
+    } else {
+        RestoreStoredValues(w, spec.storedValues);
+    }
+    if (spec.character) w.store().SetInt(key::kPlayerCharacter, *spec.character);
+
+    ServiceSetup services = spec.services;
+    if (!LoadProductList(ProductListFile(), services.products, services.productListError))
+        w.log().Error(services.productListError);
+    InstallServices(w, services);
+    if (spec.screen) w.input().SetScreenSize(*spec.screen);
+
+    // The session is recorded from its first scene on; its clock is a function of the frames.
+    if (spec.record) session->startRecord_ = SessionStartRecord(w, spec);
+    session->InstallClock();
+    if (spec.utcOffsetSeconds) w.clock().SetUtcOffsetSeconds(*spec.utcOffsetSeconds);
+    if (!spec.dailyDate.empty()) DailyRun::Enter(w, spec.dailyDate);
+    w.LoadSceneNow(scene);
+    return session;
+}
+
+Session::~Session() {
+    observers_.clear();
+    // The clock reads the recorder's or the feed's count, which go with the session.
+    if (world_) world_->clock().SetSource(nullptr);
+}
+
+void Session::InstallClock() {
+    // Frame times come from a recording or a feed; a session with neither keeps fixed frames.
+    const uint64_t* elapsed = recorder_ ? recorder_->elapsedMicrosCounter() : feed_ ? feed_->elapsedMicros() : nullptr;
+    InstallReplayClock(*world_, spec_.clockStartTicks, spec_.fixedFrames || !elapsed, elapsed);
+}
+
+void Session::FrontEndOpened() {
+    InstallClock();
+    if (startRecord_.is_object()) {
+        const Vec2 screen = world_->input().screenSize();
+        startRecord_["screen"] = {screen.x, screen.y};
+    }
+}
+
+long long Session::Run(FrontEnd& frontEnd, LoopSettings loop) {
+    if (recorder_) loop.recorder = &*recorder_;
+    const std::function<bool()> ends = std::move(loop.afterFrame);
+    loop.afterFrame = [this, &ends] {
+        WatchFrame(*world_, figures_);
+        for (const auto& observer : observers_) observer->AfterFrame(*this);
+        return ends && ends();
+    };
+    return RunGameLoop(*world_, frontEnd, loop);
+}
+
+void Session::Finish() {
+    for (auto observer = observers_.rbegin(); observer != observers_.rend(); ++observer) (*observer)->Finish(*this);
+}
+
+}  // namespace qv
