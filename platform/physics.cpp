@@ -68,7 +68,7 @@ ColliderPlacement PlacementOf(const Collider& collider) {
 struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
-    shapes::Volume volume;
+    const shapes::Volume* volume;  // in the collider's kept slot, which no check moves
     Vec3 motion;  // world displacement since the previous check (zero without a body)
     shapes::Aabb sweptBounds;
 };
@@ -114,17 +114,22 @@ Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
         kept.volume = VolumeOf(collider);
         kept.bounds = shapes::BoundsOf(kept.volume);
     }
-    return Candidate{&collider, nullptr, kept.volume, {}, kept.bounds};
+    return Candidate{&collider, nullptr, &kept.volume, {}, kept.bounds};
 }
 
-Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition) {
-    Candidate c{&collider, body, VolumeOf(collider), {}, {}};
+// A collider with a body is placed again at every check and swept from its last place; its
+// slot holds the volume for this check only.
+Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition,
+                          Physics::KeptVolume& slot) {
+    slot.placement = 0;
+    slot.volume = VolumeOf(collider);
+    Candidate c{&collider, body, &slot.volume, {}, {}};
     if (hasLastCheck) {
-        c.motion = c.volume.center - lastCheckPosition;
+        c.motion = slot.volume.center - lastCheckPosition;
         if (Length(c.motion) > kLongestSweep) c.motion = {};
     }
-    c.sweptBounds = shapes::Union(shapes::BoundsOf(c.volume),
-                                  shapes::BoundsOf(shapes::Translated(c.volume, -c.motion)));
+    c.sweptBounds = shapes::Union(shapes::BoundsOf(slot.volume),
+                                  shapes::BoundsOf(shapes::Translated(slot.volume, -c.motion)));
     return c;
 }
 
@@ -133,16 +138,16 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
 // sampled at steps no longer than half the thicker volume's thinnest extent,
 // so neither can pass through the other unseen.
 bool TouchedDuringStep(const Candidate& a, const Candidate& b) {
-    if (shapes::Overlaps(a.volume, b.volume)) return true;
+    if (shapes::Overlaps(*a.volume, *b.volume)) return true;
     Vec3 relative = a.motion - b.motion;
     float distance = Length(relative);
     if (distance <= 0) return false;
-    float extent = std::max(shapes::SmallestExtent(a.volume), shapes::SmallestExtent(b.volume));
+    float extent = std::max(shapes::SmallestExtent(*a.volume), shapes::SmallestExtent(*b.volume));
     float step = std::max(0.5f * extent, kShortestSweepStep);
     int samples = std::min(static_cast<int>(std::ceil(distance / step)), kMostSweepSamples);
     for (int k = 0; k < samples; ++k) {
         float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-        if (shapes::Overlaps(shapes::Translated(a.volume, relative * -back), b.volume)) return true;
+        if (shapes::Overlaps(shapes::Translated(*a.volume, relative * -back), *b.volume)) return true;
     }
     return false;
 }
@@ -236,7 +241,14 @@ void Physics::Register(Collider& collider) {
     collider.registered_ = true;
     collider.hasLastCheck_ = false;
     colliders_.push_back(&collider);
-    kept_.emplace_back();
+    if (freeKept_.empty()) {
+        collider.keptSlot_ = static_cast<uint32_t>(kept_.size());
+        kept_.emplace_back();
+    } else {
+        collider.keptSlot_ = freeKept_.back();
+        freeKept_.pop_back();
+        kept_[collider.keptSlot_] = KeptVolume{};
+    }
     ++registryVersion_;
 }
 
@@ -245,7 +257,7 @@ void Physics::Unregister(Collider& collider) {
     collider.registered_ = false;
     const auto at = std::find(colliders_.begin(), colliders_.end(), &collider);
     if (at != colliders_.end()) {
-        kept_.erase(kept_.begin() + (at - colliders_.begin()));
+        freeKept_.push_back(collider.keptSlot_);
         colliders_.erase(at);
         ++registryVersion_;
     }
@@ -261,16 +273,16 @@ void Physics::DetectTriggers(World& world) {
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     candidates.reserve(colliders_.capacity());
-    for (size_t k = 0; k < colliders_.size(); ++k) {
-        Collider* collider = colliders_[k];
+    for (Collider* collider : colliders_) {
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
             continue;
         }
+        KeptVolume& slot = kept_[collider->keptSlot_];
         if (const Rigidbody* body = collider->attachedBody())
-            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_));
+            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
         else
-            candidates.push_back(StillCandidate(*collider, kept_[k]));
+            candidates.push_back(StillCandidate(*collider, slot));
     }
 
     touchingNow_.clear();
@@ -291,7 +303,7 @@ void Physics::DetectTriggers(World& world) {
     }
 
     for (const Candidate& c : candidates) {
-        c.collider->lastCheckPosition_ = c.volume.center;
+        c.collider->lastCheckPosition_ = c.volume->center;
         c.collider->hasLastCheck_ = true;
     }
     std::sort(touchingNow_.begin(), touchingNow_.end(), PairLess);

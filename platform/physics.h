@@ -35,6 +35,7 @@ private:
     friend class Physics;
     bool registered_ = false;
     bool hasLastCheck_ = false;
+    uint32_t keptSlot_ = 0;  // while registered: its slot among the registry's kept volumes
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyFoundAt_ = 0;  // tree version the body was found at; 0: never
     Vec3 lastCheckPosition_;  // world position of center at the previous check
@@ -113,7 +114,10 @@ public:
 
 private:
     std::vector<Collider*> colliders_;
-    std::vector<KeptVolume> kept_;  // one for each of colliders_, at the same index
+    // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
+    // dropped collider's slot is free for the next one, so the slots never move.
+    std::vector<KeptVolume> kept_;
+    std::vector<uint32_t> freeKept_;
     uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
