@@ -289,6 +289,7 @@ void Autopilot::Observe(const GameObject& runner) {
     if (lastTime_ >= 0 && Distance(view_.position, lastPosition_) > kJumpDistance) sightings_.clear();
     const Vec3 facing = Flat(runner.transform().forward());
     view_.dt = lastTime_ >= 0 ? static_cast<float>(now - lastTime_) : 0.0f;
+    view_.sinking = view_.dt > 0 ? std::max(0.0f, (lastPosition_.y - view_.position.y) / view_.dt) : 0.0f;
     MeasureSpeed(view_.position, facing, now);
     // From the swipe of a turn on, a player looks down the road it turns onto.
     if (turnPending_ && (Dot(facing, turnHeading_) > 0.999f || now - turnPressedAt_ > kTurnLookAhead))
@@ -394,6 +395,13 @@ void Autopilot::SeeHazards() {
             h.near = std::min(h.near, along), h.far = std::max(h.far, along);
             h.left = std::min(h.left, side), h.right = std::max(h.right, side);
             h.low = std::min(h.low, d.y), h.high = std::max(h.high, d.y);
+        }
+        if (view_.sinking > 0) {
+            // Coming down after a hover, the runner meets it from where it will be by then: what
+            // lies below its feet now may stand at its height at the meeting.
+            const float meet = std::max(0.0f, (h.near - kBodyRadius) / std::max(h.closing, 1.0f));
+            const float drop = std::min(view_.sinking * meet, std::max(0.0f, view_.position.y - Runner::kRestHeight));
+            h.low += drop, h.high += drop;
         }
         if (std::abs(drift) > 1) {
             // One that moves across the road is taken where it will be while the runner meets it.
@@ -516,7 +524,13 @@ void Autopilot::DodgeHazards() {
         double& until = jump ? jumpUntil_ : slideUntil_;
         if (now + next.pass < until) continue;  // the move under way already clears it
         // The same move is not pressed again while one is under way: the runner would ignore it.
-        if (now < until + kMoveRestart) return;
+        // When it cannot start again in time (a missile fired while the runner slides under a
+        // barrier before its launcher comes just after the slide), the other lane is the way out.
+        if (now < until + kMoveRestart) {
+            if (until + kMoveRestart - now > next.contact - kMoveMargin - dt)
+                DodgeByLaneChange(next.hazard, next.contact, next.pass);
+            return;
+        }
         const float length = moveLength(next.move);
         // One move for the hazards that follow close enough to fit in it: the
         // runner cannot start the same move again until this one is over.

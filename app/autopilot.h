@@ -76,6 +76,7 @@ private:
         float offset = 0;            // sideways from the road's centre line, + to the right
         float dt = 0;                // length of the last frame (seconds)
         float chunkAlong = -1;       // how far into the chunk under it along the heading; -1: not on one along it
+        float sinking = 0;           // how fast it comes down (after a hover), units per second
     };
     // A hazard as seen from the runner: along its heading, across the road
     // (from the centre line), above its feet; closing speed in units per

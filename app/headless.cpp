@@ -12,6 +12,7 @@
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/world.h"
+#include "runner/player_movement.h"
 
 namespace qv {
 
@@ -26,8 +27,8 @@ std::string RunsJson(const std::vector<FinishedRun>& runs) {
 
 }  // namespace
 
-void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
-                         const RunFigures& figures) {
+std::string HeadlessReportJson(World& world, const Options& options, long long frames, double wallMs,
+                               const RunFigures& figures) {
     // The writer has tried everything by now, so a failed save is among the warnings.
     world.store().WaitForWrites();
 
@@ -40,6 +41,9 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     report.Add("fps", options.fps);
     AddRunFields(world, report);
     report.Add("max_distance_from_origin", static_cast<double>(figures.maxDistanceFromOrigin));
+    // The lane the runner heads for, or "" when no runner is in the scene.
+    const PlayerMovement* runner = PlayerMovement::instance(world).get();
+    report.Add("lane", std::string(runner ? (runner->isLeft ? "left" : "right") : ""));
     AddHazardFields(world, report);
     report.AddRaw("runs", RunsJson(figures.runs));
     report.Add("ghost_frames", figures.ghostFrames);
@@ -50,7 +54,12 @@ void PrintHeadlessReport(World& world, const Options& options, long long frames,
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
     report.Add("state_hash", std::string(hash));
     report.Add("warnings", world.store().warnings());
-    std::cout << report.ToJson() << std::endl;
+    return report.ToJson();
+}
+
+void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
+                         const RunFigures& figures) {
+    std::cout << HeadlessReportJson(world, options, frames, wallMs, figures) << std::endl;
 }
 
 }  // namespace qv

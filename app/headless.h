@@ -1,6 +1,8 @@
 #pragma once
 // The report of a headless run: one JSON object on stdout.
 
+#include <string>
+
 #include "session/run_figures.h"
 
 namespace qv {
@@ -8,7 +10,10 @@ namespace qv {
 class World;
 struct Options;
 
-// Prints the report of a run that took frames frames and wallMs real milliseconds.
+// The report of a run that took frames frames and wallMs real milliseconds, as one JSON object.
+std::string HeadlessReportJson(World& world, const Options& options, long long frames, double wallMs,
+                               const RunFigures& figures);
+// Prints that report on stdout.
 void PrintHeadlessReport(World& world, const Options& options, long long frames, double wallMs,
                          const RunFigures& figures);
 

@@ -39,8 +39,8 @@ SessionSpec LiveSessionSpec(const Options& options, const std::filesystem::path&
 void ObserveLiveSession(Session& session, const Options& options, const std::filesystem::path& saveDir) {
     RunReplays& replays = session.Observe(std::make_unique<RunReplays>(session, saveDir));
     if (!options.headless)
-        session.Observe(std::make_unique<ScoreVerifier>(saveDir, std::make_unique<ThreadWorker>(), &replays));
-    session.Observe(std::make_unique<DailyGhost>(saveDir, std::make_unique<ThreadWorker>(), options.headless));
+        session.Observe(std::make_unique<ScoreVerifier>(saveDir, MakeBackgroundWorker(), &replays));
+    session.Observe(std::make_unique<DailyGhost>(saveDir, MakeBackgroundWorker(), options.headless));
     session.Observe(std::make_unique<DailyBestKeeper>(session, saveDir));
 }
 

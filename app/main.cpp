@@ -19,6 +19,7 @@
 #include "platform/front_end.h"
 #include "platform/input_script.h"
 #include "platform/startup_trace.h"
+#include "platform/stop_signals.h"
 #include "platform/store.h"
 #include "session/session.h"
 
@@ -101,10 +102,15 @@ int main(int argc, char** argv) {
     if (!session) {
         std::cerr << "quorvane: " << failed.message << "\n";
 #ifdef QV_HAS_WINDOW
+        // The box waits for a click, and SDL turns signals into events the box never reads:
+        // this game holds nothing, so a signal simply ends it.
+        qv::LetStopSignalsEnd();
         if (!options.headless && failed.exitCode == 3) qv::ShowStartError(failed.message);
 #endif
         return failed.exitCode;
     }
+    // From here on the game holds progress: a stop signal ends it as a quit does.
+    qv::CatchStopSignals();
     qv::World& world = session->world();
     trace.Mark("first scene built");
 
@@ -138,7 +144,8 @@ int main(int argc, char** argv) {
     // A paused game stops game time; the frame cap keeps a headless run finite.
     if (options.headless) loop.maxFrames = static_cast<long long>(seconds * options.fps * 4) + 10;
     loop.afterFrame = [&] {
-        return options.runs > 0 && static_cast<int>(session->figures().runs.size()) >= options.runs;
+        return qv::StopSignalCaught() != 0 ||
+               (options.runs > 0 && static_cast<int>(session->figures().runs.size()) >= options.runs);
     };
 
     trace.Mark("loop ready");
@@ -149,5 +156,7 @@ int main(int argc, char** argv) {
     frontEnd.reset();
     session->Finish();
     if (options.headless) qv::PrintHeadlessReport(world, options, frames, wallMs, session->figures());
+    // Everything is saved; the exit status still says the game was stopped, as a shell expects.
+    if (const int signal = qv::StopSignalCaught()) return 128 + signal;
     return exitCode;
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string_view>
 
+#include "platform/number_text.h"
+
 namespace qv {
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 // Plain decimal only ("60", "0.5", "-3"): no spaces, no hex, no exponent, nothing after it.
 bool ReadDouble(std::string_view text, double lo, double hi, double& out) {
     double value = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    const auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(value) ||
         value < lo || value > hi)
         return false;

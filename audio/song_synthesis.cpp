@@ -5,9 +5,16 @@
 #include <memory>
 #include <utility>
 
+#include "platform/threads.h"
+
 namespace qv {
 
 SongSynthesis::SongSynthesis(std::vector<std::function<ClipRef()>> songs, int threads) {
+    if constexpr (!kHasThreads) {
+        // No threads: each song renders on the game's thread when it is taken.
+        for (auto& song : songs) pending_.push_back(std::async(std::launch::deferred, std::move(song)));
+        return;
+    }
     std::vector<std::promise<ClipRef>> promises(songs.size());
     for (auto& promise : promises) pending_.push_back(promise.get_future());
     // Song i goes to worker i % threads; each worker renders its share in order.
@@ -32,9 +39,16 @@ void SongSynthesis::AddAll(AudioSystem& audio) {
 
 bool SongSynthesis::AddFinished(AudioSystem& audio) {
     bool all = true;
+    bool renderedHere = false;
     for (auto& song : pending_) {
         if (!song.valid()) continue;
-        if (song.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        const std::future_status status = song.wait_for(std::chrono::seconds(0));
+        if (status == std::future_status::deferred && !renderedHere) {
+            renderedHere = true;  // one song a call: a frame pays for one
+            audio.AddClip(song.get());
+            continue;
+        }
+        if (status != std::future_status::ready) {
             all = false;
             continue;
         }

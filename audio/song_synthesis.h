@@ -14,7 +14,8 @@ namespace qv {
 
 class SongSynthesis {
 public:
-    // Starts the renders on this many threads: one leaves the other cores to the frame.
+    // Starts the renders on this many threads: one leaves the other cores to the frame. A build
+    // without threads renders one song at each AddFinished call instead.
     explicit SongSynthesis(std::vector<std::function<ClipRef()>> songs, int threads = 1);
     // Waits for the songs still rendering.
     ~SongSynthesis();

@@ -35,12 +35,8 @@ bool KeepDailyBestIfBeaten(World& world, const RunFigures& figures, const InputR
     if (score <= KeptDailyBestScore(saveDir, date)) return false;
     header["daily_best"] = {{"date", date}, {"start_frame", startFrame}};
     const std::filesystem::path folder = saveDir / kReplayFolder;
+    if (!MakePrivateFolder(folder, error)) return false;
     std::error_code status;
-    std::filesystem::create_directories(folder, status);
-    if (status) {
-        error = "cannot make " + folder.string() + ": " + status.message();
-        return false;
-    }
     const std::filesystem::path path = DailyBestFile(saveDir, date);
     if (!WriteFileAtomically(path, EncodeReplay(ReplayFromRecorder(recorder, std::move(header))), error)) return false;
     // Other days' bests race no one any more.

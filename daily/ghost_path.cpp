@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/number_text.h"
+
 namespace qv {
 
 namespace {
@@ -17,7 +19,7 @@ bool Fail(std::string& error, std::string why) {
 template <class Number>
 bool ReadNumber(const char*& at, const char* end, Number& out) {
     while (at < end && *at == ' ') ++at;
-    const auto [next, status] = std::from_chars(at, end, out);
+    const auto [next, status] = FromChars(at, end, out);
     if (status != std::errc() || !std::isfinite(out)) return false;
     at = next;
     return true;

@@ -7,11 +7,13 @@
 
 #include "platform/audio.h"
 #include "platform/log.h"
+#include "platform/threads.h"
 
 namespace qv {
 
 void AudioOpening::Start() {
-    opening_ = std::async(std::launch::async, [] {
+    // Without threads the device opens on the game's thread, at the first Pump.
+    opening_ = std::async(kHasThreads ? std::launch::async : std::launch::deferred, [] {
         auto output = std::make_unique<AudioOutput>();
         // SDL keeps per-thread data (its error text) that only threads it made free by themselves.
         SDL_TLSCleanup();
@@ -21,7 +23,8 @@ void AudioOpening::Start() {
 
 void AudioOpening::Pump(AudioSystem& audio, Log& log) {
     if (opening_.valid()) {
-        if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+        const std::future_status status = opening_.wait_for(std::chrono::seconds(0));
+        if (status != std::future_status::ready && status != std::future_status::deferred) return;
         output_ = opening_.get();
         if (!output_->isOpen()) log.Warning("Audio: no sound device, playing silent (" + output_->failure() + ")");
     }

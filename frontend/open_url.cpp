@@ -5,6 +5,10 @@
 
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace qv {
@@ -18,8 +22,20 @@ bool IsWebAddress(const std::string& url) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser a web page opens in a new tab, which knows nothing of the game's page.
+EM_JS(int, OpenInNewTab, (const char* url), {
+    return window.open(UTF8ToString(url), '_blank', 'noopener') ? 1 : 0;
+});
+#endif
+
 bool OpenUrl(const std::string& url) {
     if (!IsWebAddress(url)) return false;
+#ifdef __EMSCRIPTEN__
+    // noopener makes window.open return null even when the tab opened.
+    OpenInNewTab(url.c_str());
+    return true;
+#else
     std::string program = "xdg-open";
     std::string address = url;
     char* argv[] = {program.data(), address.data(), nullptr};
@@ -31,6 +47,7 @@ bool OpenUrl(const std::string& url) {
         waitpid(pid, &status, 0);
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace qv

@@ -4,7 +4,21 @@ namespace qv {
 
 namespace {
 
-GLuint Compile(GlApi& gl, GLenum kind, const char* source, std::string& error) {
+// The sources are written for OpenGL 3.3 core; WebGL 2 takes the same code as GLSL ES 3.00 once
+// its version line says so and the precision it must name is set.
+std::string SourceForContext(const char* source) {
+    std::string text = source;
+#ifdef __EMSCRIPTEN__
+    const std::string desktop = "#version 330 core";
+    if (text.compare(0, desktop.size(), desktop) == 0)
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;");
+#endif
+    return text;
+}
+
+GLuint Compile(GlApi& gl, GLenum kind, const char* desktopSource, std::string& error) {
+    const std::string text = SourceForContext(desktopSource);
+    const char* source = text.c_str();
     GLuint shader = gl.CreateShader(kind);
     gl.ShaderSource(shader, 1, &source, nullptr);
     gl.CompileShader(shader);

@@ -199,8 +199,12 @@ private:
         if (options_.startupTrace) options_.startupTrace->Mark(phase);
     }
 
-    // Sleeps off what is left of the frame's share of a second.
+    // Sleeps off what is left of the frame's share of a second. In a browser the page's
+    // animation frames pace the loop, and a sleep there would only spin.
     void SleepOffTheFrame() {
+#ifdef __EMSCRIPTEN__
+        return;
+#endif
         const double fps = world_.time().timeScale() == 0 ? std::min(kPausedFps, options_.maxFps) : options_.maxFps;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / ticksPerSecond_;
         const double rest = 1.0 / fps - spent;

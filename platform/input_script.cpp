@@ -39,6 +39,11 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
             ok = static_cast<bool>(words >> event.touch.fingerId >> phase >> event.touch.position.x >>
                                    event.touch.position.y) &&
                  ParsePhase(phase, event.touch.phase);
+            if (ok && (event.touch.fingerId < 0 || event.touch.fingerId > kMaxFingerId)) {
+                error = "line " + std::to_string(number) + ": finger id " + std::to_string(event.touch.fingerId) +
+                        " is not one of 0 to " + std::to_string(kMaxFingerId);
+                return false;
+            }
         } else if (ok && (kind == "button" || kind == "key")) {
             event.kind = kind == "button" ? ScriptedInput::Kind::Button : ScriptedInput::Kind::Key;
             ok = static_cast<bool>(words >> event.name);

@@ -2,7 +2,7 @@
 // Scripted input, replayed alike headless and in a window (script_replay.h):
 // touches go through the widgets' hit tests as a finger would. One event a line,
 // at a game time in seconds; '#' starts a comment:
-//   0.50 touch 0 began 540 300      (finger id, phase, x, y in pixels, y up)
+//   0.50 touch 0 began 540 300      (finger id 0..kMaxFingerId, phase, x, y in pixels, y up)
 //   0.55 touch 0 moved 540 600
 //   0.60 touch 0 ended 540 900
 //   1.00 button Up                   (a named button pressed for one frame)
@@ -30,6 +30,9 @@ void FeedScriptedInput(const ScriptedInput& event, Input& input);
 
 class InputScript {
 public:
+    // A hand has ten fingers and a screen reports a few dozen at most: a larger id is no finger.
+    static constexpr int kMaxFingerId = 1000;
+
     // Parses a script; false with a message naming the line on the first bad one.
     bool Parse(const std::string& text, std::string& error);
     bool Load(const std::string& path, std::string& error);

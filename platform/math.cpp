@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/portable_math.h"
+
 namespace qv {
 
 Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
@@ -12,8 +14,8 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
 Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
     Vec3 n = Normalized(axis);
     float half = degrees * kDegToRad * 0.5f;
-    float s = std::sin(half);
-    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    float s = Sin(half);
+    return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
 Quat Quat::Euler(float pitchX, float yawY, float rollZ) {
@@ -73,13 +75,13 @@ Vec3 Quat::EulerAngles() const {
     // Inverse of yaw * pitch * roll.
     float sinPitch = 2.0f * (w * x - y * z);
     sinPitch = Clamp(sinPitch, -1.0f, 1.0f);
-    float pitch = std::asin(sinPitch);
+    float pitch = Asin(sinPitch);
     float yaw, roll;
     if (std::fabs(sinPitch) < 0.99999f) {
-        yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
-        roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
+        yaw = Atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
+        roll = Atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
     } else {
-        yaw = std::atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
+        yaw = Atan2(-2.0f * (x * z - w * y), 1.0f - 2.0f * (y * y + z * z));
         roll = 0;
     }
     return {WrapDegrees(pitch * kRadToDeg), WrapDegrees(yaw * kRadToDeg), WrapDegrees(roll * kRadToDeg)};
@@ -103,16 +105,16 @@ Quat Slerp(const Quat& a, const Quat& bIn, float t) {
         return Normalized({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                            a.w + (b.w - a.w) * t});
     }
-    float theta = std::acos(cosTheta);
-    float sinTheta = std::sin(theta);
-    float wa = std::sin((1 - t) * theta) / sinTheta;
-    float wb = std::sin(t * theta) / sinTheta;
+    float theta = Acos(cosTheta);
+    float sinTheta = Sin(theta);
+    float wa = Sin((1 - t) * theta) / sinTheta;
+    float wb = Sin(t * theta) / sinTheta;
     return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
 }
 
 float Angle(const Quat& a, const Quat& b) {
     float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-    return 2.0f * std::acos(std::min(d, 1.0f)) * kRadToDeg;
+    return 2.0f * Acos(std::min(d, 1.0f)) * kRadToDeg;
 }
 
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,

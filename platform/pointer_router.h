@@ -4,6 +4,9 @@
 // otherwise to the touch list. Mouse, fingers and scripted touches all come
 // through here, in window mode and headless, so they hit the same widgets.
 // Positions are pixels with y up on the input's screen size.
+// Every event costs a small constant: at most TouchTracker::kMaxFingers pointers are
+// held at once (touches and widget holds together); a press beyond them is dropped,
+// said once in the log. A pointer pressed again while held first lets go of its touch.
 
 #include <map>
 #include <set>
@@ -14,9 +17,11 @@
 
 namespace qv {
 
+class Log;
+
 class PointerRouter {
 public:
-    explicit PointerRouter(World& world) : ui_(world) {}
+    explicit PointerRouter(World& world);
 
     // A pointer's press, move and release. Pointer ids are the caller's:
     // any int, as long as two pointers held at once differ.
@@ -34,6 +39,11 @@ public:
     void SetTap(InputTap* tap) { tap_ = tap; }
 
 private:
+    // Takes the press or drops it (false), saying so the first time.
+    bool RoomFor(int pointer);
+
+    Log& log_;
+    bool droppedSaid_ = false;
     UiInteraction ui_;
     TouchTracker touches_;
     // Pointers to the touch id they drive, or claimed by the widgets.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <unistd.h>
 
@@ -242,7 +243,14 @@ bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error
     replay.fixedFrameSeconds = frameSeconds->get<double>();
     const auto eventCount = events->get<uint64_t>();
 
-    Reader body(rest.substr(length));
+    // Counts the bytes cannot hold are refused before anything is read or kept: every frame
+    // time takes a byte at least, every event two (its kind and its frame step).
+    const std::string_view bodyBytes = rest.substr(length);
+    const uint64_t frameTimeBytes = replay.fixedFrameSeconds > 0 ? 0 : static_cast<uint64_t>(replay.frames);
+    if (frameTimeBytes > bodyBytes.size() || eventCount > (bodyBytes.size() - frameTimeBytes) / 2)
+        return Fail(error, "replay is truncated: it claims more frames and events than its " +
+                               std::to_string(bytes.size()) + " bytes can hold");
+    Reader body(bodyBytes);
     if (replay.fixedFrameSeconds <= 0) {
         int64_t micros = 0;
         for (int64_t i = 0; i < replay.frames; ++i) {
@@ -291,37 +299,56 @@ bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::
     return true;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error) {
+bool MakePrivateFolder(const std::filesystem::path& folder, std::string& error) {
+    std::error_code status;
+    if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), status);
+    if (status) return Fail(error, "cannot make " + folder.parent_path().string() + ": " + status.message());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return Fail(error, "cannot make " + folder.string() + ": " + std::strerror(errno));
+    struct stat made {};
+    if (::stat(folder.c_str(), &made) != 0 || !S_ISDIR(made.st_mode))
+        return Fail(error, "cannot make " + folder.string() + ": it is not a folder");
+    if ((made.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return Fail(error, "cannot make " + folder.string() + " private: " + std::strerror(errno));
+    return true;
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         FileCalls& calls) {
     const std::filesystem::path temporary = path.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary left behind (perhaps wider) goes first, so the new one is made 0600.
+    calls.Unlink(temporary.c_str());
+    const int fd = calls.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return Fail(error, "cannot write " + temporary.string() + ": " + std::strerror(errno));
     size_t written = 0;
     while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        const ssize_t n = calls.Write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
+            calls.Close(fd);
+            calls.Unlink(temporary.c_str());
             return Fail(error, "cannot write " + temporary.string() + ": " + why);
         }
         written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    // The bytes are on the disk before the name points at them: a power cut after the rename
+    // finds the whole new file, never a torn one.
+    if (calls.Fsync(fd) != 0 || calls.Close(fd) != 0) {
         const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
+        calls.Unlink(temporary.c_str());
         return Fail(error, "cannot save " + temporary.string() + ": " + why);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (calls.Rename(temporary.c_str(), path.c_str()) != 0) {
         const std::string why = std::strerror(errno);
-        ::unlink(temporary.c_str());
+        calls.Unlink(temporary.c_str());
         return Fail(error, "cannot rename " + temporary.string() + ": " + why);
     }
     // The rename itself is durable once the folder is flushed.
-    const int dir = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int dir = calls.Open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
+        calls.Fsync(dir);
+        calls.Close(dir);
     }
     return true;
 }

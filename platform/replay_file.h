@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_calls.h"
 #include "platform/input_recording.h"
 
 namespace qv {
@@ -53,8 +54,14 @@ bool ReadReplayBytes(const std::filesystem::path& path, std::string& bytes, std:
 // Reads at most a few hundred MB; false with the reason.
 bool ReadReplayFile(const std::filesystem::path& path, ReplayData& replay, std::string& error);
 
-// Writes bytes to path so that a crash leaves the old file or the new one, never half of
+// Makes folder (and its parents) if missing; the folder itself is the player's own, as the save
+// folder is: mode 0700, tightened to it if it was made wider. False with the reason.
+bool MakePrivateFolder(const std::filesystem::path& folder, std::string& error);
+
+// Writes bytes to path (mode 0600) so that a crash leaves the old file or the new one, never half of
 // either: a temporary file beside it, flushed to disk, then renamed over it.
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+// The calls go through calls (a test's power cut or full disk; the system's by default).
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& error,
+                         FileCalls& calls = SystemFileCalls());
 
 }  // namespace qv

@@ -9,9 +9,10 @@
 //       text->text = "2"; co_await WaitSeconds(1);
 //   }
 
-#include <coroutine>
 #include <functional>
 #include <utility>
+
+#include "platform/coroutine.h"
 
 namespace qv {
 
@@ -27,13 +28,13 @@ public:
         std::function<bool()> condition;
         bool started = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle handle) : handle_(handle) {}

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -14,17 +15,41 @@ namespace qv {
 
 namespace {
 
-long ReadPid(int fd) {
-    char text[32] = {};
+// When the process started, in clock ticks since boot (field 22 of /proc/PID/stat); "" when
+// there is no such process or no /proc. A process id is reused; an id and its start time are not.
+std::string StartTimeOf(long pid) {
+    const int fd = ::open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char text[1024] = {};
+    const ssize_t got = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (got <= 0) return {};
+    // The command name in parentheses may hold spaces: count the fields after its last ')'.
+    const char* at = std::strrchr(text, ')');
+    if (!at) return {};
+    for (int field = 2; field < 22 && at; ++field) at = std::strchr(at + 1, ' ');
+    if (!at) return {};
+    const char* end = std::strchr(at + 1, ' ');
+    return end ? std::string(at + 1, end) : std::string();
+}
+
+// The holder the file names: its id when that process is alive and started when the file says
+// (the file may still name an earlier game whose id was taken by another process, or the next
+// holder may not have written it yet), else 0.
+long ReadLiveHolder(int fd) {
+    char text[64] = {};
     const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
     if (got <= 0) return 0;
     char* end = nullptr;
     const long pid = std::strtol(text, &end, 10);
-    return end != text && pid > 0 ? pid : 0;
+    if (end == text || pid <= 0 || *end != ' ') return 0;
+    const std::string started(end + 1, std::strcspn(end + 1, "\n"));
+    return !started.empty() && StartTimeOf(pid) == started ? pid : 0;
 }
 
-void WritePid(int fd) {
-    const std::string text = std::to_string(static_cast<long>(::getpid())) + "\n";
+void WriteHolder(int fd) {
+    const long pid = static_cast<long>(::getpid());
+    const std::string text = std::to_string(pid) + " " + StartTimeOf(pid) + "\n";
     if (::ftruncate(fd, 0) != 0) return;
     // Only a courtesy for the message of the next game; the lock itself is the flock.
     [[maybe_unused]] const ssize_t written = ::pwrite(fd, text.data(), text.size(), 0);
@@ -55,13 +80,13 @@ SaveFolderLock SaveFolderLock::Acquire(const std::filesystem::path& folder) {
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) {
             lock.heldElsewhere_ = true;
-            lock.holderPid_ = ReadPid(fd);
+            lock.holderPid_ = ReadLiveHolder(fd);
         } else {
             lock.error_ = "cannot lock " + file.string() + ": " + std::strerror(errno);
         }
         return lock;
     }
-    if (writable) WritePid(fd);
+    if (writable) WriteHolder(fd);
     return lock;
 }
 

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kFileName = "progress.lock";
 
     // Tries once, without waiting, to take the lock of the folder (created 0700 when missing);
-    // on success the file names this process's id for whoever tries next.
+    // on success the file names this process (its id and start time) for whoever tries next.
     static SaveFolderLock Acquire(const std::filesystem::path& folder);
     ~SaveFolderLock();
     SaveFolderLock(SaveFolderLock&& other) noexcept;
@@ -26,7 +26,8 @@ public:
     bool held() const { return fd_ >= 0 && !heldElsewhere_; }
     // Another process holds it: do not open the store.
     bool heldElsewhere() const { return heldElsewhere_; }
-    // The other process's id as its lock file says, 0 when it has not written it yet.
+    // The other process's id as its lock file says, when that process is alive and is the one
+    // that wrote it; 0 when the file names no live holder (not written yet, or an earlier game's).
     long holderPid() const { return holderPid_; }
     // Why no lock could be taken although no one else holds it (a read-only folder, whose
     // store will be read-only too), or empty.

@@ -186,6 +186,13 @@ void Store::WaitForWrites() {
     TakeWriterReports();
 }
 
+bool Store::CommitWaiting() {
+    if (!writer_) return false;
+    const bool committed = writer_->CommitWaiting();
+    TakeWriterReports();
+    return committed;
+}
+
 const std::vector<std::string>& Store::warnings() {
     TakeWriterReports();
     return warnings_;

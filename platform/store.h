@@ -85,6 +85,10 @@ public:
     // waiting for it: once a second of play, and the moments a player expects saved (a scene
     // change, a game over).
     void CommitSoon();
+    // In a build whose store has no writer thread (the browser's): commits the writes handed over
+    // so far, in one transaction; the game calls it once a frame. True when a batch went into
+    // the file. Elsewhere the writer thread commits and this returns false.
+    bool CommitWaiting();
 
     // True when the store writes to a file (false for InMemory, read-only and unusable files).
     bool IsPersistent() const { return writer_ != nullptr; }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/number_text.h"
+
 namespace qv {
 
 namespace {
@@ -43,7 +45,7 @@ float LeadingFloat(const std::string& text) {
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;
     float parsed = 0.0f;
-    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    const auto [end, error] = FromChars(first, last, parsed, std::chars_format::general);
     if (error != std::errc() || end == first) return 0.0f;
     return parsed;
 }
@@ -75,7 +77,7 @@ std::string AsText(const StoredValue& value) {
         case ValueKind::Integer: return std::to_string(std::get<std::int32_t>(value));
         case ValueKind::Float: {
             char buffer[32];
-            const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(value));
+            const auto [end, error] = ToChars(buffer, buffer + sizeof buffer, std::get<float>(value));
             return error == std::errc() ? std::string(buffer, end) : std::string();
         }
         case ValueKind::Text: return std::get<std::string>(value);

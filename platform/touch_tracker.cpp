@@ -1,6 +1,7 @@
 #include "platform/touch_tracker.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qv {
 
@@ -16,17 +17,23 @@ bool TouchTracker::holding(int fingerId) const {
 }
 
 int TouchTracker::FreeId() const {
+    // Fewer than kMaxFingers + 1 records, so one of the ids 0..kMaxFingers is free.
+    std::array<bool, kMaxFingers + 1> taken{};
+    for (const Finger& f : fingers_)
+        if (f.id >= 0 && f.id <= kMaxFingers) taken[static_cast<size_t>(f.id)] = true;
     int id = 0;
-    while (std::any_of(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == id; })) ++id;
+    while (id < kMaxFingers && taken[static_cast<size_t>(id)]) ++id;
     return id;
 }
 
-void TouchTracker::Press(int fingerId, Vec2 position) {
+bool TouchTracker::Press(int fingerId, Vec2 position) {
+    if (full()) return false;
     if (Finger* held = Find(fingerId)) held->canceled = true;
     Finger f;
     f.id = fingerId;
     f.position = f.lastFed = position;
     fingers_.push_back(f);
+    return true;
 }
 
 void TouchTracker::Move(int fingerId, Vec2 position) {

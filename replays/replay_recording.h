@@ -13,7 +13,7 @@ class World;
 class Session;
 struct RunFigures;
 
-inline constexpr std::string_view kReplayGameVersion = "quorvane 1.0 sim 3";  // bump when the simulation changes
+inline constexpr std::string_view kReplayGameVersion = "quorvane 1.0 sim 4";  // bump when the simulation changes
 inline constexpr std::string_view kReplayFolder = "replays";
 inline constexpr std::string_view kReplayExtension = ".qvreplay";
 inline constexpr int kKeptRuns = 10;

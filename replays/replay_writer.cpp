@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/threads.h"
 #include "replays/replay_folder.h"
 #include "replays/score_trust.h"
 
@@ -16,17 +17,37 @@ ReplayWriter::~ReplayWriter() {
     if (thread_.joinable()) thread_.join();  // the thread finishes the queue before it stops
 }
 
+void ReplayWriter::RetryFailed() {
+    while (!failed_.empty()) {
+        jobs_.push_back(std::move(failed_.front()));
+        failed_.pop_front();
+    }
+}
+
 void ReplayWriter::Save(std::filesystem::path path, ReplayData replay, std::vector<std::string> linked) {
     {
         std::lock_guard lock(mutex_);
+        RetryFailed();
         jobs_.push_back({std::move(path), std::move(replay), std::move(linked)});
-        if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+        if (kHasThreads && !thread_.joinable()) thread_ = std::thread([this] { Work(); });
+    }
+    if constexpr (!kHasThreads) {
+        // No thread to hand it to: written now, as the thread would.
+        stopping_ = true;
+        Work();
+        stopping_ = false;
+        return;
     }
     changed_.notify_all();
 }
 
 void ReplayWriter::Wait() {
     std::unique_lock lock(mutex_);
+    if (!failed_.empty()) {
+        RetryFailed();
+        if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+        changed_.notify_all();
+    }
     changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }
 
@@ -58,16 +79,20 @@ void ReplayWriter::Work() {
 
 void ReplayWriter::Run(Job& job) {
     std::string error;
-    std::error_code status;
     const std::filesystem::path folder = job.path.parent_path();
-    std::filesystem::create_directories(folder, status);
-    const std::string bytes = status ? std::string() : EncodeReplay(job.replay);
-    const bool saved = status ? (error = "cannot make " + folder.string() + ": " + status.message(), false)
-                              : WriteFileAtomically(job.path, bytes, error);
+    const bool made = MakePrivateFolder(folder, error);
+    const std::string bytes = made ? EncodeReplay(job.replay) : std::string();
+    const bool saved = made && WriteFileAtomically(job.path, bytes, error, calls_);
     if (saved) PruneReplays(folder, job.linked);
     std::lock_guard lock(mutex_);
-    if (saved) written_.push_back({job.path, ContentHash(bytes)});
-    else errors_.push_back("replay not saved: " + error);
+    if (saved) {
+        written_.push_back({job.path, ContentHash(bytes)});
+    } else {
+        // Said once per replay; it waits for the next chance.
+        if (!job.failedBefore) errors_.push_back("replay not saved yet (kept to try again): " + error);
+        job.failedBefore = true;
+        failed_.push_back(std::move(job));
+    }
 }
 
 }  // namespace qv

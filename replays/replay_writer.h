@@ -3,7 +3,9 @@
 // the game thread hands over a finished copy of the data and goes on; the writer encodes it,
 // writes it atomically (temporary file, fsync, rename, folder fsync) and prunes the folder.
 // Jobs run one at a time, in order. Wait() (and the destructor) returns once every job handed
-// over so far is on disk, which makes the replays durable at quit.
+// over so far is on disk, which makes the replays durable at quit. A replay that could not be
+// written (a full disk) is kept and tried again with the next one and at quit, so it is saved
+// once room comes back.
 
 #include <condition_variable>
 #include <deque>
@@ -25,7 +27,8 @@ struct WrittenReplay {
 
 class ReplayWriter {
 public:
-    ReplayWriter() = default;
+    // calls: how files are written (a test's full disk; the system's by default).
+    explicit ReplayWriter(FileCalls& calls = SystemFileCalls()) : calls_(calls) {}
     ~ReplayWriter();
     ReplayWriter(const ReplayWriter&) = delete;
     ReplayWriter& operator=(const ReplayWriter&) = delete;
@@ -33,7 +36,7 @@ public:
     // Queues the replay for path (its folder made when missing), then a prune that keeps the
     // file names in linked. Returns at once.
     void Save(std::filesystem::path path, ReplayData replay, std::vector<std::string> linked);
-    // Waits until every queued job is done.
+    // Tries the replays not written yet once more and waits until every queued job is done.
     void Wait();
     // What went wrong since the last call, one line each (game thread: it logs them).
     std::vector<std::string> TakeErrors();
@@ -45,13 +48,19 @@ private:
         std::filesystem::path path;
         ReplayData replay;
         std::vector<std::string> linked;
+        bool failedBefore = false;
     };
     void Work();
     void Run(Job& job);
 
+    // Puts the jobs that failed back in the queue, ahead of what comes next. Lock held.
+    void RetryFailed();
+
+    FileCalls& calls_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Job> jobs_;
+    std::deque<Job> failed_;  // not written yet: tried again with the next job and at quit
     bool busy_ = false;
     bool stopping_ = false;
     std::vector<std::string> errors_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/portable_math.h"
 #include "platform/required.h"
 #include "platform/world.h"
 #include "runner/player_movement.h"
@@ -39,7 +40,7 @@ void InputManager::OnFrame() {
 }
 
 float InputManager::SwipeAngle(const Vec2& delta) {
-    float angle = std::atan2(delta.y, delta.x) * kDegreesPerRadian;
+    float angle = Atan2(delta.y, delta.x) * kDegreesPerRadian;
     if (angle < 0) angle += 360;
     return 360 - angle;
 }

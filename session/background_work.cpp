@@ -1,5 +1,7 @@
 #include "session/background_work.h"
 
+#include "platform/threads.h"
+
 namespace qv {
 
 void ThreadWorker::Start(std::unique_ptr<BackgroundTask> task) {
@@ -30,6 +32,11 @@ void RunToEnd(BackgroundTask& task) {
     const std::atomic<bool> never = false;
     while (!task.RunSlice(never)) {
     }
+}
+
+std::unique_ptr<BackgroundWorker> MakeBackgroundWorker() {
+    if constexpr (kHasThreads) return std::make_unique<ThreadWorker>();
+    return std::make_unique<FrameSliceWorker>();
 }
 
 }  // namespace qv

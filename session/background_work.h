@@ -64,6 +64,10 @@ private:
     std::atomic<bool> stop_ = false;  // never set: a slice run here is never interrupted
 };
 
+// The worker this build runs background tasks on: a thread, or slices per frame where the
+// build has no threads (the browser).
+std::unique_ptr<BackgroundWorker> MakeBackgroundWorker();
+
 // Runs every slice of task at once, on the caller's thread (a headless run, which keeps no pace).
 void RunToEnd(BackgroundTask& task);
 

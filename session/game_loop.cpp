@@ -21,36 +21,56 @@ bool StopDue(World& world, const LoopSettings& settings, long long frames, doubl
 
 }  // namespace
 
-long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& settings) {
-    const InputScript noScript;
-    ScriptReplay replay(settings.script ? *settings.script : noScript);
-    PointerRouter pointers(world);
+struct GameLoop::Parts {
+    Parts(World& world, const InputScript* script) : replay(script ? *script : noScript), pointers(world) {}
+    const InputScript noScript;  // before replay, which reads it when no script is given
+    ScriptReplay replay;
+    PointerRouter pointers;
+};
+
+GameLoop::GameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& settings)
+    : world_(world), frontEnd_(frontEnd), settings_(settings) {
+    parts_ = std::make_unique<Parts>(world, settings.script);
     if (settings.recorder) {
         world.input().SetTap(settings.recorder);
-        pointers.SetTap(settings.recorder);
+        parts_->pointers.SetTap(settings.recorder);
         world.widgetActions().SetTap(settings.recorder);
     }
-    long long frames = 0;
-    double realSeconds = 0;
-    while (!StopDue(world, settings, frames, realSeconds) && frontEnd.BeginFrame(realSeconds)) {
-        if (settings.recorder) settings.recorder->BeginFrame(realSeconds);
-        if (settings.chores) settings.chores();
-        // The player's hands, in this order in every mode: the devices, the
-        // script at this frame's game time, then the autopilot.
-        frontEnd.GatherInput(world.input(), pointers);
-        replay.ApplyDue(world.time().time(), pointers, world.input());
-        if (settings.player) settings.player();
-        pointers.FeedFrame(world.input());
-        frontEnd.PlayAudio(world.audio());
+}
 
-        world.Frame(realSeconds);
-        ++frames;
-        if (settings.afterFrame && settings.afterFrame()) break;
-        if (!frontEnd.EndFrame()) break;
+GameLoop::~GameLoop() {
+    world_.input().SetTap(nullptr);
+    world_.widgetActions().SetTap(nullptr);
+}
+
+bool GameLoop::Step() {
+    if (ended_) return false;
+    if (StopDue(world_, settings_, frames_, realSeconds_) || !frontEnd_.BeginFrame(realSeconds_)) {
+        ended_ = true;
+        return false;
     }
-    world.input().SetTap(nullptr);
-    world.widgetActions().SetTap(nullptr);
-    return frames;
+    if (settings_.recorder) settings_.recorder->BeginFrame(realSeconds_);
+    if (settings_.chores) settings_.chores();
+    // The player's hands, in this order in every mode: the devices, the
+    // script at this frame's game time, then the autopilot.
+    frontEnd_.GatherInput(world_.input(), parts_->pointers);
+    parts_->replay.ApplyDue(world_.time().time(), parts_->pointers, world_.input());
+    if (settings_.player) settings_.player();
+    parts_->pointers.FeedFrame(world_.input());
+    frontEnd_.PlayAudio(world_.audio());
+
+    world_.Frame(realSeconds_);
+    ++frames_;
+    if (settings_.afterFrame && settings_.afterFrame()) ended_ = true;
+    else if (!frontEnd_.EndFrame()) ended_ = true;
+    return !ended_;
+}
+
+long long RunGameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& settings) {
+    GameLoop loop(world, frontEnd, settings);
+    while (loop.Step()) {
+    }
+    return loop.frames();
 }
 
 }  // namespace qv

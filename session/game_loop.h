@@ -5,6 +5,7 @@
 // and lets the front end show it.
 
 #include <functional>
+#include <memory>
 
 namespace qv {
 
@@ -29,6 +30,31 @@ struct LoopSettings {
     double stopAtGameSeconds = -1;
     // Stop after this many frames (a paused game stops game time); < 0 for no cap.
     long long maxFrames = -1;
+};
+
+// The loop one frame at a time, for a host that calls back once a display frame (the browser,
+// whose page must return to it between frames). The settings, world and front end must outlive it.
+class GameLoop {
+public:
+    GameLoop(World& world, FrontEnd& frontEnd, const LoopSettings& settings);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Runs one frame unless a stop condition holds; false once the loop has ended (then it
+    // runs no more frames).
+    bool Step();
+    long long frames() const { return frames_; }
+
+private:
+    struct Parts;
+    World& world_;
+    FrontEnd& frontEnd_;
+    const LoopSettings& settings_;
+    std::unique_ptr<Parts> parts_;
+    long long frames_ = 0;
+    double realSeconds_ = 0;
+    bool ended_ = false;
 };
 
 // Runs frames until a stop condition holds; returns the number of frames run.

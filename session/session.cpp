@@ -107,15 +107,24 @@ void Session::FrontEndOpened() {
     }
 }
 
-long long Session::Run(FrontEnd& frontEnd, LoopSettings loop) {
+GameLoop& Session::StartLoop(FrontEnd& frontEnd, LoopSettings loop) {
     if (recorder_) loop.recorder = &*recorder_;
-    const std::function<bool()> ends = std::move(loop.afterFrame);
-    loop.afterFrame = [this, &ends] {
+    ends_ = std::move(loop.afterFrame);
+    loop.afterFrame = [this] {
         WatchFrame(*world_, figures_);
         for (const auto& observer : observers_) observer->AfterFrame(*this);
-        return ends && ends();
+        return ends_ && ends_();
     };
-    return RunGameLoop(*world_, frontEnd, loop);
+    loopSettings_ = std::move(loop);
+    gameLoop_ = std::make_unique<GameLoop>(*world_, frontEnd, loopSettings_);
+    return *gameLoop_;
+}
+
+long long Session::Run(FrontEnd& frontEnd, LoopSettings loop) {
+    GameLoop& running = StartLoop(frontEnd, std::move(loop));
+    while (running.Step()) {
+    }
+    return running.frames();
 }
 
 void Session::Finish() {

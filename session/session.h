@@ -6,6 +6,7 @@
 // from a SessionSpec, in one order.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -64,6 +65,9 @@ public:
     // every observer in the order added, then loop.afterFrame (true ends the loop). Returns
     // the frames run.
     long long Run(FrontEnd& frontEnd, LoopSettings loop);
+    // The same loop one frame at a time, for a host that must return between frames (the
+    // browser): Step() the loop returned until it says false. The session keeps it.
+    GameLoop& StartLoop(FrontEnd& frontEnd, LoopSettings loop);
     // The session's end: each observer's Finish, the last added first.
     void Finish();
 
@@ -80,6 +84,9 @@ private:
     nlohmann::json startRecord_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<SessionObserver>> observers_;  // after the world: they go first
+    std::function<bool()> ends_;  // the caller's afterFrame
+    LoopSettings loopSettings_;
+    std::unique_ptr<GameLoop> gameLoop_;  // after the observers and the world: it goes first
 };
 
 // The world with the game's build list and sounds, its log echoing as asked; nothing is read

@@ -10,6 +10,7 @@
 #include "content/tuning.h"
 #include "platform/animator_component.h"
 #include "platform/drawables.h"
+#include "platform/portable_math.h"
 #include "platform/world.h"
 #include "runner/data_holder.h"
 
@@ -80,7 +81,7 @@ BodyPose Mix(const BodyPose& a, const BodyPose& b, float t) {
 
 BodyPose PoseOf(const std::string& state, float clipTime, float length) {
     const float n = length > 0 ? Clamp01(clipTime / length) : 0;
-    const float cycle = std::sin(2 * kPi * n);
+    const float cycle = Sin(2 * kPi * n);
     BodyPose pose;
     if (state == anim::state::kFastRun) {
         pose.pitch = 12;
@@ -88,8 +89,8 @@ BodyPose PoseOf(const std::string& state, float clipTime, float length) {
         pose.armSwing = -35 * cycle;
         pose.hipsY = kHipHeight + 0.06f * std::fabs(cycle);
     } else if (state == anim::state::kJump) {
-        pose.hipsY = kHipHeight + kJumpLift * std::sin(kPi * n);
-        pose.legTuck = 55 * std::sin(kPi * n);
+        pose.hipsY = kHipHeight + kJumpLift * Sin(kPi * n);
+        pose.legTuck = 55 * Sin(kPi * n);
         pose.armRaise = 70;
     } else if (state == anim::state::kSlide) {
         pose.hipsY = 0.45f;
@@ -128,7 +129,7 @@ BodyPose LayerPose(const AnimatorController& controller, int layer) {
 float StepLean(const AnimatorController& controller) {
     const AnimatorLayerPose p = controller.Pose(1);
     auto lean = [](const std::string& state, float time, float length) {
-        const float bump = std::sin(kPi * (length > 0 ? Clamp01(time / length) : 0));
+        const float bump = Sin(kPi * (length > 0 ? Clamp01(time / length) : 0));
         if (state == anim::state::kStepLeft) return 14 * bump;
         if (state == anim::state::kStepRight) return -14 * bump;
         return 0.0f;

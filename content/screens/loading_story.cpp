@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/ui_palette.h"
+#include "platform/portable_math.h"
 #include "platform/world.h"
 
 namespace qv {
@@ -35,7 +36,7 @@ void LoadingStory::OnFrame() {
     const float x = -kTrackWidth / 2 + kTrackWidth * along;
     // A stride bob, and one jump as the runner meets the barrier two thirds of the way along.
     const float jumpAt = 2.0f / 3.0f, jumpHalf = 0.06f;
-    float y = 6 * std::abs(std::sin(t * 12));
+    float y = 6 * std::abs(Sin(t * 12));
     if (std::abs(along - jumpAt) < jumpHalf) {
         const float u = (along - jumpAt) / jumpHalf;
         y += kJumpHeight * (1 - u * u);

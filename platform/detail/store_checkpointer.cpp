@@ -7,11 +7,18 @@
 namespace qv {
 
 namespace {
+#ifdef QV_STORE_CHECKPOINT_THREAD
 constexpr auto kIdleWake = std::chrono::seconds(1);
+#endif
 constexpr int kBusyTimeoutMs = 1000;  // off the frame path, so it may wait
 }  // namespace
 
 StoreCheckpointer::StoreCheckpointer(const std::filesystem::path& file) {
+#ifndef QV_STORE_CHECKPOINT_THREAD
+    (void)file;
+    startError_ = "this build has no threads";
+    return;
+#endif
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         startError_ = db_ ? sqlite3_errmsg(db_) : "out of memory";
@@ -30,14 +37,18 @@ StoreCheckpointer::StoreCheckpointer(const std::filesystem::path& file) {
         db_ = nullptr;
         return;
     }
+#ifdef QV_STORE_CHECKPOINT_THREAD
     thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
+#endif
 }
 
 StoreCheckpointer::~StoreCheckpointer() {
+#ifdef QV_STORE_CHECKPOINT_THREAD
     if (thread_.joinable()) {
         thread_.request_stop();
         thread_.join();
     }
+#endif
     sqlite3_close(db_);
 }
 
@@ -57,6 +68,7 @@ std::string StoreCheckpointer::TakeError() {
     return std::move(error_);
 }
 
+#ifdef QV_STORE_CHECKPOINT_THREAD
 void StoreCheckpointer::Run(std::stop_token stop) {
     while (!stop.stop_requested()) {
         {
@@ -69,6 +81,8 @@ void StoreCheckpointer::Run(std::stop_token stop) {
         if (writesSinceCheckpoint_.exchange(0, std::memory_order_relaxed) > 0) CheckpointPassive();
     }
 }
+
+#endif
 
 void StoreCheckpointer::CheckpointPassive() {
     // Passive: copies what it can without taking the write lock, so the game's writes never wait.

@@ -245,10 +245,20 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     // anyway.
     if (fresh && (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
+#ifndef __EMSCRIPTEN__
     rows.clear();
     if ((rc = QueryTexts(db, "PRAGMA journal_mode=WAL", rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
     if (rows.empty() || rows[0] != "wal")
         result.warning = "saved progress store could not switch to write-ahead logging; writes are slower";
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(kLogSizeLimit);
+    rows.clear();
+    if ((rc = QueryTexts(db, sizeLimit.c_str(), rows)) != SQLITE_OK) return fail(Classify(rc), sqlite3_errmsg(db));
+#else
+    // In a browser the files are copied whole into its storage after each commit: a write-ahead
+    // log would grow to megabytes between checkpoints and be copied each time, where the
+    // database with its rollback journal stays a few pages. (It would also need shared memory
+    // for its index, which the browser's file system does not have.)
+#endif
     if (fresh && (rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(Classify(rc), sqlite3_errmsg(db));
     // In WAL mode NORMAL survives a killed process; only a power cut can cost the latest commits.
@@ -269,6 +279,10 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
     }
 
     database->checkpointer_ = std::make_unique<StoreCheckpointer>(file);
+#ifndef QV_STORE_CHECKPOINT_THREAD
+    // No threads in this build: SQLite checkpoints as it commits, as it does by default.
+    database->checkpointer_.reset();
+#else
     if (database->checkpointer_->Running()) {
         // SQLite's own checkpoint runs on the committing thread and takes many milliseconds.
         sqlite3_wal_autocheckpoint(db, 0);
@@ -276,6 +290,7 @@ StoreDatabase::Opened StoreDatabase::Open(const std::filesystem::path& file) {
         result.warning = "saved progress store checkpoints on the game's thread: " + database->checkpointer_->StartError();
         database->checkpointer_.reset();
     }
+#endif
     sqlite3_busy_timeout(db, kFrameBusyMs);
     result.database = std::move(database);
     return result;
@@ -361,6 +376,7 @@ bool StoreDatabase::Apply(const PendingChanges& batch) {
         ok = it->second ? Put(it->first, *it->second) : Remove(it->first);
     if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         if (checkpointer_) checkpointer_->NoteWrite();
+        if (++commitsSinceLogReset_ >= kCommitsPerLogReset) ResetLog();
         return true;
     }
     // Keep the failure's own message: the rollback would replace it.
@@ -409,6 +425,14 @@ bool StoreDatabase::CheckpointFull() {
         if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= giveUp) return false;
         std::this_thread::sleep_for(kRetryPause);
     }
+}
+
+void StoreDatabase::ResetLog() {
+    int logFrames = 0, copiedFrames = 0;
+    // Passive: a reader of an older state (a verifier's snapshot) may keep part of the log; then
+    // the next commit tries again. Busy: the background checkpoint holds the lock; the same.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    if (rc == SQLITE_OK && copiedFrames == logFrames) commitsSinceLogReset_ = 0;
 }
 
 std::string StoreDatabase::LastError() const { return lastError_.empty() ? sqlite3_errmsg(db_) : lastError_; }

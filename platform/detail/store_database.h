@@ -59,8 +59,12 @@ public:
     static Opened OpenSnapshot(const std::filesystem::path& file);
 
     // Commits the batch in one transaction (a wipe first); false on failure, with the reason in
-    // LastError(), and the file unchanged.
+    // LastError(), and the file unchanged. Every kCommitsPerLogReset commits it also lets the
+    // log start over (ResetLog), so the log stays small however long the game runs.
     bool Apply(const PendingChanges& batch);
+    static constexpr unsigned kCommitsPerLogReset = 64;
+    // The log file is cut back to this size whenever it starts over.
+    static constexpr long long kLogSizeLimit = 1 << 20;
     // Patient: wait up to two seconds for another process's lock (quit, flush); otherwise give up
     // after a few milliseconds so that a frame never stalls.
     void SetPatient(bool patient);
@@ -78,8 +82,14 @@ private:
     bool Put(std::string_view key, const StoredValue& value);
     bool Remove(std::string_view key);
     bool Step(sqlite3_stmt* statement);
+    // A checkpoint on the committing connection itself, between two of its commits: the
+    // background one copies the log while commits go on, so the log is never all copied when
+    // the next commit comes, and SQLite starts a log over only when it is. Cheap: the background
+    // checkpoint has copied most of it.
+    void ResetLog();
 
     sqlite3* db_ = nullptr;
+    unsigned commitsSinceLogReset_ = 0;
     sqlite3_stmt* put_ = nullptr;
     sqlite3_stmt* remove_ = nullptr;
     sqlite3_stmt* removeAll_ = nullptr;

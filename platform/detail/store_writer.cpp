@@ -23,14 +23,51 @@ void PendingChanges::TakeBack(PendingChanges&& older) {
 }
 
 StoreWriter::StoreWriter(std::unique_ptr<StoreDatabase> database) : database_(std::move(database)) {
+#ifdef QV_NO_THREADS
+    database_->SetPatient(false);  // on the frame thread: no other process shares the file
+#else
     database_->SetPatient(true);  // off the frame thread: waiting for a lock costs no frame
     thread_ = std::thread([this] { Run(); });
+#endif
+}
+
+bool StoreWriter::Running() const {
+#ifdef QV_NO_THREADS
+    return database_ != nullptr;
+#else
+    return thread_.joinable();
+#endif
+}
+
+bool StoreWriter::CommitWaiting() {
+#ifdef QV_NO_THREADS
+    if (!database_ || pending_.empty()) return false;
+    PendingChanges batch = std::move(pending_);
+    pending_ = {};
+    Attempt(batch, false);
+    const bool committed = batch.empty();
+    if (!committed) pending_.TakeBack(std::move(batch));
+    done_ = requested_;
+    return committed;
+#else
+    return false;
+#endif
 }
 
 StoreWriter::~StoreWriter() { Close(); }
 
 void StoreWriter::Close() {
-    if (!thread_.joinable()) return;
+    if (!Running()) return;
+#ifdef QV_NO_THREADS
+    CommitWaiting();
+    if (!pending_.empty()) {
+        const size_t unsaved = pending_.changes.size() + (pending_.wipe ? 1 : 0);
+        Say(LogLevel::Error, "saved progress store quits with " + std::to_string(unsaved) +
+                                 " changes it could not save", "progress not saved at quit");
+    }
+    database_.reset();
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         closing_ = true;
@@ -74,6 +111,14 @@ void StoreWriter::RemoveAll() {
 }
 
 std::uint64_t StoreWriter::RequestSettle(bool checkpoint) {
+#ifdef QV_NO_THREADS
+    CommitWaiting();
+    if (checkpoint) {
+        PendingChanges nothing;
+        Attempt(nothing, true);
+    }
+    return done_;
+#endif
     std::unique_lock lock(mutex_);
     const std::uint64_t ticket = ++requested_;
     if (checkpoint) checkpointTicket_ = ticket;

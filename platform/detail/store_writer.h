@@ -5,6 +5,9 @@
 // waiting together are committed in one transaction, so the file only ever holds the state
 // after some prefix of the game's writes: a killed game loses at most its last second (of play
 // or of the clock, whichever is shorter), never half a batch.
+//
+// A build without threads (the browser's, unless it is built with them) has no writer thread:
+// the game commits what waits with CommitWaiting, once a frame, and every wait commits at once.
 
 #include <atomic>
 #include <chrono>
@@ -21,6 +24,7 @@
 
 #include "platform/log.h"
 #include "platform/store_value.h"
+#include "platform/threads.h"
 
 namespace qv {
 
@@ -60,6 +64,9 @@ public:
     void CommitSoon();
     // WaitUntilSettled, then copies the log into the database file and syncs it; false on failure.
     bool Flush();
+    // Without a writer thread: commits what was handed over, on the calling thread; true when a
+    // batch went into the file. With one it does nothing (the thread commits) and returns false.
+    bool CommitWaiting();
 
     struct Report {
         LogLevel level;
@@ -72,6 +79,7 @@ public:
 
 private:
     void Run();
+    bool Running() const;
     void Attempt(PendingChanges& batch, bool checkpoint);
     void Say(LogLevel level, std::string text, std::string warning);
     std::uint64_t RequestSettle(bool checkpoint);

@@ -153,6 +153,20 @@ TEST(SeedRuns, SeedsThatOnceWentWrongStayOnTheRoadWithoutAHit) {
     }
 }
 
+// Seeds of a wider sweep that met a hit, each run past its moment: 702349 (220 s) and 715143
+// (205 s) among nine whose missile, fired while the runner slid under a barrier before its
+// launcher, came just after the slide, when a slide could not start again in time and a lane
+// change was the way out; 717616 (546 s) came down from a hover onto a running enemy it had
+// taken, from above, for one to jump. The autopilot plays these through without a hit.
+TEST(SeedRuns, SeedsOfTheWideSweepMeetNoHit) {
+    for (const auto& [seed, seconds] : {std::pair{702349, 222}, std::pair{715143, 207}, std::pair{717616, 548}}) {
+        const Report run = RunGame(60, seed, seconds);
+        ASSERT_FALSE(run.empty()) << "seed " << seed << ": the binary wrote no report";
+        EXPECT_EQ(run.at("result"), "running") << "seed " << seed;
+        EXPECT_EQ(Number(run, "hits"), 0) << "seed " << seed;
+    }
+}
+
 // The pooled spawner's run: it lays and deactivates chunks, turns, shifts the
 // world, and the runner never gets more than 100 units from the origin.
 TEST(HeadlessPooledRun, TurnsAndStaysNearTheOrigin) {

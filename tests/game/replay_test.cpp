@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "replays/replay_writer.h"
 #include "common/daily_seed.h"
 #include "common/saved_keys.h"
 #include "platform/clock.h"
@@ -182,6 +187,70 @@ TEST_F(ReplayTest, TheDailyRunPlaysTodaysSeedAndItsReplaySaysTheDay) {
     ASSERT_TRUE(ReadReplayFile(Replays().at(0), replay, error)) << error;
     EXPECT_EQ(replay.header["daily"], today);
     EXPECT_EQ(replay.header["seed"].get<uint64_t>(), DailySeed(today));
+}
+
+// The system's calls, but every write answers "no space" while the disk is full.
+class FullDiskCalls final : public FileCalls {
+public:
+    bool full = false;
+    int Open(const char* path, int flags, mode_t mode) override { return SystemFileCalls().Open(path, flags, mode); }
+    ssize_t Write(int fd, const void* bytes, size_t count) override {
+        if (!full) return SystemFileCalls().Write(fd, bytes, count);
+        errno = ENOSPC;
+        return -1;
+    }
+    int Fsync(int fd) override { return SystemFileCalls().Fsync(fd); }
+    int Close(int fd) override { return SystemFileCalls().Close(fd); }
+    int Rename(const char* from, const char* to) override { return SystemFileCalls().Rename(from, to); }
+    int Unlink(const char* path) override { return SystemFileCalls().Unlink(path); }
+};
+
+// A run's replay met a full disk: it is kept, said once, and written once room comes back (with
+// the next replay, or at the quit).
+TEST_F(ReplayTest, AReplayThatMetAFullDiskIsWrittenOnceRoomComesBack) {
+    FullDiskCalls disk;
+    ReplayWriter writer(disk);
+    ReplayData replay;
+    replay.frames = 60;
+    replay.fixedFrameSeconds = 1.0 / 60;
+    replay.header["game_version"] = "test";
+    const fs::path first = fs::path(save()) / "replays" / "run-20270103-000000-000-1-r1.qvreplay";
+    const fs::path second = fs::path(save()) / "replays" / "run-20270103-000001-000-1-r2.qvreplay";
+    disk.full = true;
+    writer.Save(first, replay, {});
+    writer.Wait();
+    std::vector<std::string> errors = writer.TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("No space left on device"), std::string::npos) << errors[0];
+    EXPECT_FALSE(fs::exists(first));
+    writer.Wait();  // still full: tried again, not said again
+    EXPECT_TRUE(writer.TakeErrors().empty());
+
+    disk.full = false;
+    writer.Save(second, replay, {});
+    writer.Wait();
+    EXPECT_TRUE(writer.TakeErrors().empty());
+    const std::vector<WrittenReplay> written = writer.TakeWritten();
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[0].path, first);
+    ReplayData back;
+    std::string error;
+    EXPECT_TRUE(ReadReplayFile(first, back, error)) << error;
+    EXPECT_TRUE(ReadReplayFile(second, back, error)) << error;
+}
+
+// Replays are the player's own, as the save is: the folder 0700 and its files 0600 whatever the
+// umask, and a folder an older game made wider is tightened.
+TEST_F(ReplayTest, TheReplaysFolderAndItsFilesArePrivateWhateverTheUmask) {
+    const mode_t before = ::umask(0);
+    fs::create_directories(save() + "/replays");
+    fs::permissions(save() + "/replays", fs::perms::all);
+    Play({"--autoplay", "--seconds", "2"});
+    ::umask(before);
+    auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(save() + "/replays"), fs::perms::owner_all);
+    ASSERT_EQ(Replays().size(), 1u);
+    EXPECT_EQ(mode(Replays()[0]), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

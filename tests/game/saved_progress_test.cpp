@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,14 +139,64 @@ TEST_F(SavedProgress, SigkillAtRandomMomentsNeverCorruptsTheFileNorTurnsAStatist
                 lostValues);
 }
 
+// A stop signal ends a game as a quit does: promptly, with its progress and its run's replay
+// saved, and the exit status of a stopped program.
+TEST_F(SavedProgress, SigtermAndSigintEndTheGamePromptlySavingWhatItHolds) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const fs::path saves = root_ / ("stopped-" + std::to_string(signal));
+        const std::string out = (root_ / ("out-" + std::to_string(signal))).string();
+        // Ten hours of game time: several seconds of the machine's, so the signal meets it mid-run.
+        const pid_t game = test::StartGame(Autoplay(saves, 36000), out);
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(saves / "progress.lock") && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto sent = Clock::now();
+        ::kill(game, signal);
+        int status = 0;
+        ::waitpid(game, &status, 0);
+        EXPECT_LT(Clock::now() - sent, std::chrono::seconds(5));
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of ending";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        const std::string report = test::ReadFile(out);
+        ASSERT_GT(ReportNumber(report, "stat_distance_run"), -1) << report;
+        EXPECT_EQ(Inspect(saves / Store::kFileName).stats[std::string(key::kStatDistanceRun)],
+                  ReportNumber(report, "stat_distance_run"));
+        EXPECT_FALSE(fs::is_empty(saves / "replays"));
+    }
+}
+
+// The log starts over while the game runs, so an hour of play leaves it as small as a minute:
+// its size is sampled every millisecond of the run (a sample can miss a peak, never invent one).
+TEST_F(SavedProgress, AnHourOfPlayKeepsTheWriteAheadLogUnderAFewMegabytes) {
+    constexpr uintmax_t kBound = 2u << 20;
+    const fs::path saves = root_ / "hour";
+    const pid_t game = test::StartGame(Autoplay(saves, 3600));
+    uintmax_t largest = 0;
+    int samples = 0;
+    int status = 0;
+    while (::waitpid(game, &status, WNOHANG) == 0) {
+        std::error_code missing;
+        const uintmax_t size = fs::file_size(saves / "progress.db-wal", missing);
+        if (!missing) largest = std::max(largest, size), ++samples;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_GT(samples, 50) << "the run was too short to sample";
+    EXPECT_LT(largest, kBound);
+    EXPECT_EQ(Inspect(saves / Store::kFileName).integrity, "ok");
+}
+
 TEST_F(SavedProgress, ASecondGameOnTheFolderIsRefusedNamingTheFirstAndNothingIsLost) {
     const fs::path saves = root_ / "shared";
     const pid_t first = test::StartGame(Autoplay(saves, 3600));
-    // The first game names itself in the lock file once it holds the folder.
+    // The first game names itself (its id and start time) in the lock file once it holds the folder.
+    const std::string named = std::to_string(first) + " ";
     const auto deadline = Clock::now() + std::chrono::seconds(30);
-    while (test::ReadFile((saves / "progress.lock").string()) != std::to_string(first) + "\n" && Clock::now() < deadline)
+    while (!test::ReadFile((saves / "progress.lock").string()).starts_with(named) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(test::ReadFile((saves / "progress.lock").string()), std::to_string(first) + "\n");
+    ASSERT_TRUE(test::ReadFile((saves / "progress.lock").string()).starts_with(named));
 
     const test::Finished second = test::RunGame(Autoplay(saves, 60), (root_ / "second").string());
     EXPECT_EQ(second.exitCode, 3);

@@ -119,7 +119,7 @@ TEST(ReplayFile, BadHeadersSayWhatIsWrong) {
         {"no format", withHeader(R"({"frames":0})"), "no format"},
         {"negative frames", withHeader(R"({"format":2,"frames":-1,"frame_seconds":0.1,"events":0})"), "frame count"},
         {"frames but no times", withHeader(R"({"format":2,"frames":5,"frame_seconds":0,"events":0})"),
-         "truncated in its frame times"},
+         "claims more frames and events"},
         {"events missing", withHeader(R"({"format":2,"frames":5,"frame_seconds":0.1,"events":3})"), "truncated"},
         // Found by the fuzzer: a frame time change near the 64-bit limit overflowed the sum.
         {"frame time overflow",

@@ -7,6 +7,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,39 @@ TEST_F(SaveFolderLockTest, SecondTakerIsRefusedWithTheHoldersPidUntilTheHolderIs
     SaveFolderLock after = SaveFolderLock::Acquire(dir_ / "saves");
     EXPECT_TRUE(after.held()) << "a killed holder still blocks the folder";
     EXPECT_EQ(after.holderPid(), 0);
+}
+
+// Two games started at once: the refused one may read what an earlier game left in the file
+// before the holder writes its own line. A name is given only when it is the live holder's.
+TEST_F(SaveFolderLockTest, TheHolderIsNamedOnlyWhenTheFileNamesTheLiveHolder) {
+    SaveFolderLock holder = SaveFolderLock::Acquire(dir_ / "saves");
+    ASSERT_TRUE(holder.held()) << holder.error();
+    const fs::path file = dir_ / "saves" / SaveFolderLock::kFileName;
+    std::string written;
+    {
+        std::ifstream in(file);
+        std::getline(in, written);
+    }
+    const std::string self = std::to_string(::getpid());
+    ASSERT_EQ(written.substr(0, self.size() + 1), self + " ");
+    const struct {
+        const char* name;
+        std::string text;
+        long named;
+    } cases[] = {
+        {"the holder's line", written + "\n", ::getpid()},
+        {"a live id with another start time", self + " 1\n", 0},
+        {"an earlier game's id, now no process", "4194303 123\n", 0},
+        {"an id alone, as older games wrote", self + "\n", 0},
+        {"nothing written yet", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::trunc) << c.text;
+        SaveFolderLock second = SaveFolderLock::Acquire(dir_ / "saves");
+        EXPECT_TRUE(second.heldElsewhere());
+        EXPECT_EQ(second.holderPid(), c.named);
+    }
 }
 
 TEST_F(SaveFolderLockTest, CreatesAPrivateFolderAndReleasesOnDestruction) {

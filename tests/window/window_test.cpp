@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -271,6 +272,54 @@ TEST_F(WindowModeTest, ARunRecordedInTheWindowReplaysHeadlessToTheSameEnd) {
     const std::string text = ReadFile(table);
     EXPECT_NE(text.find(replays[0].filename().string()), std::string::npos) << text;
     EXPECT_NE(text.find(" yes "), std::string::npos) << text;
+}
+
+// A game refused its save folder shows why in a box that waits for a click; it holds nothing,
+// so a stop signal ends it at once instead of waiting behind the box. Where SDL shows its box
+// through zenity, a stand-in that stays up plays the box.
+TEST_F(WindowModeTest, AGameRefusedItsFolderEndsAtASignalWhileItShowsWhy) {
+    const pid_t holder = Spawn({QV_BINARY, "--headless", "--autoplay", "--seconds", "36000", "--save-dir",
+                                dir_ + "/save"},
+                               {}, dir_ + "/holder.log");
+    ASSERT_GT(holder, 0);
+    auto await = [](const std::function<bool()>& done) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!done() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    ASSERT_TRUE(await([&] { return !ReadFile(dir_ + "/save/progress.lock").empty(); }));
+    std::filesystem::create_directories(dir_ + "/bin");
+    const std::string boxPid = dir_ + "/box.pid";
+    std::ofstream(dir_ + "/bin/zenity") << "#!/bin/sh\necho $$ > " << boxPid << ".part\nmv " << boxPid << ".part "
+                                        << boxPid << "\nexec sleep 30\n";
+    std::filesystem::permissions(dir_ + "/bin/zenity", std::filesystem::perms::owner_all);
+    const pid_t refused =
+        Spawn({QV_BINARY, "--save-dir", dir_ + "/save"},
+              {"DISPLAY=" + display_.name(), "LIBGL_ALWAYS_SOFTWARE=1", "PATH=" + dir_ + "/bin:" + std::getenv("PATH")},
+              dir_ + "/game.log");
+    ASSERT_GT(refused, 0);
+    // SDL shows its box itself or through zenity; either way it is up a moment after the reason
+    // is on stderr.
+    ASSERT_TRUE(await([&] { return ReadFile(dir_ + "/game.log").find("is in use") != std::string::npos; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    int exited = 0;
+    if (::waitpid(refused, &exited, WNOHANG) == refused) GTEST_SKIP() << "no message box could be shown here";
+
+    // While the box is up, SIGTERM is not caught (SDL would turn it into an event the box never reads).
+    std::ifstream status("/proc/" + std::to_string(refused) + "/status");
+    std::string line, caught;
+    while (std::getline(status, line))
+        if (line.starts_with("SigCgt:")) caught = line.substr(7);
+    ASSERT_FALSE(caught.empty());
+    EXPECT_EQ(std::stoull(caught, nullptr, 16) & (1ull << (SIGTERM - 1)), 0u) << "SIGTERM is caught: " << caught;
+    ::kill(refused, SIGTERM);
+    EXPECT_EQ(WaitFor(refused, std::chrono::seconds(5)), 128 + SIGTERM);
+    EXPECT_NE(ReadFile(dir_ + "/game.log").find("is in use by another game (process " + std::to_string(holder)),
+              std::string::npos)
+        << ReadFile(dir_ + "/game.log");
+    if (std::filesystem::exists(boxPid)) ::kill(std::stoi(ReadFile(boxPid)), SIGKILL);
+    ::kill(holder, SIGKILL);
+    WaitFor(holder, std::chrono::seconds(5));
 }
 
 TEST_F(WindowModeTest, AScreenshotWaitingForWhatNeverShowsFailsInsteadOfEndingQuietly) {
