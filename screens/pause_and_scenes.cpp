@@ -50,6 +50,7 @@ void PauseAndScenes::PauseGame(bool paused) {
 }
 
 void PauseAndScenes::MenuSettings() {
+    PlayButtonSound(world());
     if (!cnvSettings) return;
     cnvSettings->SetActive(!cnvSettings->activeInHierarchy());
     const std::string menu = "Canvas_Center/SettingsBackgroundImage/PauseMenu/";

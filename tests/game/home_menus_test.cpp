@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "common/saved_keys.h"
 #include "home_fixture.h"
 #include "platform/store.h"
@@ -427,6 +428,17 @@ TEST(HomeQuit, TheSettingsQuitButtonEndsTheGame) {
     EXPECT_FALSE(scene.world.quitRequested());
     scene.Press(hp::kSettingsPanel + "/Quit");
     EXPECT_TRUE(scene.world.quitRequested());
+}
+
+TEST(HomeSettings, OpeningTheSettingsCanvasClicksLikeEveryOtherButton) {
+    HomeScene scene;
+    scene.Load();
+    scene.CloseSplash();
+    AudioSource* click = AudioManager::audioManagerInstance(scene.world)->SourceOf("ButtonSound");
+    ASSERT_NE(click, nullptr);
+    click->Stop();
+    scene.pauseAndScenes().MenuSettings();
+    EXPECT_TRUE(click->isPlaying());
 }
 
 }  // namespace
