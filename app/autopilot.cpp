@@ -78,8 +78,8 @@ constexpr float kMovedDistance = 1;
 // A move of the runner longer than this between frames is the world being shifted (units).
 constexpr float kJumpDistance = 25;
 
-// Corners of a collider's volume in world space (spheres and capsules by their bounding box).
-std::array<Vec3, 8> CornersOf(const Collider& collider) {
+// Half the size of a collider's volume along its own axes (spheres and capsules by their bounding box).
+Vec3 HalfOf(const Collider& collider) {
     Vec3 half;
     switch (collider.shape()) {
         case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
@@ -94,14 +94,7 @@ std::array<Vec3, 8> CornersOf(const Collider& collider) {
             break;
         }
     }
-    const Transform& at = collider.gameObject().transform();
-    std::array<Vec3, 8> corners;
-    size_t n = 0;
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                corners[n++] = at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z});
-    return corners;
+    return half;
 }
 
 bool Usable(const Collider& collider) { return collider.enabled && collider.gameObject().activeInHierarchy(); }
@@ -219,6 +212,31 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
+void Autopilot::Sights::Target::Place() {
+    const Transform& at = collider->gameObject().transform();
+    const uint64_t placement = at.placementVersion();
+    const Vec3 half = HalfOf(*collider);
+    if (placement == placedAt && collider->center == placedOffset && half == placedHalf) return;
+    placedAt = placement;
+    placedOffset = collider->center;
+    placedHalf = half;
+    centre = at.TransformPoint(collider->center);
+    cornersPlaced = false;
+}
+
+const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
+    Place();
+    if (cornersPlaced) return corners;
+    const Transform& at = collider->gameObject().transform();
+    size_t n = 0;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                corners[n++] = at.TransformPoint(placedOffset + Vec3{sx * placedHalf.x, sy * placedHalf.y, sz * placedHalf.z});
+    cornersPlaced = true;
+    return corners;
+}
+
 void Autopilot::LookAround() {
     const uint64_t tree = world_->treeVersion(), registry = world_->physics().registryVersion();
     if (sights_.treeVersion == tree && sights_.registryVersion == registry) return;
@@ -242,7 +260,10 @@ void Autopilot::LookAround() {
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
-        const Sights::Target target{collider, pickup ? object.Find(object_name::kHoverItem) : nullptr, enemy};
+        Sights::Target target;
+        target.collider = collider;
+        target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
+        target.enemy = enemy;
         if (enemy || pickup) sights_.hazards.push_back(target);
         if (pickup) sights_.pickups.push_back(target);
         if (!IsTurnZone(object)) continue;
@@ -369,13 +390,14 @@ void Autopilot::SeeHazards() {
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
-    for (const Sights::Target& target : sights_.hazards) {
+    for (Sights::Target& target : sights_.hazards) {
         const Collider* collider = target.collider;
         const GameObject& object = collider->gameObject();
         const bool enemy = target.enemy;
         if (!(enemy || ShowsHover(target.hover)) || !Usable(*collider)) continue;
         if (Distance(object.transform().position(), view_.position) > 100) continue;
-        const Vec3 centre = object.transform().TransformPoint(collider->center);
+        target.Place();
+        const Vec3 centre = target.centre;
         float approach = 0, drift = 0;
         for (const Sighting& before : sightings_)
             if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
@@ -389,7 +411,7 @@ void Autopilot::SeeHazards() {
             h.dodgeEarliest = kDodgeEarliestMoving;
         else if (enemy && collider->shape() == Collider::Shape::Capsule)
             h.dodgeEarliest = kDodgeEarliestEnemy;
-        for (const Vec3& corner : CornersOf(*collider)) {
+        for (const Vec3& corner : target.Corners()) {
             const Vec3 d = corner - view_.position;
             const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
             h.near = std::min(h.near, along), h.far = std::max(h.far, along);
@@ -420,10 +442,11 @@ void Autopilot::SeeHazards() {
 void Autopilot::SeePickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     pickups_.clear();
-    for (const Sights::Target& target : sights_.pickups) {
+    for (Sights::Target& target : sights_.pickups) {
         const Collider* collider = target.collider;
         if (!Usable(*collider)) continue;
-        const Vec3 d = collider->gameObject().transform().TransformPoint(collider->center) - view_.position;
+        target.Place();
+        const Vec3 d = target.centre - view_.position;
         const float along = Dot(d, view_.forward);
         if (along < -5 || along > 80) continue;
         pickups_.push_back({along, Dot(d, view_.right) + across, d.y});

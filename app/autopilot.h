@@ -12,6 +12,8 @@
 // catch or miss. Hover pickups are passed by where a move allows it: their
 // speed-up would make the distance run hang on such a frame.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -112,9 +114,18 @@ private:
             bool junction;  // a junction among its parts
         };
         struct Target {
-            const Collider* collider;
-            const GameObject* hover;  // a pickup's hover item, or nullptr
-            bool enemy;
+            const Collider* collider = nullptr;
+            const GameObject* hover = nullptr;  // a pickup's hover item, or nullptr
+            bool enemy = false;
+            // Where it stands, placed again only when its transform, offset or size changed
+            // since it was last looked at (most stand still on their chunk).
+            void Place();
+            const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
+            Vec3 centre;
+            uint64_t placedAt = 0;  // the transform's placementVersion() then; 0: never
+            Vec3 placedOffset, placedHalf;
+            bool cornersPlaced = false;
+            std::array<Vec3, 8> corners;
         };
         uint64_t treeVersion = 0, registryVersion = 0;
         std::vector<Chunk> chunks;
