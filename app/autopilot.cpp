@@ -78,8 +78,8 @@ constexpr float kMovedDistance = 1;
 // A move of the runner longer than this between frames is the world being shifted (units).
 constexpr float kJumpDistance = 25;
 
-// Corners of a collider's volume in world space (spheres and capsules by their bounding box).
-std::array<Vec3, 8> CornersOf(const Collider& collider) {
+// Half the size of a collider's volume along its own axes (spheres and capsules by their bounding box).
+Vec3 HalfOf(const Collider& collider) {
     Vec3 half;
     switch (collider.shape()) {
         case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
@@ -94,14 +94,7 @@ std::array<Vec3, 8> CornersOf(const Collider& collider) {
             break;
         }
     }
-    const Transform& at = collider.gameObject().transform();
-    std::array<Vec3, 8> corners;
-    size_t n = 0;
-    for (float sx : {-1.0f, 1.0f})
-        for (float sy : {-1.0f, 1.0f})
-            for (float sz : {-1.0f, 1.0f})
-                corners[n++] = at.TransformPoint(collider.center + Vec3{sx * half.x, sy * half.y, sz * half.z});
-    return corners;
+    return half;
 }
 
 bool Usable(const Collider& collider) { return collider.enabled && collider.gameObject().activeInHierarchy(); }
@@ -113,10 +106,7 @@ const BoxCollider* AsBox(const Collider* collider) {
 
 // A hover pickup is passed by like a hazard: its speed-up would make the
 // distance run hang on whether a frame happens to catch it.
-bool ShowsHover(const GameObject& pickup) {
-    const GameObject* hover = pickup.Find(object_name::kHoverItem);
-    return hover && hover->activeSelf();
-}
+bool ShowsHover(const GameObject* hoverItem) { return hoverItem && hoverItem->activeSelf(); }
 
 }  // namespace
 
@@ -128,6 +118,11 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     constexpr size_t kRoom = 64;
     sightings_.reserve(kRoom), seenScratch_.reserve(kRoom), hazards_.reserve(kRoom), pickups_.reserve(kRoom);
     bandScratch_.reserve(kRoom), otherLaneScratch_.reserve(kRoom), aheadScratch_.reserve(kRoom), allScratch_.reserve(kRoom);
+    inLaneScratch_.reserve(kRoom);
+    // Room for every collider and chunk of a run's scene, so that sorting them out again allocates nothing.
+    constexpr size_t kSceneRoom = 256;
+    sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom), sights_.pickups.reserve(kSceneRoom);
+    sights_.turnZones.reserve(kSceneRoom), sights_.turnBoxes.reserve(kSceneRoom);
 }
 
 void Autopilot::StartRun(const GameObject& runner) {
@@ -135,7 +130,9 @@ void Autopilot::StartRun(const GameObject& runner) {
     Random random = random_;
     const Loop loop = loop_;
     const int runsSeen = runsSeen_;
+    Sights sights = std::move(sights_);
     Attach(*world, 0);
+    sights_ = std::move(sights);
     random_ = random;
     loop_ = loop;
     runsSeen_ = runsSeen + 1;
@@ -159,7 +156,7 @@ bool Autopilot::AnswerRunScreens() {
     constexpr double kReadingTime = 0.5;
     // An answer that brings no revive (no video to show) is given up after this long.
     constexpr double kAnswerPatience = 1.0;
-    const GameObject* offer = world_->FindByPath(kRevivePanelPath);
+    const GameObject* offer = sights_.reviveOffer;
     if (offer && offer->activeInHierarchy()) {
         if (offerAnsweredAt_ < 0) {
             offerAnsweredAt_ = now;
@@ -171,7 +168,7 @@ bool Autopilot::AnswerRunScreens() {
         }
         return true;
     }
-    const GameObject* store = world_->FindByPath(kReviveStorePath);
+    const GameObject* store = sights_.reviveStore;
     if (store && store->activeInHierarchy()) {
         // No revive stored: the autopilot buys none.
         ClickIfShown(std::string(kReviveStorePath) + "/Box/NoThanks");
@@ -193,7 +190,7 @@ bool Autopilot::AnswerRunScreens() {
         }
         return true;
     }
-    const GameObject* gameOver = world_->FindByPath(kGameOverPanelPath);
+    const GameObject* gameOver = sights_.gameOver;
     if (gameOver && gameOver->activeInHierarchy()) {
         if (gameOverSeenAt_ < 0) gameOverSeenAt_ = now;
         if (now - gameOverSeenAt_ < kReadingTime) return true;
@@ -215,8 +212,69 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
+void Autopilot::Sights::Target::Place() {
+    const Transform& at = collider->gameObject().transform();
+    const uint64_t placement = at.placementVersion();
+    const Vec3 half = HalfOf(*collider);
+    if (placement == placedAt && collider->center == placedOffset && half == placedHalf) return;
+    placedAt = placement;
+    placedOffset = collider->center;
+    placedHalf = half;
+    centre = at.TransformPoint(collider->center);
+    cornersPlaced = false;
+}
+
+const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
+    Place();
+    if (cornersPlaced) return corners;
+    const Transform& at = collider->gameObject().transform();
+    size_t n = 0;
+    for (float sx : {-1.0f, 1.0f})
+        for (float sy : {-1.0f, 1.0f})
+            for (float sz : {-1.0f, 1.0f})
+                corners[n++] = at.TransformPoint(placedOffset + Vec3{sx * placedHalf.x, sy * placedHalf.y, sz * placedHalf.z});
+    cornersPlaced = true;
+    return corners;
+}
+
+void Autopilot::LookAround() {
+    const uint64_t tree = world_->treeVersion(), registry = world_->physics().registryVersion();
+    if (sights_.treeVersion == tree && sights_.registryVersion == registry) return;
+    sights_.treeVersion = tree;
+    sights_.registryVersion = registry;
+    sights_.reviveOffer = world_->FindByPath(kRevivePanelPath);
+    sights_.reviveStore = world_->FindByPath(kReviveStorePath);
+    sights_.gameOver = world_->FindByPath(kGameOverPanelPath);
+    // Chunks lie at the roots of the scene with their road slab (or junction) among their own parts.
+    sights_.chunks.clear();
+    for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
+        for (const auto& root : scene->roots()) {
+            const auto& parts = root->children();
+            const bool road = std::any_of(parts.begin(), parts.end(), [](const auto& part) {
+                return part->name() == object_name::kRoad || part->name() == object_name::kJunction;
+            });
+            if (road) sights_.chunks.push_back({root.get(), root->Find(object_name::kJunction) != nullptr});
+        }
+    }
+    sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
+    for (const Collider* collider : world_->physics().colliders()) {
+        const GameObject& object = collider->gameObject();
+        const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
+        Sights::Target target;
+        target.collider = collider;
+        target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
+        target.enemy = enemy;
+        if (enemy || pickup) sights_.hazards.push_back(target);
+        if (pickup) sights_.pickups.push_back(target);
+        if (!IsTurnZone(object)) continue;
+        sights_.turnZones.push_back(collider);
+        if (const BoxCollider* box = AsBox(collider)) sights_.turnBoxes.push_back(box);
+    }
+}
+
 void Autopilot::Think() {
     if (!world_) return;
+    LookAround();
     if (CloseWatchedAdvertisement()) return;
     const GameObject* runner = world_->FindWithTag(tag::kPlayer);
     if (!runner) return;
@@ -261,35 +319,29 @@ void Autopilot::Observe(const GameObject& runner) {
     view_.right = Cross(Vec3::Up(), view_.forward);
     view_.turning = std::max(std::abs(view_.forward.x), std::abs(view_.forward.z)) < 0.999f;
 
-    // The chunk under the runner: the one whose road holds its feet, the later
-    // one at a seam. Chunks lie at the roots of the scene with their road slab
-    // (or junction) among their own parts.
-    const GameObject* chunk = nullptr;
+    // The chunk under the runner: the one whose road holds its feet, the later one at a seam.
+    const Sights::Chunk* chunkSeen = nullptr;
     Vec3 local;
-    for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
-        for (const auto& root : scene->roots()) {
-            // A pooled chunk switched off may still stand where the road is now.
-            if (!root->activeInHierarchy()) continue;
-            for (const auto& part : root->children()) {
-                if (part->name() != object_name::kRoad && part->name() != object_name::kJunction) continue;
-                const Vec3 at = root->transform().InverseTransformPoint(view_.position);
-                if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) continue;
-                chunk = root.get();
-                local = at;
-            }
-        }
+    for (const Sights::Chunk& candidate : sights_.chunks) {
+        // A pooled chunk switched off may still stand where the road is now.
+        if (!candidate.root->activeInHierarchy()) continue;
+        const Vec3 at = candidate.root->transform().InverseTransformPoint(view_.position);
+        if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) continue;
+        chunkSeen = &candidate;
+        local = at;
     }
     view_.onAlignedRoad = false;
     view_.chunkAlong = -1;
-    if (chunk) {
-        EnterChunk(*chunk);
+    if (chunkSeen) {
+        const GameObject* chunk = chunkSeen->root;
+        EnterChunk(*chunk, chunkSeen->junction);
         const Transform& t = chunk->transform();
         const float along = std::abs(Dot(Flat(t.forward()), view_.forward));
         if (!view_.turning && along > 0.99f) {
             view_.offset = Dot(view_.position - t.TransformPoint({0, 0, local.z}), view_.right);
             view_.onAlignedRoad = true;
             if (Dot(Flat(t.forward()), view_.forward) > 0) view_.chunkAlong = local.z;
-        } else if (!view_.turning && along < 0.01f && chunk->Find(object_name::kJunction)) {
+        } else if (!view_.turning && along < 0.01f && chunkSeen->junction) {
             // Turned in a junction: the road out runs across it through its middle.
             view_.offset = Dot(view_.position - t.TransformPoint({local.x, 0, kJunctionMiddle}), view_.right);
             view_.onAlignedRoad = true;
@@ -338,12 +390,14 @@ void Autopilot::SeeHazards() {
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
-    for (const Collider* collider : world_->physics().colliders()) {
+    for (Sights::Target& target : sights_.hazards) {
+        const Collider* collider = target.collider;
         const GameObject& object = collider->gameObject();
-        const bool enemy = object.CompareTag(tag::kEnemy);
-        if (!Usable(*collider) || !(enemy || (object.CompareTag(tag::kPickUp) && ShowsHover(object)))) continue;
+        const bool enemy = target.enemy;
+        if (!(enemy || ShowsHover(target.hover)) || !Usable(*collider)) continue;
         if (Distance(object.transform().position(), view_.position) > 100) continue;
-        const Vec3 centre = object.transform().TransformPoint(collider->center);
+        target.Place();
+        const Vec3 centre = target.centre;
         float approach = 0, drift = 0;
         for (const Sighting& before : sightings_)
             if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
@@ -357,7 +411,7 @@ void Autopilot::SeeHazards() {
             h.dodgeEarliest = kDodgeEarliestMoving;
         else if (enemy && collider->shape() == Collider::Shape::Capsule)
             h.dodgeEarliest = kDodgeEarliestEnemy;
-        for (const Vec3& corner : CornersOf(*collider)) {
+        for (const Vec3& corner : target.Corners()) {
             const Vec3 d = corner - view_.position;
             const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
             h.near = std::min(h.near, along), h.far = std::max(h.far, along);
@@ -388,9 +442,11 @@ void Autopilot::SeeHazards() {
 void Autopilot::SeePickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     pickups_.clear();
-    for (const Collider* collider : world_->physics().colliders()) {
-        if (!collider->gameObject().CompareTag(tag::kPickUp) || !Usable(*collider)) continue;
-        const Vec3 d = collider->gameObject().transform().TransformPoint(collider->center) - view_.position;
+    for (Sights::Target& target : sights_.pickups) {
+        const Collider* collider = target.collider;
+        if (!Usable(*collider)) continue;
+        target.Place();
+        const Vec3 d = target.centre - view_.position;
         const float along = Dot(d, view_.forward);
         if (along < -5 || along > 80) continue;
         pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
@@ -399,11 +455,11 @@ void Autopilot::SeePickups() {
 
 // Each chunk entered draws once, whether it uses the draw or not, so the
 // draws follow the track and not the frames.
-void Autopilot::EnterChunk(const GameObject& chunk) {
+void Autopilot::EnterChunk(const GameObject& chunk, bool junction) {
     const bool fresh = std::none_of(chunkDraws_.begin(), chunkDraws_.end(),
                                     [&](const ChunkDraw& draw) { return draw.chunk.get() == &chunk; });
     const float value = DrawFor(chunk);
-    if (fresh && !chunk.Find(object_name::kJunction) && value < kLaneChangeChance) laneChangeWanted_ = true;
+    if (fresh && !junction && value < kLaneChangeChance) laneChangeWanted_ = true;
 }
 
 float Autopilot::DrawFor(const GameObject& chunk) {
@@ -415,11 +471,10 @@ float Autopilot::DrawFor(const GameObject& chunk) {
 
 // A player swipes once the runner is well inside a junction and still heading into it.
 void Autopilot::TakeTurns() {
-    for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = AsBox(collider);
-        if (!box || !Usable(*box)) continue;
+    for (const BoxCollider* box : sights_.turnBoxes) {
+        if (!Usable(*box)) continue;
         const GameObject& zone = box->gameObject();
-        if (!IsTurnZone(zone) || Handled(zone)) continue;
+        if (Handled(zone)) continue;
         if (Dot(view_.forward, Flat(zone.transform().forward())) < 0.99f) continue;
         const Vec3 local = zone.transform().InverseTransformPoint(view_.position) - box->center;
         const Vec3 half = box->size * 0.5f;
@@ -516,7 +571,7 @@ void Autopilot::DodgeHazards() {
 // hazard with a frame to spare, it takes the one whose start and end are
 // furthest from pickups in the lane (there a frame more or less would decide
 // whether one is caught), then the one that centres the move on the hazard.
-float Autopilot::ChooseMoveTime(float contact, float pass, float length) const {
+float Autopilot::ChooseMoveTime(float contact, float pass, float length) {
     const float latency = view_.dt;
     const float margin = kMoveMargin;
     const float ideal = (contact + pass) / 2 - latency - length / 2;
@@ -524,9 +579,16 @@ float Autopilot::ChooseMoveTime(float contact, float pass, float length) const {
     const float latest = contact - margin - latency;
     if (latest < earliest) return std::max(0.0f, std::min(ideal, latest));
     float best = std::clamp(ideal, earliest, latest);
+    // The pickups in the runner's lane, sorted out once for every press time tried.
+    const float centre = static_cast<float>(lane_) * kLaneOffset;
+    std::vector<Pickup>& inLane = inLaneScratch_;
+    inLane.clear();
+    for (const Pickup& pickup : pickups_)
+        if (std::abs(pickup.across - centre) < kBodyHalfWidth + 0.7f) inLane.push_back(pickup);
+    const float band = kPickupReach + 2 * speed_ * kLongestFrame;
     const auto edges = [&](float at) {
         const float start = speed_ * (at + latency);
-        return PickupsAtEdges(start, start + speed_ * length);
+        return PickupsAtEdges(inLane, start, start + speed_ * length, band);
     };
     int bestCount = edges(best);
     for (float at = earliest; at <= latest && bestCount > 0; at += kPlanStep) {
@@ -537,14 +599,10 @@ float Autopilot::ChooseMoveTime(float contact, float pass, float length) const {
     return best;
 }
 
-int Autopilot::PickupsAtEdges(float start, float end) const {
-    const float centre = static_cast<float>(lane_) * kLaneOffset;
-    const float band = kPickupReach + 2 * speed_ * kLongestFrame;
+int Autopilot::PickupsAtEdges(const std::vector<Pickup>& inLane, float start, float end, float band) {
     int count = 0;
-    for (const Pickup& pickup : pickups_)
-        if (std::abs(pickup.across - centre) < kBodyHalfWidth + 0.7f &&
-            (std::abs(pickup.along - start) < band || std::abs(pickup.along - end) < band))
-            ++count;
+    for (const Pickup& pickup : inLane)
+        if (std::abs(pickup.along - start) < band || std::abs(pickup.along - end) < band) ++count;
     return count;
 }
 
@@ -620,9 +678,9 @@ int Autopilot::PickupsBetween(float nearAlong, float farAlong) const {
 }
 
 bool Autopilot::TurnZoneNear(const Vec3& from, float distance) const {
-    for (const Collider* collider : world_->physics().colliders()) {
+    for (const Collider* collider : sights_.turnZones) {
         const GameObject& object = collider->gameObject();
-        if (IsTurnZone(object) && object.activeInHierarchy() &&
+        if (object.activeInHierarchy() &&
             Distance(object.transform().position(), from) < distance)
             return true;
     }
@@ -630,9 +688,8 @@ bool Autopilot::TurnZoneNear(const Vec3& from, float distance) const {
 }
 
 bool Autopilot::InTurnZone() const {
-    for (const Collider* collider : world_->physics().colliders()) {
-        const auto* box = AsBox(collider);
-        if (!box || !Usable(*box) || !IsTurnZone(box->gameObject())) continue;
+    for (const BoxCollider* box : sights_.turnBoxes) {
+        if (!Usable(*box)) continue;
         const Transform& zone = box->gameObject().transform();
         if (Dot(view_.forward, Flat(zone.forward())) < 0.99f) continue;
         const Vec3 local = zone.InverseTransformPoint(view_.position) - box->center;

@@ -12,6 +12,8 @@
 // catch or miss. Hover pickups are passed by where a move allows it: their
 // speed-up would make the distance run hang on such a frame.
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,7 @@ namespace qv {
 
 class World;
 class Collider;
+class BoxCollider;
 
 // How the autopilot answers the revive offer: a stored revive, a rewarded video, or no thanks.
 enum class ReviveChoice { Stored, Video, None };
@@ -101,6 +104,42 @@ private:
         float value = 0;
     };
 
+    // What the autopilot looks at, sorted out of the scene once each time its objects or its
+    // colliders change (a chunk laid or removed), not in every frame: the chunks with a road,
+    // the enemies, the pickups and the turn zones, each in the order the scene or the collider
+    // registry holds them. No name or tag is compared in a frame that changes neither.
+    struct Sights {
+        struct Chunk {
+            const GameObject* root;
+            bool junction;  // a junction among its parts
+        };
+        struct Target {
+            const Collider* collider = nullptr;
+            const GameObject* hover = nullptr;  // a pickup's hover item, or nullptr
+            bool enemy = false;
+            // Where it stands, placed again only when its transform, offset or size changed
+            // since it was last looked at (most stand still on their chunk).
+            void Place();
+            const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
+            Vec3 centre;
+            uint64_t placedAt = 0;  // the transform's placementVersion() then; 0: never
+            Vec3 placedOffset, placedHalf;
+            bool cornersPlaced = false;
+            std::array<Vec3, 8> corners;
+        };
+        uint64_t treeVersion = 0, registryVersion = 0;
+        std::vector<Chunk> chunks;
+        std::vector<Target> hazards;  // the enemies and the pickups, in registry order as below
+        std::vector<Target> pickups;
+        std::vector<const Collider*> turnZones;
+        std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
+        // The end-of-run panels, where they are in the scene (nullptr: not there).
+        const GameObject* reviveOffer = nullptr;
+        const GameObject* reviveStore = nullptr;
+        const GameObject* gameOver = nullptr;
+    };
+    // Sorts the scene out again when it changed since the last time.
+    void LookAround();
     // This frame's view: runner, road, lane, hazards and pickups.
     void Observe(const GameObject& runner);
     void MeasureSpeed(const Vec3& position, const Vec3& forward, double now);
@@ -115,13 +154,14 @@ private:
     void DodgeByLaneChange(const Hazard& hazard, float contactTime, float passTime);
     // Seconds from now to press a jump or slide lasting length seconds that
     // clears a hazard met between contact and pass seconds from now.
-    float ChooseMoveTime(float contact, float pass, float length) const;
-    // Pickups in the runner's lane near either end of a move that starts and ends these distances ahead.
-    int PickupsAtEdges(float start, float end) const;
+    float ChooseMoveTime(float contact, float pass, float length);
+    // Of these pickups (those in the runner's lane), the ones near either end of a move that
+    // starts and ends these distances ahead.
+    static int PickupsAtEdges(const std::vector<Pickup>& inLane, float start, float end, float band);
     // The lane changes "now and then": asked for by a chunk's draw, made on a clear stretch.
     void ChangeLaneNowAndThen();
     // Draws for a chunk the first time the runner stands on it.
-    void EnterChunk(const GameObject& chunk);
+    void EnterChunk(const GameObject& chunk, bool junction);
     // The chunk's draw in [0, 1), drawn now if it has none yet.
     float DrawFor(const GameObject& chunk);
 
@@ -155,6 +195,7 @@ private:
     void StartRun(const GameObject& runner);
 
     World* world_ = nullptr;
+    Sights sights_;
     Random random_;
     Loop loop_;
     // The runner of the run being played, and when the run (or its last revive) began.
@@ -209,6 +250,7 @@ private:
     std::vector<Timed> aheadScratch_, allScratch_;
     std::vector<Hazard> hazards_;
     std::vector<Pickup> pickups_;
+    std::vector<Pickup> inLaneScratch_;
     // Until when the last jump or slide keeps the runner off the ground or low (game seconds).
     double jumpUntil_ = -1, slideUntil_ = -1;
     // When the last lane change was pressed (game seconds).

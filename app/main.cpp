@@ -53,9 +53,11 @@ int main(int argc, char** argv) {
     // of milliseconds of the launch; a headless run makes it on its one thread when asked for.
     const bool needsWorld = options.replayFile.empty() && !options.verifyScores;
     const qv::LogEcho echo = options.headless ? qv::LogEcho::WarningsAndErrors : qv::LogEcho::Everything;
+    // A headless run plays nothing: its effects are made by their lengths only.
+    const qv::ClipSound sound = options.headless ? qv::ClipSound::LengthOnly : qv::ClipSound::Rendered;
     std::future<std::unique_ptr<qv::World>> worldMade =
         std::async(options.headless || !needsWorld ? std::launch::deferred : std::launch::async,
-                   [seed = options.seed, echo] { return qv::MakeSessionWorld(seed, echo); });
+                   [seed = options.seed, echo, sound] { return qv::MakeSessionWorld(seed, echo, sound); });
 
 #ifdef QV_HAS_WINDOW
     // Declared before the world and the window, so that it goes after them.

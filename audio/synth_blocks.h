@@ -144,8 +144,16 @@ inline ClipRef MakeClip(const std::string& name, std::vector<float> samples) {
 // Short fades at both ends keep the first and last samples at silence.
 // Peaks are the mix: at full effects level several can sound at once under
 // the music without the sum reaching the limiter.
-inline ClipRef RenderEffect(const std::string& name, float seconds, const std::function<float(float)>& sound, float peak) {
+inline ClipRef RenderEffect(const std::string& name, float seconds, const std::function<float(float)>& sound, float peak,
+                            ClipSound made = ClipSound::Rendered) {
     const size_t count = static_cast<size_t>(seconds * kRate);
+    if (made == ClipSound::LengthOnly) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->sampleRate = kSynthRate;
+        clip->lengthOnlyFrames = count;
+        return clip;
+    }
     std::vector<float> samples(count);
     for (size_t i = 0; i < count; ++i) samples[i] = sound(static_cast<float>(i) / kRate);
     Normalize(samples, peak);

@@ -16,12 +16,20 @@ namespace qv {
 
 struct AudioClip {
     std::string name;
-    std::vector<float> samples;  // mono, -1 ... 1
+    std::vector<float> samples;  // mono, -1 ... 1; none in a clip made by its length only
     int sampleRate = 44100;
+    size_t lengthOnlyFrames = 0;  // a clip made without its sound: its length in samples
     // Length in seconds at pitch 1.
-    float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0.0f; }
+    float length() const {
+        const size_t frames = samples.empty() ? lengthOnlyFrames : samples.size();
+        return sampleRate > 0 ? static_cast<float>(frames) / sampleRate : 0.0f;
+    }
 };
 using ClipRef = std::shared_ptr<const AudioClip>;
+
+// How a made clip comes: with its sound, or by its length only, for a run that plays nothing
+// (headless): the game sees the same clips, lengths and voices either way.
+enum class ClipSound { Rendered, LengthOnly };
 
 enum class MixerGroup { Music, Effects };
 

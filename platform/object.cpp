@@ -34,6 +34,7 @@ void Transform::RefreshWorld() const {
         worldScale_ = localScale_;
     }
     worldStale_ = false;
+    ++placementVersion_;
 }
 
 Vec3 Transform::position() const {
@@ -62,12 +63,14 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
-    return position() + rotation() * Scale(lossyScale(), local);
+    RefreshWorld();
+    return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    Vec3 unrotated = rotation().Inverse() * (world - position());
-    Vec3 s = lossyScale();
+    RefreshWorld();
+    Vec3 unrotated = worldRotation_.Inverse() * (world - worldPosition_);
+    Vec3 s = worldScale_;
     auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
     return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
 }

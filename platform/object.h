@@ -4,6 +4,7 @@
 // frame loop calls).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <new>
@@ -69,6 +70,13 @@ public:
 
     GameObject& gameObject() const { return owner_; }
     Transform* parent() const;
+    // Changes whenever the world placement may have changed since it was last asked for (this
+    // transform, an ancestor or the parent moved or changed); the same number means the same
+    // world position, rotation and scale. Never 0.
+    uint64_t placementVersion() const {
+        RefreshWorld();
+        return placementVersion_;
+    }
 
 private:
     friend class GameObject;
@@ -86,6 +94,7 @@ private:
     mutable Vec3 worldPosition_;
     mutable Quat worldRotation_ = Quat::Identity();
     mutable Vec3 worldScale_ = Vec3::One();
+    mutable uint64_t placementVersion_ = 0;  // counts the world placement's recomputations
 };
 
 // Frame phases a behaviour can take part in; each has its own list.

@@ -68,23 +68,68 @@ ColliderPlacement PlacementOf(const Collider& collider) {
 struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
-    shapes::Volume volume;
+    const shapes::Volume* volume;  // in the collider's kept slot, which no check moves
     Vec3 motion;  // world displacement since the previous check (zero without a body)
     shapes::Aabb sweptBounds;
+};
+
+// What the volume was made from besides the transform: the collider's own offset and size.
+struct ShapeKey {
+    Vec3 center;
+    Vec3 extent;  // a box's size; a sphere's radius; a capsule's radius and height
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct Physics::KeptVolume {
+    uint64_t placement = 0;  // the transform's placementVersion() it was made at; 0: none
+    ShapeKey shape;
+    shapes::Volume volume;
+    shapes::Aabb bounds;
 };
 
 namespace {
 
 using Candidate = Physics::Candidate;
 
-Candidate MakeCandidate(Collider& collider, bool hasLastCheck, const Vec3& lastCheckPosition) {
-    Candidate c{&collider, collider.attachedBody(), VolumeOf(collider), {}, {}};
-    if (c.body && hasLastCheck) {
-        c.motion = c.volume.center - lastCheckPosition;
+ShapeKey ShapeKeyOf(const Collider& collider) {
+    switch (collider.shape()) {
+        case Collider::Shape::Box: return {collider.center, static_cast<const BoxCollider&>(collider).size};
+        case Collider::Shape::Sphere: return {collider.center, {static_cast<const SphereCollider&>(collider).radius, 0, 0}};
+        case Collider::Shape::Capsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            return {collider.center, {capsule.radius, capsule.height, 0}};
+        }
+    }
+    return {collider.center, {}};
+}
+
+// A collider without a body does not sweep: its volume and bounds are those of its place now,
+// made again only when its transform or shape changed since the last check.
+Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
+    const uint64_t placement = collider.transform().placementVersion();
+    const ShapeKey shape = ShapeKeyOf(collider);
+    if (kept.placement != placement || !(kept.shape == shape)) {
+        kept.placement = placement;
+        kept.shape = shape;
+        kept.volume = VolumeOf(collider);
+        kept.bounds = shapes::BoundsOf(kept.volume);
+    }
+    return Candidate{&collider, nullptr, &kept.volume, {}, kept.bounds};
+}
+
+// A collider with a body is placed again at every check and swept from its last place; its
+// slot holds the volume for this check only.
+Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition,
+                          Physics::KeptVolume& slot) {
+    slot.placement = 0;
+    slot.volume = VolumeOf(collider);
+    Candidate c{&collider, body, &slot.volume, {}, {}};
+    if (hasLastCheck) {
+        c.motion = slot.volume.center - lastCheckPosition;
         if (Length(c.motion) > kLongestSweep) c.motion = {};
     }
-    c.sweptBounds = shapes::Union(shapes::BoundsOf(c.volume),
-                                  shapes::BoundsOf(shapes::Translated(c.volume, -c.motion)));
+    c.sweptBounds = shapes::Union(shapes::BoundsOf(slot.volume),
+                                  shapes::BoundsOf(shapes::Translated(slot.volume, -c.motion)));
     return c;
 }
 
@@ -93,16 +138,16 @@ Candidate MakeCandidate(Collider& collider, bool hasLastCheck, const Vec3& lastC
 // sampled at steps no longer than half the thicker volume's thinnest extent,
 // so neither can pass through the other unseen.
 bool TouchedDuringStep(const Candidate& a, const Candidate& b) {
-    if (shapes::Overlaps(a.volume, b.volume)) return true;
+    if (shapes::Overlaps(*a.volume, *b.volume)) return true;
     Vec3 relative = a.motion - b.motion;
     float distance = Length(relative);
     if (distance <= 0) return false;
-    float extent = std::max(shapes::SmallestExtent(a.volume), shapes::SmallestExtent(b.volume));
+    float extent = std::max(shapes::SmallestExtent(*a.volume), shapes::SmallestExtent(*b.volume));
     float step = std::max(0.5f * extent, kShortestSweepStep);
     int samples = std::min(static_cast<int>(std::ceil(distance / step)), kMostSweepSamples);
     for (int k = 0; k < samples; ++k) {
         float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-        if (shapes::Overlaps(shapes::Translated(a.volume, relative * -back), b.volume)) return true;
+        if (shapes::Overlaps(shapes::Translated(*a.volume, relative * -back), *b.volume)) return true;
     }
     return false;
 }
@@ -196,12 +241,26 @@ void Physics::Register(Collider& collider) {
     collider.registered_ = true;
     collider.hasLastCheck_ = false;
     colliders_.push_back(&collider);
+    if (freeKept_.empty()) {
+        collider.keptSlot_ = static_cast<uint32_t>(kept_.size());
+        kept_.emplace_back();
+    } else {
+        collider.keptSlot_ = freeKept_.back();
+        freeKept_.pop_back();
+        kept_[collider.keptSlot_] = KeptVolume{};
+    }
+    ++registryVersion_;
 }
 
 void Physics::Unregister(Collider& collider) {
     if (!collider.registered_) return;
     collider.registered_ = false;
-    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &collider), colliders_.end());
+    const auto at = std::find(colliders_.begin(), colliders_.end(), &collider);
+    if (at != colliders_.end()) {
+        freeKept_.push_back(collider.keptSlot_);
+        colliders_.erase(at);
+        ++registryVersion_;
+    }
     std::erase_if(touching_, [&](const Pair& pair) { return pair.first == &collider || pair.second == &collider; });
 }
 
@@ -219,7 +278,11 @@ void Physics::DetectTriggers(World& world) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
             continue;
         }
-        candidates.push_back(MakeCandidate(*collider, collider->hasLastCheck_, collider->lastCheckPosition_));
+        KeptVolume& slot = kept_[collider->keptSlot_];
+        if (const Rigidbody* body = collider->attachedBody())
+            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
+        else
+            candidates.push_back(StillCandidate(*collider, slot));
     }
 
     touchingNow_.clear();
@@ -240,7 +303,7 @@ void Physics::DetectTriggers(World& world) {
     }
 
     for (const Candidate& c : candidates) {
-        c.collider->lastCheckPosition_ = c.volume.center;
+        c.collider->lastCheckPosition_ = c.volume->center;
         c.collider->hasLastCheck_ = true;
     }
     std::sort(touchingNow_.begin(), touchingNow_.end(), PairLess);

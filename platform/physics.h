@@ -35,6 +35,7 @@ private:
     friend class Physics;
     bool registered_ = false;
     bool hasLastCheck_ = false;
+    uint32_t keptSlot_ = 0;  // while registered: its slot among the registry's kept volumes
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyFoundAt_ = 0;  // tree version the body was found at; 0: never
     Vec3 lastCheckPosition_;  // world position of center at the previous check
@@ -101,13 +102,23 @@ public:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Changes whenever a collider is registered or dropped: the same number, the same colliders().
+    uint64_t registryVersion() const { return registryVersion_; }
 
     // A collider as one check sees it: where it is and how it moved since the last check.
     struct Candidate;
+    // The world volume of a collider without a body, as the last check made it: kept until its
+    // transform or its shape changes, which for the road's triggers is seldom.
+    struct KeptVolume;
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
     std::vector<Collider*> colliders_;
+    // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
+    // dropped collider's slot is free for the next one, so the slots never move.
+    std::vector<KeptVolume> kept_;
+    std::vector<uint32_t> freeKept_;
+    uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Candidate> candidates_;

@@ -176,6 +176,10 @@ void Store::Flush() {
     TakeWriterReports();
 }
 
+void Store::CommitSoon() {
+    if (writer_) writer_->CommitSoon();
+}
+
 void Store::WaitForWrites() {
     if (!writer_) return;
     writer_->WaitUntilSettled();

@@ -1,8 +1,9 @@
 #pragma once
 // The saved progress store: text keys mapped to one integer, float or text each, kept in an
 // SQLite file. Reads come from memory; every write is handed to the store's writer thread, which
-// commits it within a few milliseconds, in order, so a killed game loses at most the writes of
-// its last milliseconds and the file is never half-written. Game thread only.
+// commits the writes of up to a second together (the world asks for a commit each second of
+// play), in order, so a killed game loses at most the writes of its last second and the file is
+// never half-written. Game thread only.
 //
 // Loading keeps every row it can read: a row whose value does not fit its kind is read by the
 // conversion rules below (numbers beyond 32 bits clamped), logged once with its key and saved
@@ -64,7 +65,7 @@ public:
     bool HasKey(std::string_view key) const;
 
     // Writes. Each replaces the key's value and kind at once in memory and is committed by the
-    // writer thread within milliseconds. A failure to commit is logged (once until writes work
+    // writer thread within a second. A failure to commit is logged (once until writes work
     // again) and retried; the value in memory changes anyway.
     void SetInt(std::string_view key, std::int32_t value);
     void SetFloat(std::string_view key, float value);
@@ -80,6 +81,10 @@ public:
     void Flush();
     // Waits until the writer has tried every write so far; a failure is in the log by then.
     void WaitForWrites();
+    // Has the writer commit every write so far now rather than within the second, without
+    // waiting for it: once a second of play, and the moments a player expects saved (a scene
+    // change, a game over).
+    void CommitSoon();
     // In a build whose store has no writer thread (the browser's): commits the writes handed over
     // so far, in one transaction; the game calls it once a frame. True when a batch went into
     // the file. Elsewhere the writer thread commits and this returns false.

@@ -75,7 +75,16 @@ void World::Frame(double realSeconds) {
     ResumeRoutines(true);
     // 10. Deferred destruction.
     DestroyPending();
+    // 11. The saved progress written since the last second of play goes to disk in one commit.
+    CommitSavedProgress();
     ++framesEnded_;
+}
+
+void World::CommitSavedProgress() {
+    constexpr double kCommitEvery = 1.0;  // seconds of play, paused or not
+    if (time_.unscaledTime() < nextCommitAt_) return;
+    store_->CommitSoon();
+    nextCommitAt_ = time_.unscaledTime() + kCommitEvery;
 }
 
 void World::RunStartUps() {

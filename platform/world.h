@@ -177,9 +177,9 @@ public:
     void ActivateBehaviour(Behaviour& behaviour);
     // Moves an object from one tag's index entry to another's.
     void IndexTag(GameObject& object, std::string_view from, std::string_view to);
-    // Counts changes of the tree that can change which body a collider moves
-    // with (a reparent, a body added, an object destroyed); colliders keep
-    // their body until it changes.
+    // Counts changes of the tree: an object made, marked destroyed, destroyed, moved to another
+    // parent or scene, or given a body. Colliders keep their body until it changes; a reader
+    // keeping what it found by name or by tag keeps it while the count stays.
     void OnTreeChanged() { ++treeVersion_; }
     uint64_t treeVersion() const { return treeVersion_; }
     // Storage for a component of the class, left by a destroyed one when there is such.
@@ -256,6 +256,8 @@ private:
     void AdvanceAnimators();
     void AdvanceAsyncLoads();
     void DestroyPending();
+    // Once a second of play: has the store commit what the game wrote meanwhile.
+    void CommitSavedProgress();
     void DestroyNow(GameObject& object);
     void CompactPhaseLists();
     void MarkDestroyed(GameObject& object);
@@ -275,6 +277,7 @@ private:
     // Declared before the scenes: objects leave it as they are destroyed.
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
+    double nextCommitAt_ = 0;  // unscaled time of the next commit asked of the store
     uint64_t objectsMade_ = 0;
     // Kept storage is handed out oldest first and never in the frame it was
     // kept in, and it is poisoned for the address sanitizer while it waits:

@@ -27,6 +27,7 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
         object->AdoptLifetime(std::move(parked.token));
     }
     GameObject& ref = *object;
+    OnTreeChanged();
     if (parent) {
         ref.parent_ = parent;
         RoomForOneMore(parent->children_);
@@ -93,6 +94,7 @@ void World::MarkDestroyed(GameObject& object) {
 
 void World::Destroy(GameObject& object) {
     if (object.destroyed_) return;
+    OnTreeChanged();
     MarkDestroyed(object);
     pendingDestroy_.emplace_back(object);
 }
@@ -171,6 +173,7 @@ void World::KeepAcrossLoads(GameObject& object) {
     std::unique_ptr<GameObject> moved = std::move(*it);
     roots.erase(it);
     moved->SetScene(persistentScene_.get());
+    OnTreeChanged();
     persistentScene_->roots_.push_back(std::move(moved));
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/store.h"
+
 namespace qv {
 
 void World::SetBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
@@ -87,6 +89,7 @@ void World::LoadSceneNow(int buildIndex) {
         return;
     }
     DestroyAllIn(*activeScene_);
+    store().CommitSoon();  // what the scene left behind is saved as it goes
     const SceneEntry& entry = buildList_[static_cast<size_t>(buildIndex)];
     activeScene_ = std::make_unique<Scene>(entry.name, buildIndex);
     ++buildDepth_;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/access/access_settings.h"
+#include "platform/store.h"
 #include "platform/world.h"
 #include "progress/high_score_manager.h"
 #include "progress/saturating.h"
@@ -30,6 +31,7 @@ std::int32_t RunRewards::ShownScore(float score) {
 void RunRewards::EnterScore(World& world, float score) {
     const bool assisted = AccessSettings::Load(world.store()).AnyAssist();
     HighScoreManager::_instance(world).SaveHighScore("Player", ShownScore(score), assisted);
+    world.store().CommitSoon();  // the run's end is saved at once, not within the second
 }
 
 }  // namespace qv

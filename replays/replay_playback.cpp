@@ -103,7 +103,9 @@ SessionSpec ReplaySessionSpec(const ReplayData& replay, LogEcho echo) {
 ReplayOutcome SimulateReplay(const ReplayData& replay, const ReplayRun& how) {
     ReplayOutcome outcome;
     SessionError error;
-    std::unique_ptr<Session> session = BuildSession(ReplaySessionSpec(replay, how.echo), nullptr, error);
+    SessionSpec spec = ReplaySessionSpec(replay, how.echo);
+    spec.sound = ClipSound::LengthOnly;  // a re-simulation is heard by nobody
+    std::unique_ptr<Session> session = BuildSession(spec, nullptr, error);
     // A recorded scene the game no longer has: nothing to play, nothing it came to.
     if (!session) {
         outcome.results = {{"score", 0.0}, {"shown_score", 0}, {"game_seconds", 0.0}, {"error", error.message}};

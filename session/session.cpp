@@ -41,14 +41,14 @@ bool OpenSaveFolder(World& world, const std::filesystem::path& saveDir, std::opt
 
 }  // namespace
 
-std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo) {
+std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo, ClipSound sound) {
     auto world = std::make_unique<World>(seed);
     switch (echo) {
         case LogEcho::Everything: world->log().SetEcho(true); break;
         case LogEcho::WarningsAndErrors: world->log().SetEchoFrom(LogLevel::Warning); break;
         case LogEcho::Nothing: world->log().SetEcho(false); break;
     }
-    SetUpGame(*world);
+    SetUpGame(*world, sound);
     return world;
 }
 
@@ -56,7 +56,7 @@ std::unique_ptr<Session> BuildSession(const SessionSpec& spec, std::unique_ptr<W
     std::unique_ptr<Session> session(new Session(spec));
     if (spec.replay) session->feed_.emplace(*spec.replay);
     if (spec.record) session->recorder_.emplace(spec.fixedFrames ? 1.0 / spec.fps : 0.0);
-    session->world_ = world ? std::move(world) : MakeSessionWorld(spec.seed, spec.echo);
+    session->world_ = world ? std::move(world) : MakeSessionWorld(spec.seed, spec.echo, spec.sound);
     World& w = *session->world_;
 
     const int scene = FindScene(w, spec.scene);

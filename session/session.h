@@ -91,7 +91,7 @@ private:
 
 // The world with the game's build list and sounds, its log echoing as asked; nothing is read
 // from or written to disk yet. The window makes it on a second core while the display opens.
-std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo);
+std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo, ClipSound sound = ClipSound::Rendered);
 // Builds the session spec asks for on world (made here when null): its progress (the save
 // folder locked and opened, or the stored values in memory), the character, the services, the
 // screen, the clock, daily mode and the first scene. nullptr with error filled when it cannot

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/math.h"
 #include "services/install_services.h"
 
@@ -39,6 +40,8 @@ struct SessionSpec {
     double fps = 60;                   // the fixed frame rate, when fixedFrames
     std::optional<Vec2> screen;        // set before the first scene (a replay's); else the front end's
     LogEcho echo = LogEcho::WarningsAndErrors;
+    // A session nothing hears (headless, a re-simulation) makes its effects by their lengths only.
+    ClipSound sound = ClipSound::Rendered;
     bool record = false;               // the session is recorded from its first frame (the live game)
     // A re-simulation: frames and input come from this recording, which must outlive the session.
     const ReplayData* replay = nullptr;

@@ -83,9 +83,9 @@ std::vector<SceneEntry> GameBuildList() {
     return list;
 }
 
-void SetUpGame(World& world) {
+void SetUpGame(World& world, ClipSound sound) {
     world.SetBuildList(GameBuildList());
-    AddSynthesizedEffects(world.audio());
+    AddSynthesizedEffects(world.audio(), sound);
 }
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/audio.h"
 #include "platform/scene.h"
 
 namespace qv {
@@ -17,7 +18,8 @@ inline constexpr int kPooledRunScene = 3;
 
 std::vector<SceneEntry> GameBuildList();
 // Everything a world needs before its first scene: the build list, the
-// effect clips, templates. Songs are for a sound output to add (SongSynthesis).
-void SetUpGame(World& world);
+// effect clips, templates. Songs are for a sound output to add (SongSynthesis). A world that
+// plays nothing (headless) takes its effects by their lengths only.
+void SetUpGame(World& world, ClipSound sound = ClipSound::Rendered);
 
 }  // namespace qv

@@ -9,7 +9,7 @@ namespace qv::synth {
 
 namespace {
 
-ClipRef Coin() {
+ClipRef Coin(ClipSound sound) {
     // The classic two-note chime: a short B5, then a ringing E6.
     float phase = 0.0f;
     return RenderEffect("coin", 0.4f, [phase](float t) mutable {
@@ -20,10 +20,10 @@ ClipRef Coin() {
         const float local = second ? t - 0.07f : t;
         const float envelope = second ? std::exp(-local / 0.09f) : 1.0f - 0.3f * local / 0.07f;
         return envelope * (0.6f * Pulse(phase, hz / kRate, 0.5f) + 0.4f * SineTurn(phase));
-    }, 0.45f);
+    }, 0.45f, sound);
 }
 
-ClipRef Shield() {
+ClipRef Shield(ClipSound sound) {
     // A rising major arpeggio with a shimmering tail: protection switching on.
     const float notes[] = {72, 76, 79, 84, 88};
     float phases[2] = {0, 0};
@@ -37,10 +37,10 @@ ClipRef Shield() {
         const float tail = index == 4 ? std::exp(-local / 0.25f) : 1.0f;
         const float tremolo = 0.75f + 0.25f * SineTurn(t * 14.0f);
         return 0.5f * tone * tail * tremolo * std::min(1.0f, local / 0.004f);
-    }, 0.5f);
+    }, 0.5f, sound);
 }
 
-ClipRef Hover() {
+ClipRef Hover(ClipSound sound) {
     // Jet pack: a rushing band of noise that opens up, over a low engine rumble.
     Noise noise(0xA11CEu);
     Filter band;
@@ -56,10 +56,10 @@ ClipRef Hover() {
         const float rumble = rumbleFilter.Process(Saw(phase, 70.0f / kRate) + 0.3f * noise.Next()).low;
         const float swell = std::min(1.0f, t / 0.12f) * (t > 0.6f ? std::exp(-(t - 0.6f) / 0.12f) : 1.0f);
         return swell * (1.2f * hiss + 0.8f * rumble);
-    }, 0.55f);
+    }, 0.55f, sound);
 }
 
-ClipRef Magnet() {
+ClipRef Magnet(ClipSound sound) {
     // A wobbling, rising hum: the pull of the magnet.
     float carrier = 0.0f;
     float partial = 0.0f;
@@ -70,10 +70,10 @@ ClipRef Magnet() {
         partial += hz * 2.01f / kRate;
         const float envelope = std::min(1.0f, t / 0.03f) * std::exp(-std::max(0.0f, t - 0.3f) / 0.15f);
         return envelope * (SineTurn(carrier) + 0.35f * SineTurn(partial) + 0.2f * SineTurn(carrier * 3.0f));
-    }, 0.45f);
+    }, 0.45f, sound);
 }
 
-ClipRef Click() {
+ClipRef Click(ClipSound sound) {
     // A dry tick: a brief burst of noise and a fast-dying high tone.
     Noise noise(0xC11Cu);
     return RenderEffect("click", 0.06f, [=](float t) mutable {
@@ -82,10 +82,10 @@ ClipRef Click() {
         const float burst = t - 0.002f;
         const float tick = burst >= 0.0f && burst < 0.002f ? noise.Next() * (1.0f - burst / 0.002f) : 0.0f;
         return 0.8f * tone + 0.5f * tick;
-    }, 0.5f);
+    }, 0.5f, sound);
 }
 
-ClipRef Explosion() {
+ClipRef Explosion(ClipSound sound) {
     // A boom: a falling thump and noise whose brightness dies away, with crackle.
     Noise noise(0xB00Bu);
     Filter body;
@@ -100,10 +100,10 @@ ClipRef Explosion() {
         const float crackle = t < 0.6f ? spark * (1.0f - t / 0.6f) : 0.0f;
         const float attack = std::min(1.0f, t / 0.003f);
         return std::tanh(1.8f * attack * (1.4f * rumble + 1.0f * low + 0.6f * crackle));
-    }, 0.85f);
+    }, 0.85f, sound);
 }
 
-ClipRef Missile() {
+ClipRef Missile(ClipSound sound) {
     // Launch: a hiss that rises in pitch over a climbing whine.
     Noise noise(0x515Eu);
     Filter band;
@@ -119,7 +119,7 @@ ClipRef Missile() {
         const float whine = Saw(phase, hz / kRate) * 0.25f;
         const float envelope = std::min(1.0f, t / 0.05f) * (t > 0.9f ? std::exp(-(t - 0.9f) / 0.08f) : 1.0f);
         return envelope * (1.3f * hiss + whine);
-    }, 0.55f);
+    }, 0.55f, sound);
 }
 
 // Runner voices.
@@ -140,7 +140,7 @@ struct VoiceGroup {
     uint32_t seed;
 };
 
-ClipRef RenderVocal(const std::string& name, const VoiceShape& shape, const VoiceGroup& voice) {
+ClipRef RenderVocal(const std::string& name, const VoiceShape& shape, const VoiceGroup& voice, ClipSound sound) {
     Noise noise(voice.seed);
     Filter f1, f2, f3;
     float phase = 0.0f;
@@ -164,7 +164,7 @@ ClipRef RenderVocal(const std::string& name, const VoiceShape& shape, const Voic
         const float envelope = std::min(1.0f, t / 0.015f) *
                                std::exp(-std::max(0.0f, t - (shape.seconds - shape.decay)) / (0.3f * shape.decay));
         return envelope * voiced;
-    }, 0.6f);
+    }, 0.6f, sound);
 }
 
 // A short rising "hup".
@@ -179,26 +179,26 @@ constexpr VoiceGroup kVoiceGroups[2] = {
     {235.0f, 1.18f, 0x0B0Bu},  // higher voice
 };
 
-ClipRef VoiceClip(const std::string& name) {
+ClipRef VoiceClip(const std::string& name, ClipSound sound) {
     const int group = name.back() - '0';
     const std::string action = name.substr(0, name.size() - 1);
     const VoiceShape& shape = action == "jump" ? kJump : action == "slide" ? kSlide : kDie;
-    return RenderVocal(name, shape, kVoiceGroups[group]);
+    return RenderVocal(name, shape, kVoiceGroups[group], sound);
 }
 
 }  // namespace
 
-ClipRef Effect(const std::string& name) {
-    if (name == "coin") return Coin();
-    if (name == "shield") return Shield();
-    if (name == "hover") return Hover();
-    if (name == "magnet") return Magnet();
-    if (name == "click") return Click();
-    if (name == "explosion") return Explosion();
-    if (name == "missile") return Missile();
+ClipRef Effect(const std::string& name, ClipSound sound) {
+    if (name == "coin") return Coin(sound);
+    if (name == "shield") return Shield(sound);
+    if (name == "hover") return Hover(sound);
+    if (name == "magnet") return Magnet(sound);
+    if (name == "click") return Click(sound);
+    if (name == "explosion") return Explosion(sound);
+    if (name == "missile") return Missile(sound);
     for (const char* action : {"jump", "slide", "die"})
         for (const char* group : {"0", "1"})
-            if (name == std::string(action) + group) return VoiceClip(name);
+            if (name == std::string(action) + group) return VoiceClip(name, sound);
     return nullptr;
 }
 

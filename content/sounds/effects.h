@@ -8,6 +8,6 @@
 namespace qv::synth {
 
 // Makes the effect or voice by its name ("coin", ..., "die1"); nullptr for any other name.
-ClipRef Effect(const std::string& name);
+ClipRef Effect(const std::string& name, ClipSound sound = ClipSound::Rendered);
 
 }  // namespace qv::synth

@@ -20,8 +20,8 @@ std::vector<std::string> SynthesizedSongNames() {
     return {"Default", "RockAndRoll", "AwayAndRun", "DarkGateways", "TheInvisible", "HappyAndFun"};
 }
 
-ClipRef SynthesizeClip(const std::string& name) {
-    if (ClipRef effect = synth::Effect(name)) return effect;
+ClipRef SynthesizeClip(const std::string& name, ClipSound sound) {
+    if (ClipRef effect = synth::Effect(name, sound)) return effect;
     for (const SongPlan& plan : SongPlans())
         if (name == plan.name) return RenderSong(plan);
     return nullptr;
@@ -33,8 +33,8 @@ void AddSynthesizedClips(AudioSystem& audio) {
     songs.AddAll(audio);
 }
 
-void AddSynthesizedEffects(AudioSystem& audio) {
-    for (const std::string& name : SynthesizedEffectNames()) audio.AddClip(SynthesizeClip(name));
+void AddSynthesizedEffects(AudioSystem& audio, ClipSound sound) {
+    for (const std::string& name : SynthesizedEffectNames()) audio.AddClip(SynthesizeClip(name, sound));
 }
 
 std::vector<std::function<ClipRef()>> GameSongs() {

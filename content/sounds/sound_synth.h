@@ -21,13 +21,14 @@ std::vector<std::string> SynthesizedEffectNames();
 // "RockAndRoll", "AwayAndRun", "DarkGateways", "TheInvisible", "HappyAndFun".
 std::vector<std::string> SynthesizedSongNames();
 
-// Makes one clip (mono, kSynthRate) by its name; nullptr for a name not listed above.
-ClipRef SynthesizeClip(const std::string& name);
+// Makes one clip (mono, kSynthRate) by its name; nullptr for a name not listed above. An effect
+// made by its length only costs nothing to make (songs are always rendered).
+ClipRef SynthesizeClip(const std::string& name, ClipSound sound = ClipSound::Rendered);
 // Makes every effect and song and adds them to the audio system under their names.
 void AddSynthesizedClips(AudioSystem& audio);
 // Makes the effects only (a few milliseconds): all a game without an audio
 // device needs, as nothing reads a song's samples but the sound output.
-void AddSynthesizedEffects(AudioSystem& audio);
+void AddSynthesizedEffects(AudioSystem& audio, ClipSound sound = ClipSound::Rendered);
 
 // The songs' renders, for a SongSynthesis to run on its workers.
 std::vector<std::function<ClipRef()>> GameSongs();

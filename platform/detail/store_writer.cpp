@@ -9,6 +9,11 @@ namespace qv {
 namespace {
 // After a failed commit the thread waits this long before it tries again, unless someone waits.
 constexpr auto kRetryPause = std::chrono::milliseconds(200);
+// A write waits at most this long for its commit, so that the writes of a second (a statistic
+// per chunk, a coin count per pickup) share one; the game asks for its commits sooner
+// (CommitSoon: each second of play, a scene change), and someone waiting or the store closing
+// commits at once.
+constexpr auto kLongestWait = std::chrono::seconds(1);
 }  // namespace
 
 void PendingChanges::TakeBack(PendingChanges&& older) {
@@ -79,7 +84,7 @@ void StoreWriter::Put(std::string_view key, const StoredValue& value) {
         auto found = pending_.changes.find(key);
         if (found == pending_.changes.end()) pending_.changes.emplace(std::string(key), value);
         else found->second = value;
-        ++requested_;
+        Requested();
     }
     wake_.notify_one();
 }
@@ -90,7 +95,7 @@ void StoreWriter::Remove(std::string_view key) {
         auto found = pending_.changes.find(key);
         if (found == pending_.changes.end()) pending_.changes.emplace(std::string(key), std::nullopt);
         else found->second = std::nullopt;
-        ++requested_;
+        Requested();
     }
     wake_.notify_one();
 }
@@ -100,7 +105,7 @@ void StoreWriter::RemoveAll() {
         std::lock_guard lock(mutex_);
         pending_.changes.clear();
         pending_.wipe = true;
-        ++requested_;
+        Requested();
     }
     wake_.notify_one();
 }
@@ -123,7 +128,20 @@ std::uint64_t StoreWriter::RequestSettle(bool checkpoint) {
     return ticket;
 }
 
+void StoreWriter::Requested() {
+    if (done_ == requested_) waitingSince_ = std::chrono::steady_clock::now();
+    ++requested_;
+}
+
 void StoreWriter::WaitUntilSettled() { RequestSettle(false); }
+
+void StoreWriter::CommitSoon() {
+    {
+        std::lock_guard lock(mutex_);
+        hurry_ = true;
+    }
+    wake_.notify_one();
+}
 
 bool StoreWriter::Flush() {
     RequestSettle(true);
@@ -147,6 +165,7 @@ void StoreWriter::Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return done_ != requested_; });
+        wake_.wait_until(lock, waitingSince_ + kLongestWait, [&] { return hurry_ || closing_; });
         const bool lastRound = closing_;
         PendingChanges batch = std::move(pending_);
         pending_ = {};

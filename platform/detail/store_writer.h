@@ -1,14 +1,16 @@
 #pragma once
 // The store's writer thread: the game hands each change over and goes on with its frame; the
-// thread commits what has been handed over, in order, a few milliseconds later. Changes waiting
-// together are committed in one transaction, so the file only ever holds the state after some
-// prefix of the game's writes: a killed game loses at most the last few milliseconds, never
-// half a batch.
+// thread commits what has been handed over, in order, when the game asks (CommitSoon) or when
+// someone waits, and at the latest a second after the oldest change still waiting. Changes
+// waiting together are committed in one transaction, so the file only ever holds the state
+// after some prefix of the game's writes: a killed game loses at most its last second (of play
+// or of the clock, whichever is shorter), never half a batch.
 //
 // A build without threads (the browser's, unless it is built with them) has no writer thread:
 // the game commits what waits with CommitWaiting, once a frame, and every wait commits at once.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -57,6 +59,9 @@ public:
     // Blocks until everything handed over so far has been committed, or has failed once more
     // (a failure waits for the retry instead of hanging the caller).
     void WaitUntilSettled();
+    // Game thread: commit what is waiting now rather than within the second, without waiting for
+    // it (each second of play, a scene change, a game over).
+    void CommitSoon();
     // WaitUntilSettled, then copies the log into the database file and syncs it; false on failure.
     bool Flush();
     // Without a writer thread: commits what was handed over, on the calling thread; true when a
@@ -78,6 +83,8 @@ private:
     void Attempt(PendingChanges& batch, bool checkpoint);
     void Say(LogLevel level, std::string text, std::string warning);
     std::uint64_t RequestSettle(bool checkpoint);
+    // Counts one more change handed over; the mutex is held.
+    void Requested();
 
     std::unique_ptr<StoreDatabase> database_;  // used by the thread only, once it runs
     std::mutex mutex_;                         // guards everything below but the thread
@@ -88,7 +95,8 @@ private:
     std::uint64_t done_ = 0;        // tickets whose changes have been tried
     std::uint64_t checkpointTicket_ = 0;  // a flush wants a checkpoint after this ticket
     bool checkpointOk_ = true;
-    bool hurry_ = false;    // someone waits: skip the pause between retries
+    bool hurry_ = false;    // someone waits or the game asks: skip the pause between commits or retries
+    std::chrono::steady_clock::time_point waitingSince_;  // the oldest change not yet taken was handed over
     bool closing_ = false;
     bool failing_ = false;  // thread side: an outage has been reported and not yet ended
     std::vector<Report> reports_;

@@ -377,6 +377,32 @@ TEST_F(TriggerWorld, HandlerMayDestroyTheOtherSide) {
     EXPECT_EQ(world.physics().colliders().size(), 3u) << "the runner and two sparks";
 }
 
+// A trigger without a body keeps its volume between checks: a move of its parent, a new size
+// and a new offset must each be seen at the next check.
+TEST_F(TriggerWorld, AStillTriggerIsSeenWhereItsTreeAndShapeNowPutIt) {
+    Runner();
+    GameObject& street = world.CreateObject("Street");
+    street.transform().SetPosition({0, 0, 20});
+    GameObject& zone = world.CreateObject("Zone", &street);
+    zone.transform().SetLocalPosition({0, 1, 0});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.size = {1, 1, 1};
+    zone.AddComponent<EnterJournal>(journal);
+    Frames(2);
+    ASSERT_TRUE(journal.empty());
+
+    street.transform().SetPosition({0, 0, 0});  // the parent moves the zone onto the runner
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Runner<-Zone", "Zone<-Runner"}));
+
+    journal.clear();
+    box.center = {0, 0, 15};  // away along its own offset
+    Frames(1);
+    box.size = {1, 1, 40};  // long enough to reach the runner again
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Runner<-Zone", "Zone<-Runner"}));
+}
+
 // A world shift moves the runner 100 units at once: no contact with what lies between.
 TEST_F(TriggerWorld, AJumpFarLongerThanAStepIsNoSweep) {
     GameObject& runner = Runner();

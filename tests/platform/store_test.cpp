@@ -257,6 +257,37 @@ TEST_F(StoreFileTest, WritesSurviveAKilledProcess) {
     EXPECT_EQ(ErrorCount(log_), 0u);
 }
 
+// The writes of a second share one commit: a write waits for the game to ask (CommitSoon, each
+// second of play) or for a second to pass, never longer.
+TEST_F(StoreFileTest, AWriteWaitsForTheGamesCommitOrASecondAtMost) {
+    using Clock = std::chrono::steady_clock;
+    const auto inFile = [&](std::string_view key) {
+        Log snapshotLog;
+        return Store::ReadSnapshot(file_, snapshotLog).HasKey(key);
+    };
+    const auto waitFor = [&](std::string_view key) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (!inFile(key) && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return inFile(key);
+    };
+    Store store(file_, log_);
+    store.SetInt("asked", 1);
+    store.CommitSoon();
+    ASSERT_TRUE(waitFor("asked"));
+
+    // The commit just made starts no second of its own: the next write waits for one.
+    const auto written = Clock::now();
+    store.SetInt("waiting", 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const bool early = inFile("waiting");
+    if (Clock::now() - written < std::chrono::milliseconds(900)) {
+        EXPECT_FALSE(early) << "committed before its second";
+    }
+    ASSERT_TRUE(waitFor("waiting")) << "never committed without being asked";
+    EXPECT_GE(Clock::now() - written, std::chrono::milliseconds(900));
+    EXPECT_EQ(ErrorCount(log_), 0u);
+}
+
 TEST_F(StoreFileTest, FlushPutsEveryWriteIntoTheMainFile) {
     Store store(file_, log_);
     store.SetInt("cCoins", 500);
