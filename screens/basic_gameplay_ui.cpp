@@ -62,13 +62,17 @@ void BasicGameplayUI::OnFrame() {
     if (input.GetButtonDown(action_button::kSpendMagnet)) ActivateMagnet();
     const UIManager* stock = wallet();
     if (!stock) return;
-    ColourFor(invButton_JetPack, stock->intJetPack);
-    ColourFor(invButton_Shield, stock->intShield);
-    ColourFor(invButton_Magnet, stock->intMagnet);
-    WriteCount(invButton_JetPack, stock->intJetPack);
-    WriteCount(invButton_Shield, stock->intShield);
+    ShowStock(invButton_JetPack, stock->intJetPack, shownJetPack_);
+    ShowStock(invButton_Shield, stock->intShield, shownShield_);
     // The magnet's count too: its button is the only place a run shows the magnets in stock.
-    WriteCount(invButton_Magnet, stock->intMagnet);
+    ShowStock(invButton_Magnet, stock->intMagnet, shownMagnet_);
+}
+
+void BasicGameplayUI::ShowStock(const Ref<GameObject>& button, int count, int& shown) {
+    if (count == shown) return;
+    shown = count;
+    ColourFor(button, count);
+    WriteCount(button, count);
 }
 
 void BasicGameplayUI::ActivateShield() {

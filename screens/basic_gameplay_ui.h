@@ -50,6 +50,14 @@ public:
 
 private:
     UIManager* wallet() const;
+    // Shows count on a stored power-up's button when it is not what the button shows already:
+    // the faces and counts change a few times a run, and finding their widgets every frame was dear.
+    void ShowStock(const Ref<GameObject>& button, int count, int& shown);
+
+    // What each button shows now (-1: nothing yet): hover, shield, magnet.
+    int shownJetPack_ = -1;
+    int shownShield_ = -1;
+    int shownMagnet_ = -1;
 };
 
 }  // namespace qv
