@@ -19,6 +19,8 @@ public:
     // Shows message with colour as the shadow colour, unless an alert is
     // fading in or holding (then the request is dropped).
     virtual void NewAlert(const std::string& message, const Color& colour) = 0;
+    // The text of wordId in the player's language, or english when the table has none.
+    virtual std::string Worded(const std::string& wordId, const std::string& english) const = 0;
 };
 
 }  // namespace qv

@@ -4,6 +4,7 @@
 #include "common/dev_keys.h"
 #include "common/play_score.h"
 #include "platform/world.h"
+#include "services/text_table.h"
 
 namespace qv {
 
@@ -64,11 +65,20 @@ const std::string& AlertText::currentText() const {
     return text ? text->text : kNoText;
 }
 
+std::string AlertText::Worded(const std::string& wordId, const std::string& english) const {
+    const TextTable* table = TextTable::instance(world()).get();
+    if (!table || !table->HasWord(wordId)) return english;
+    return table->GetText(wordId);
+}
+
 void AlertText::CoinAlert() {
     // An empty list has nothing to show; indexing it would read past the end.
     if (messages.messages.empty()) return;
     int last = static_cast<int>(messages.messages.size()) - 1;
-    NewAlert(messages.messages[static_cast<size_t>(world().cosmeticRandom().IntInclusive(0, last))], alertColour);
+    const size_t drawn = static_cast<size_t>(world().cosmeticRandom().IntInclusive(0, last));
+    const std::string& english = messages.messages[drawn];
+    // The lines' words follow their order: "CoinAlert0ID", "CoinAlert1ID", ...
+    NewAlert(Worded("CoinAlert" + std::to_string(drawn) + "ID", english), alertColour);
     RaiseCaption(world(), Caption::CoinStreak);
 }
 

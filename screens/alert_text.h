@@ -36,6 +36,7 @@ public:
     // Shows message with colour as the shadow colour, unless an alert is
     // fading in or holding (then the request is dropped).
     void NewAlert(const std::string& message, const Color& colour) override;
+    std::string Worded(const std::string& wordId, const std::string& english) const override;
 
     // Whether an alert is fading in or holding (new alerts are dropped then).
     bool showing() const { return show; }

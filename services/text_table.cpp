@@ -159,6 +159,12 @@ bool TextTable::LoadFile(const std::filesystem::path& file, std::string& error) 
     return true;
 }
 
+bool TextTable::HasWord(std::string_view wordId) const {
+    for (const std::string& word : words_)
+        if (word == wordId) return true;
+    return false;
+}
+
 std::string TextTable::GetText(std::string_view wordId) const {
     for (size_t w = 0; w < words_.size(); ++w) {
         if (words_[w] != wordId) continue;

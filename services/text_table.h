@@ -53,6 +53,8 @@ public:
     // System locales, best first ("ja_JP.UTF-8", "fr"); the environment's unless set before
     // creation.
     void SetSystemLocales(std::vector<std::string> locales) { systemLocales_ = std::move(locales); }
+    // The table has this word (in some language).
+    bool HasWord(std::string_view wordId) const;
 
     // Text for a word id in the current language; a word the language lacks comes from the
     // fallback language, and an id the table does not hold reads as the id itself.

@@ -20,7 +20,27 @@ void Alert(const Behaviour& asking, const std::string& text, const Color& colour
     if (AlertBanner* banner = Required(asking, AlertBanner::instance(asking.world()), "AlertText (the alert banner)"))
         banner->NewAlert(text, colour);
 }
+// The banner's text of wordId with "{city}" (and "{distance}") filled in.
+std::string Filled(std::string text, const std::string& city, const std::string& distance) {
+    for (const auto& [name, value] : {std::pair<std::string_view, const std::string&>{"{city}", city},
+                                      std::pair<std::string_view, const std::string&>{"{distance}", distance}})
+        if (const size_t at = text.find(name); at != std::string::npos) text.replace(at, name.size(), value);
+    return text;
+}
 }  // namespace
+
+std::string CityMarkers::CityAhead(const std::string& city, int distance) const {
+    const std::string english = city + " in " + std::to_string(distance) + "km";
+    const AlertBanner* banner = AlertBanner::instance(world()).get();
+    if (!banner) return english;
+    return Filled(banner->Worded("CityAheadID", "{city} in {distance}km"), city, std::to_string(distance));
+}
+
+std::string CityMarkers::CityWelcome(const std::string& city) const {
+    const AlertBanner* banner = AlertBanner::instance(world()).get();
+    if (!banner) return "Welcome to " + city + "!";
+    return Filled(banner->Worded("CityWelcomeID", "Welcome to {city}!"), city, std::string());
+}
 
 const std::string& CityMarkers::CityName(int index) const {
     static const std::string kNoName;
@@ -35,7 +55,7 @@ void CityMarkers::OnFrame() {
         if (distanceToNextCity == at) {
             // The distance stays put for several frames: the text is made once for it.
             if (announcedCity_ != nextCity || announcedDistance_ != at) {
-                announcement_ = CityName(nextCity) + " in " + std::to_string(static_cast<int>(at)) + "km";
+                announcement_ = CityAhead(CityName(nextCity), static_cast<int>(at));
                 announcedCity_ = nextCity;
                 announcedDistance_ = at;
             }
@@ -43,7 +63,7 @@ void CityMarkers::OnFrame() {
         }
     }
     if (distanceToNextCity <= 0) {
-        Alert(*this, "Welcome to " + CityName(nextCity) + "!", messageColour);
+        Alert(*this, CityWelcome(CityName(nextCity)), messageColour);
         distanceToNextCity = kCityDistance;
         nextCity += 1;
         citiesReached += 1;

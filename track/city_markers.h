@@ -48,6 +48,10 @@ public:
     static constexpr float kCityDistance = 150;
 
 private:
+    // The announcements in the player's language: "Dune in 50km", "Welcome to Dune!".
+    std::string CityAhead(const std::string& city, int distance) const;
+    std::string CityWelcome(const std::string& city) const;
+
     // The last announcement made, for the city and distance it names.
     std::string announcement_;
     int announcedCity_ = -1;

@@ -50,7 +50,7 @@ void AddAlertBanner(World& world, GameObject& hud) {
     label.AddComponent<TextShadow>().offset = {4, -4};
     auto& alert = banner.AddComponent<AlertText>();
     alert.alertColour = palette::kGold;
-    alert.messages.messages = {"Byte rush!", "Keep it up!", "Coin streak!", "Unstoppable!"};
+    alert.messages.messages = {"Byte rush!", "Keep it up!", "Coin streak!", "Unstoppable!"};  // CoinAlert0ID to CoinAlert3ID in the table
 }
 
 // A meter: frame, icon and, as the third child, the fill image, which runs

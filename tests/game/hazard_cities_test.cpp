@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "content/hazards/hazards.h"
+#include "content/texts/text_table_content.h"
 #include "platform/widgets.h"
+#include "services/text_table.h"
 #include "tests/game/hazard_track_fixture.h"
 
 namespace qv::testing {
@@ -139,6 +141,25 @@ TEST_F(CityScene, KeyBChangesTheLevelInACycleAndTheNamesStartAgainAfterTheLast) 
     cities->nextCity = static_cast<int>(names.size());
     At(100);
     EXPECT_EQ(alert->currentText(), names[0] + " in 100km");
+}
+
+// The banner speaks the player's language: city announcements, the welcome and the coin alerts.
+TEST_F(CityScene, TheBannerSpeaksThePlayersLanguage) {
+    AddTextTable(scene.world);
+    TextTable* table = TextTable::instance(scene.world).get();
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->SetLanguage(15));  // German
+    At(100);
+    EXPECT_EQ(alert->currentText(), names[0] + " in 100km");
+    UntilBannerFree();
+    At(0);
+    EXPECT_EQ(alert->currentText(), "Willkommen in " + names[0] + "!");
+    UntilBannerFree();
+    ASSERT_TRUE(table->SetLanguage(22));  // Japanese
+    scene.score->coinsCollected = 50;
+    Frames(1);
+    const std::vector<std::string> lines = {"バイトラッシュ！", "その調子！", "コイン連続！", "止まらない！"};
+    EXPECT_NE(std::find(lines.begin(), lines.end(), alert->currentText()), lines.end()) << alert->currentText();
 }
 
 }  // namespace
