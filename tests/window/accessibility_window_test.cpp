@@ -27,9 +27,9 @@ using test::WaitFor;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-class AccessibilityWindowTest : public test::DisplayTest {
+class WindowAccessibilityTest : public test::DisplayTest {
 protected:
-    AccessibilityWindowTest() : DisplayTest("the accessibility window test", "access") {}
+    WindowAccessibilityTest() : DisplayTest("the accessibility window test", "access") {}
 
     std::string save() const { return dir_ + "/save"; }
     int RunGame(const std::vector<std::string>& extraArgs) {
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(AccessibilityWindowTest, ThePanelIsReachedAndChangedByTheKeyboardAlone) {
+TEST_F(WindowAccessibilityTest, ThePanelIsReachedAndChangedByTheKeyboardAlone) {
     // Escape leaves the splash (it takes three seconds to go). Up takes the focus to the top bar, Down three times walks it to
     // the bar's Settings button, Enter opens the panel; the same again reaches its Accessibility
     // button. Inside the pop-up Tab walks in reading order from the top bar's chest: the third
@@ -81,7 +81,7 @@ TEST_F(AccessibilityWindowTest, ThePanelIsReachedAndChangedByTheKeyboardAlone) {
     EXPECT_EQ(saved.musicLevel, kFullLevel) << "nothing else was changed";
 }
 
-TEST_F(AccessibilityWindowTest, TapModeTapsChangeLaneJumpAndSlide) {
+TEST_F(WindowAccessibilityTest, TapModeTapsChangeLaneJumpAndSlide) {
     // The first run's tutorial moves on from the lane step to the jump, the slide and the turn
     // only when each was done: its turn graphic shows only after a lane change, a jump and a slide.
     const std::string script = dir_ + "/taps.txt";
