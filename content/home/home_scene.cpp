@@ -185,6 +185,8 @@ void AddBottomBar(GameObject& canvas, BottomModified& bar) {
         Localize(*label, entries[i].wordId);
         buttons.buttons.emplace_back(button.gameObject());
     }
+    // Read from the right, Home comes first from the right.
+    strip.AddComponent<MirroredRows>();
 }
 
 void AddTopBar(GameObject& canvas, UIManager& ui) {

@@ -87,6 +87,8 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         });
         controller.completeButton = collect.gameObject();
         list.missionHolders.emplace_back(controller);
+        // Read from the right, the icon leads on the right and Collect ends on the left.
+        row.AddComponent<MirroredRows>();
     }
     Localize(ButtonWithLabel(panel, "Achievements", "Achievements", {0.5f, 0.07f}, {420, 80}, palette::kBlue,
                              [l = Ref<MissionsList>(list)] {

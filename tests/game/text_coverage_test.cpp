@@ -136,6 +136,17 @@ TEST(TextCoverage, LanguagesAreNamedInTheirOwnTongueAndArabicReadsFromTheRight) 
     EXPECT_FLOAT_EQ(state->anchorMin.x, leftToRight);
     EXPECT_EQ(previous->text, "<");
     EXPECT_EQ(settings->Find("MusicState")->GetComponent<Text>()->text, "An");
+
+    // The bottom bar and each mission row read from the right too: Home first on the right,
+    // a mission's Collect button on the left.
+    UIRect* home = world.FindByPath(home_path::kBarButtons[0])->GetComponent<UIRect>();
+    UIRect* collect = world.FindByPath(home_path::kMissionsPanel + "/Slot0/Collect")->GetComponent<UIRect>();
+    const float homeAt = home->anchorMin.x, collectAt = collect->anchorMin.x;
+    ASSERT_LT(homeAt, 0.5f);
+    ASSERT_GT(collectAt, 0.5f);
+    ASSERT_TRUE(table->SetLanguage(1));
+    EXPECT_GT(home->anchorMin.x, 0.5f);
+    EXPECT_LT(collect->anchorMin.x, 0.5f);
 }
 
 }  // namespace
