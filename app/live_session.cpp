@@ -14,27 +14,27 @@
 
 namespace qv {
 
-SessionSpec LiveSessionSpec(const Options& options, const std::filesystem::path& saveDir,
+SessionSetup LiveSessionSetup(const Options& options, const std::filesystem::path& saveDir,
                             const std::string& dailyDate) {
-    SessionSpec spec;
-    spec.seed = options.seed;
-    spec.scene = !options.scene.empty()  ? options.scene
+    SessionSetup setup;
+    setup.seed = options.seed;
+    setup.scene = !options.scene.empty()  ? options.scene
                  : options.headless      ? std::string(scene_name::kGamePlay)
                                          : std::string(scene_name::kStartUp);
-    spec.character = options.character;
-    spec.speedAssist = options.speedAssist;
-    spec.services.form = options.headless ? ServiceForm::Scripted : ServiceForm::Desktop;
-    spec.services.ads = options.ads;
-    spec.services.purchases = options.purchases;
-    spec.saveDir = saveDir;
-    spec.clockStartTicks = DeviceClock::SystemNowTicks();
-    spec.dailyDate = dailyDate;
-    spec.fixedFrames = options.headless;
-    spec.fps = options.fps;
+    setup.character = options.character;
+    setup.speedAssist = options.speedAssist;
+    setup.services.form = options.headless ? ServiceForm::Scripted : ServiceForm::Desktop;
+    setup.services.ads = options.ads;
+    setup.services.purchases = options.purchases;
+    setup.saveDir = saveDir;
+    setup.clockStartTicks = DeviceClock::SystemNowTicks();
+    setup.dailyDate = dailyDate;
+    setup.fixedFrames = options.headless;
+    setup.fps = options.fps;
     // Headless runs keep the game's chatter off stderr but show every warning and error.
-    spec.echo = options.headless ? LogEcho::WarningsAndErrors : LogEcho::Everything;
-    spec.record = true;
-    return spec;
+    setup.echo = options.headless ? LogEcho::WarningsAndErrors : LogEcho::Everything;
+    setup.record = true;
+    return setup;
 }
 
 void ObserveLiveSession(Session& session, const Options& options, const std::filesystem::path& saveDir) {

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     trace.Mark("options checked");
     qv::SessionError failed;
     const std::unique_ptr<qv::Session> session =
-        qv::BuildSession(qv::LiveSessionSpec(options, saveDir, dailyDate), worldMade.get(), failed);
+        qv::BuildSession(qv::LiveSessionSetup(options, saveDir, dailyDate), worldMade.get(), failed);
     if (!session) {
         std::cerr << "quorvane: " << failed.message << "\n";
 #ifdef QV_HAS_WINDOW

@@ -93,7 +93,7 @@ int RunReplayCommand(const std::filesystem::path& file) {
     how.atEnd = [&](Session& session, const ReplayOutcome& outcome) {
         Options options;
         options.headless = true;
-        options.seed = session.spec().seed;
+        options.seed = session.setup().seed;
         options.fps = replay.fixedFrameSeconds > 0 ? 1.0 / replay.fixedFrameSeconds : 60;
         PrintHeadlessReport(session.world(), options, outcome.frames, outcome.wallMs, session.figures());
     };

@@ -96,7 +96,7 @@ int WatchReplayCommand(const Options& options) {
     for (;;) {
         SessionError failed;
         const std::unique_ptr<Session> session =
-            BuildSession(ReplaySessionSpec(replay, LogEcho::WarningsAndErrors), nullptr, failed);
+            BuildSession(ReplaySessionSetup(replay, LogEcho::WarningsAndErrors), nullptr, failed);
         if (!session) {
             std::cerr << "quorvane: bad replay: " << failed.message << "\n";
             return 2;

@@ -136,10 +136,10 @@ bool Start(WebGame& game) {
                                                                   : std::filesystem::path(options.saveDir);
     // The page is the live game, as the desktop window is: recorded, its replays and day's best
     // kept, its top scores checked, one slice a frame where the page has no threads.
-    qv::SessionSpec spec = qv::LiveSessionSpec(options, saveDir, std::string());
-    spec.echo = qv::LogEcho::Everything;  // the page's console shows the game's log
+    qv::SessionSetup setup = qv::LiveSessionSetup(options, saveDir, std::string());
+    setup.echo = qv::LogEcho::Everything;  // the page's console shows the game's log
     qv::SessionError failed;
-    game.session = qv::BuildSession(spec, nullptr, failed);
+    game.session = qv::BuildSession(setup, nullptr, failed);
     if (!game.session) return Fail(failed.message);
     qv::World& world = game.session->world();
     game.world = &world;

@@ -77,35 +77,35 @@ bool CheckReplayHeader(const ReplayData& replay, std::string& error) {
     return true;
 }
 
-SessionSpec ReplaySessionSpec(const ReplayData& replay, LogEcho echo) {
+SessionSetup ReplaySessionSetup(const ReplayData& replay, LogEcho echo) {
     const nlohmann::json& h = replay.header;
-    SessionSpec spec;
-    spec.seed = h["seed"].get<uint64_t>();
-    spec.scene = h["scene"].get<std::string>();
-    spec.storedValues = h["store"];
-    spec.services.form = h["services"] == "desktop" ? ServiceForm::Desktop : ServiceForm::Scripted;
-    spec.services.ads = static_cast<AdScript>(h["ads"].get<int>());
-    spec.services.purchases = static_cast<PurchaseScript>(h["purchases"].get<int>());
-    spec.screen = Vec2{h["screen"][0].get<float>(), h["screen"][1].get<float>()};
-    spec.clockStartTicks = h["clock_start_ticks"].get<uint64_t>();
+    SessionSetup setup;
+    setup.seed = h["seed"].get<uint64_t>();
+    setup.scene = h["scene"].get<std::string>();
+    setup.storedValues = h["store"];
+    setup.services.form = h["services"] == "desktop" ? ServiceForm::Desktop : ServiceForm::Scripted;
+    setup.services.ads = static_cast<AdScript>(h["ads"].get<int>());
+    setup.services.purchases = static_cast<PurchaseScript>(h["purchases"].get<int>());
+    setup.screen = Vec2{h["screen"][0].get<float>(), h["screen"][1].get<float>()};
+    setup.clockStartTicks = h["clock_start_ticks"].get<uint64_t>();
     // Older recordings have no offset; they had no daily button either.
     const auto offset = h.find("clock_utc_offset");
-    spec.utcOffsetSeconds = offset != h.end() && offset->is_number_integer() ? offset->get<int64_t>() : 0;
+    setup.utcOffsetSeconds = offset != h.end() && offset->is_number_integer() ? offset->get<int64_t>() : 0;
     const auto daily = h.find("daily");
-    if (daily != h.end() && daily->is_string()) spec.dailyDate = daily->get<std::string>();
-    spec.fixedFrames = replay.fixedFrameSeconds > 0;
-    if (spec.fixedFrames) spec.fps = 1.0 / replay.fixedFrameSeconds;
-    spec.echo = echo;
-    spec.replay = &replay;
-    return spec;
+    if (daily != h.end() && daily->is_string()) setup.dailyDate = daily->get<std::string>();
+    setup.fixedFrames = replay.fixedFrameSeconds > 0;
+    if (setup.fixedFrames) setup.fps = 1.0 / replay.fixedFrameSeconds;
+    setup.echo = echo;
+    setup.replay = &replay;
+    return setup;
 }
 
 ReplayOutcome SimulateReplay(const ReplayData& replay, const ReplayRun& how) {
     ReplayOutcome outcome;
     SessionError error;
-    SessionSpec spec = ReplaySessionSpec(replay, how.echo);
-    spec.sound = ClipSound::LengthOnly;  // a re-simulation is heard by nobody
-    std::unique_ptr<Session> session = BuildSession(spec, nullptr, error);
+    SessionSetup setup = ReplaySessionSetup(replay, how.echo);
+    setup.sound = ClipSound::LengthOnly;  // a re-simulation is heard by nobody
+    std::unique_ptr<Session> session = BuildSession(setup, nullptr, error);
     // A recorded scene the game no longer has: nothing to play, nothing it came to.
     if (!session) {
         outcome.results = {{"score", 0.0}, {"shown_score", 0}, {"game_seconds", 0.0}, {"error", error.message}};

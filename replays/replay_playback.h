@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/replay_file.h"
-#include "session/session_spec.h"
+#include "session/session_setup.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ struct ReplayRun {
 // False with one line in error when the header is not one this game can re-simulate.
 bool CheckReplayHeader(const ReplayData& replay, std::string& error);
 // The session a checked replay's header says was played, to be re-simulated from replay.
-SessionSpec ReplaySessionSpec(const ReplayData& replay, LogEcho echo);
+SessionSetup ReplaySessionSetup(const ReplayData& replay, LogEcho echo);
 // Re-simulates a checked replay in a session of its own (its own world, store and log: it
 // touches nothing outside itself, so it may run on any thread).
 ReplayOutcome SimulateReplay(const ReplayData& replay, const ReplayRun& how = {});

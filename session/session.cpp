@@ -52,43 +52,43 @@ std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo, ClipSound s
     return world;
 }
 
-std::unique_ptr<Session> BuildSession(const SessionSpec& spec, std::unique_ptr<World> world, SessionError& error) {
-    std::unique_ptr<Session> session(new Session(spec));
-    if (spec.replay) session->feed_.emplace(*spec.replay);
-    if (spec.record) session->recorder_.emplace(spec.fixedFrames ? 1.0 / spec.fps : 0.0);
-    session->world_ = world ? std::move(world) : MakeSessionWorld(spec.seed, spec.echo, spec.sound);
+std::unique_ptr<Session> BuildSession(const SessionSetup& setup, std::unique_ptr<World> world, SessionError& error) {
+    std::unique_ptr<Session> session(new Session(setup));
+    if (setup.replay) session->feed_.emplace(*setup.replay);
+    if (setup.record) session->recorder_.emplace(setup.fixedFrames ? 1.0 / setup.fps : 0.0);
+    session->world_ = world ? std::move(world) : MakeSessionWorld(setup.seed, setup.echo, setup.sound);
     World& w = *session->world_;
 
-    const int scene = FindScene(w, spec.scene);
+    const int scene = FindScene(w, setup.scene);
     if (scene < 0) {
-        error = {2, "no scene named \"" + spec.scene + "\" (scenes: Home, GamePlay, StartUp, PooledRun)"};
+        error = {2, "no scene named \"" + setup.scene + "\" (scenes: Home, GamePlay, StartUp, PooledRun)"};
         return nullptr;
     }
-    if (!spec.saveDir.empty()) {
-        if (!OpenSaveFolder(w, spec.saveDir, session->lock_, error)) return nullptr;
+    if (!setup.saveDir.empty()) {
+        if (!OpenSaveFolder(w, setup.saveDir, session->lock_, error)) return nullptr;
         // Before the start is recorded: every replay of this save carries its identity.
         EnsureSaveId(w.store());
     } else {
-        RestoreStoredValues(w, spec.storedValues);
+        RestoreStoredValues(w, setup.storedValues);
     }
-    if (spec.character) w.store().SetInt(key::kPlayerCharacter, *spec.character);
-    if (spec.speedAssist) {
+    if (setup.character) w.store().SetInt(key::kPlayerCharacter, *setup.character);
+    if (setup.speedAssist) {
         AccessSettings access = AccessSettings::Load(w.store());
-        access.speedAssist = *spec.speedAssist;
+        access.speedAssist = *setup.speedAssist;
         access.Save(w.store());
     }
 
-    ServiceSetup services = spec.services;
+    ServiceSetup services = setup.services;
     if (!LoadProductList(ProductListFile(), services.products, services.productListError))
         w.log().Error(services.productListError);
     InstallServices(w, services);
-    if (spec.screen) w.input().SetScreenSize(*spec.screen);
+    if (setup.screen) w.input().SetScreenSize(*setup.screen);
 
     // The session is recorded from its first scene on; its clock is a function of the frames.
-    if (spec.record) session->startRecord_ = SessionStartRecord(w, spec);
+    if (setup.record) session->startRecord_ = SessionStartRecord(w, setup);
     session->InstallClock();
-    if (spec.utcOffsetSeconds) w.clock().SetUtcOffsetSeconds(*spec.utcOffsetSeconds);
-    if (!spec.dailyDate.empty()) DailyRun::Enter(w, spec.dailyDate);
+    if (setup.utcOffsetSeconds) w.clock().SetUtcOffsetSeconds(*setup.utcOffsetSeconds);
+    if (!setup.dailyDate.empty()) DailyRun::Enter(w, setup.dailyDate);
     w.LoadSceneNow(scene);
     return session;
 }
@@ -102,7 +102,7 @@ Session::~Session() {
 void Session::InstallClock() {
     // Frame times come from a recording or a feed; a session with neither keeps fixed frames.
     const uint64_t* elapsed = recorder_ ? recorder_->elapsedMicrosCounter() : feed_ ? feed_->elapsedMicros() : nullptr;
-    InstallReplayClock(*world_, spec_.clockStartTicks, spec_.fixedFrames || !elapsed, elapsed);
+    InstallReplayClock(*world_, setup_.clockStartTicks, setup_.fixedFrames || !elapsed, elapsed);
 }
 
 void Session::FrontEndOpened() {

@@ -3,7 +3,7 @@
 // clock, the recording of its frames (the live game) or the recording it replays, the figures
 // it gathers and the features that follow it (observers). BuildSession makes every session the
 // game runs (the live game, a replay's re-simulation, a verification, the daily ghost's path)
-// from a SessionSpec, in one order.
+// from a SessionSetup, in one order.
 
 #include <filesystem>
 #include <functional>
@@ -20,7 +20,7 @@
 #include "session/game_loop.h"
 #include "session/run_figures.h"
 #include "session/session_observer.h"
-#include "session/session_spec.h"
+#include "session/session_setup.h"
 
 namespace qv {
 
@@ -40,7 +40,7 @@ public:
     Session& operator=(const Session&) = delete;
 
     World& world() { return *world_; }
-    const SessionSpec& spec() const { return spec_; }
+    const SessionSetup& setup() const { return setup_; }
     RunFigures& figures() { return figures_; }
     // The recording of the live game's frames; nullptr for a session that is not recorded.
     const InputRecorder* recorder() const { return recorder_ ? &*recorder_ : nullptr; }
@@ -72,11 +72,11 @@ public:
     void Finish();
 
 private:
-    friend std::unique_ptr<Session> BuildSession(const SessionSpec&, std::unique_ptr<World>, SessionError&);
-    explicit Session(const SessionSpec& spec) : spec_(spec) {}
+    friend std::unique_ptr<Session> BuildSession(const SessionSetup&, std::unique_ptr<World>, SessionError&);
+    explicit Session(const SessionSetup& setup) : setup_(setup) {}
     void InstallClock();
 
-    SessionSpec spec_;
+    SessionSetup setup_;
     std::optional<SaveFolderLock> lock_;  // held for a session on a save folder
     std::optional<InputRecorder> recorder_;
     std::optional<ReplayFeed> feed_;  // before the world: its clock reads the feed's elapsed time
@@ -92,10 +92,10 @@ private:
 // The world with the game's build list and sounds, its log echoing as asked; nothing is read
 // from or written to disk yet. The window makes it on a second core while the display opens.
 std::unique_ptr<World> MakeSessionWorld(uint64_t seed, LogEcho echo, ClipSound sound = ClipSound::Rendered);
-// Builds the session spec asks for on world (made here when null): its progress (the save
+// Builds the session setup asks for on world (made here when null): its progress (the save
 // folder locked and opened, or the stored values in memory), the character, the services, the
 // screen, the clock, daily mode and the first scene. nullptr with error filled when it cannot
 // be built: no scene of that name, or the save folder is in use by another game.
-std::unique_ptr<Session> BuildSession(const SessionSpec& spec, std::unique_ptr<World> world, SessionError& error);
+std::unique_ptr<Session> BuildSession(const SessionSetup& setup, std::unique_ptr<World> world, SessionError& error);
 
 }  // namespace qv

@@ -8,7 +8,7 @@
 #include "common/saved_keys.h"
 #include "platform/store.h"
 #include "platform/world.h"
-#include "session/session_spec.h"
+#include "session/session_setup.h"
 
 namespace qv {
 
@@ -70,28 +70,28 @@ void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, con
     }
 }
 
-nlohmann::json SessionStartRecord(World& world, const SessionSpec& spec) {
+nlohmann::json SessionStartRecord(World& world, const SessionSetup& setup) {
     const Store& store = world.store();
     const Vec2 screen = world.input().screenSize();
     nlohmann::json record = {
-        {"seed", spec.seed},
-        {"scene", spec.scene},
+        {"seed", setup.seed},
+        {"scene", setup.scene},
         {"character", store.GetInt(key::kPlayerCharacter)},
         {"tutorial", store.GetInt(key::kTutorial)},
         {"lives", store.GetInt(key::kLives)},
         {"store", StoredValues(store)},
-        {"services", spec.services.form == ServiceForm::Desktop ? "desktop" : "scripted"},
-        {"ads", static_cast<int>(spec.services.ads)},
-        {"purchases", static_cast<int>(spec.services.purchases)},
+        {"services", setup.services.form == ServiceForm::Desktop ? "desktop" : "scripted"},
+        {"ads", static_cast<int>(setup.services.ads)},
+        {"purchases", static_cast<int>(setup.services.purchases)},
         {"screen", {screen.x, screen.y}},
-        {"clock_start_ticks", spec.clockStartTicks},
+        {"clock_start_ticks", setup.clockStartTicks},
         {"clock_utc_offset", world.clock().utcOffsetSeconds()},
         {"save_id", store.GetString(key::kSaveId)},
         // Readers see which assists the session began with; the settings themselves travel in
         // "store", and an older header without this field had none.
         {"assists", AccessSettings::Load(store).Assists()},
     };
-    if (!spec.dailyDate.empty()) record["daily"] = spec.dailyDate;
+    if (!setup.dailyDate.empty()) record["daily"] = setup.dailyDate;
     return record;
 }
 

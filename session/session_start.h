@@ -9,7 +9,7 @@ namespace qv {
 
 class World;
 class Store;
-struct SessionSpec;
+struct SessionSetup;
 
 // Every saved value a session can read (the fixed keys and the built ones), by key.
 nlohmann::json StoredValues(const Store& store);
@@ -20,6 +20,6 @@ void RestoreStoredValues(World& world, const nlohmann::json& stored);
 void InstallReplayClock(World& world, uint64_t startTicks, bool fixedFrames, const uint64_t* elapsedMicros);
 // The session's start as its replays record it, taken just before the first scene loads:
 // seed, scene, character, saved values, services, screen, clock, the save's id and (daily) the day.
-nlohmann::json SessionStartRecord(World& world, const SessionSpec& spec);
+nlohmann::json SessionStartRecord(World& world, const SessionSetup& setup);
 
 }  // namespace qv

@@ -21,7 +21,7 @@ struct ReplayData;
 // log to itself: the player already saw those lines when the session was played.
 enum class LogEcho { Everything, WarningsAndErrors, Nothing };
 
-struct SessionSpec {
+struct SessionSetup {
     uint64_t seed = 1;
     std::string scene;                 // the first scene, by name
     std::optional<int> character;      // saved as the chosen character before the first scene
