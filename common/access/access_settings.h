@@ -35,12 +35,14 @@ inline constexpr std::string_view kAccessCaptions = "AccessCaptions";
 inline constexpr std::string_view kAccessTextSize = "AccessTextSize";
 // 1: a solid plate behind every text over the world.
 inline constexpr std::string_view kAccessHighContrast = "AccessHighContrast";
+// 1: both speakers carry the same sound (the sides of panned sounds folded together).
+inline constexpr std::string_view kAccessMonoSound = "AccessMonoSound";
 
 // Every accessibility key (all Int), for the replay header and for tests.
 inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
                                            kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
                                            kAccessSwipeTime,     kAccessCaptions,      kAccessTextSize,
-                                           kAccessHighContrast};
+                                           kAccessHighContrast,  kAccessMonoSound};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
@@ -63,6 +65,7 @@ struct AccessSettings {
     bool captions = false;
     int textSize = 100;
     bool highContrast = false;
+    bool monoSound = false;
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.
     static AccessSettings Load(const Store& store);
