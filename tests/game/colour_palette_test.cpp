@@ -102,9 +102,10 @@ TEST(ColourPalette, EachPaletteKeepsItsColoursApartForFullVisionAndForItsDeficie
     for (const PaletteCase& c : kPalettes) {
         std::string pair;
         EXPECT_GE(SmallestDistance(c.palette, kFullVision, pair), kSmallestDistance) << c.name << " roles " << pair;
-        if (c.deficiency)
+        if (c.deficiency) {
             EXPECT_GE(SmallestDistance(c.palette, *c.deficiency, pair), kSmallestDistance)
                 << c.name << " as it sees it, roles " << pair;
+        }
     }
 }
 
