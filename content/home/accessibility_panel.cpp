@@ -58,6 +58,11 @@ std::vector<AccessRow> AccessRows() {
                            [](const AccessSettings& s, const World&) { return Percent(s.textSize); },
                            [](AccessSettings& s, int step) { s.textSize = NextChoice(kTextSizeChoices, s.textSize, step); }));
     rows.push_back(Toggled("HighContrast", "High-contrast text", "AccessHighContrastID", &AccessSettings::highContrast));
+    rows.push_back(Stepped("Palette", "Colour palette", "AccessPaletteID",
+                           [](const AccessSettings& s, const World& world) {
+                               return WordText(world, PaletteWordId(s.palette), PaletteName(s.palette));
+                           },
+                           [](AccessSettings& s, int step) { s.palette = NextPalette(s.palette, step); }));
     rows.push_back(Toggled("Captions", "Captions", "AccessCaptionsID", &AccessSettings::captions));
     rows.push_back(Toggled("TapMode", "Tap mode (one finger)", "AccessTapModeID", &AccessSettings::tapMode));
     rows.push_back(Stepped("SwipeDistance", "Swipe distance", "AccessSwipeDistanceID",
@@ -115,11 +120,11 @@ using economy_ui::ButtonWithLabel;
 using economy_ui::Label;
 using economy_ui::Panel;
 
-// Eleven rows between the title and the bottom buttons, with room between them for a level's bar.
+// Twelve rows between the title and the bottom buttons, with room between them for a level's bar.
 constexpr float kFirstRow = 0.845f;
-constexpr float kRowStep = 0.066f;
-constexpr float kRowHeight = 44;
-constexpr float kBarBelow = 0.031f;
+constexpr float kRowStep = 0.063f;
+constexpr float kRowHeight = 40;
+constexpr float kBarBelow = 0.030f;
 
 std::function<void()> OnPanel(AccessibilityPanel& panel, std::function<void(AccessibilityPanel&)> call) {
     return [p = Ref<AccessibilityPanel>(panel), call] {
@@ -146,7 +151,7 @@ AccessibilityPanel::RowWidgets AddRow(GameObject& popup, AccessibilityPanel& pan
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, -1); }));
     ButtonWithLabel(popup, row.name + "Up", "+", {0.91f, y}, {70, kRowHeight}, palette::kBlue,
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, 1); }));
-    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, kRowHeight - 6}, 32);
+    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, kRowHeight - 4}, 32);
     if (row.level) {
         // A level's bar under its value: it fills with the level, so the row reads as a slider.
         GameObject& track = Panel(popup, row.name + "Track", {0.74f, y - kBarBelow}, {240, 8}, Color{1, 1, 1, 0.2f});

@@ -173,7 +173,7 @@ protected:
         drawing_->gl.ClearColor(0.3f, 0.5f, 0.7f, 1);
         drawing_->gl.Clear(GL_COLOR_BUFFER_BIT);
         drawing_->ui.Begin(width, height);
-        drawing_->ui.SetTextOptions(world.renderSettings().textScale, world.renderSettings().textPlates);
+        drawing_->ui.SetDisplayOptions(world.renderSettings());
         drawing_->ui.DrawTree(drawing_->layout);
         drawing_->ui.End();
         drawing_->text.EndFrame();
