@@ -87,6 +87,7 @@ void UiRenderer::Begin(int width, int height, int bottom) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     vertices_.clear();
+    drawnTexts_.clear();
     boundTexture_ = 0;
     GlApi& gl = *gl_;
     gl.Viewport(0, bottom, width_, height_);
@@ -225,6 +226,7 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     float y = node.rect.y + (node.rect.height - h) / 2;
     // Whole pixels keep glyphs sharp.
     Rect at{std::round(x), std::round(y), w, h};
+    drawnTexts_.emplace_back(node.object, at);
     if (textPlates_ && OverTheWorld(*node.object)) {
         const float pad = std::max(4.0f, 0.2f * static_cast<float>(pixelSize));
         DrawShape({at.x - pad, at.y - pad / 2, at.width + 2 * pad, at.height + pad}, {0, 0, 0, 0.85f * node.alpha},

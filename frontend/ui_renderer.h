@@ -16,6 +16,7 @@
 #include "frontend/text_cache.h"
 #include "platform/drawables.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_overlaps.h"
 #include "frontend/ui_sprites.h"
 
 namespace qv {
@@ -47,6 +48,8 @@ public:
     void DrawLabel(const std::string& text, Vec2 topLeft, int pixelSize, const Color& color);
     // Draws what is queued.
     void End();
+    // Where each text of the layout was drawn since Begin, as sized and fitted (the layout's clash check reads it).
+    const DrawnTexts& drawnTexts() const { return drawnTexts_; }
 
 private:
     struct Vertex {
@@ -79,6 +82,7 @@ private:
     GLuint boundTexture_ = 0;
     int queuedKind_ = 0;  // the program the queued quads are drawn with
     int width_ = 1, height_ = 1;
+    DrawnTexts drawnTexts_;
 };
 
 }  // namespace qv
