@@ -4,11 +4,12 @@
 // from its start. Each kept world is a ReplayWorld built by re-simulating the replay from its
 // start up to its checkpoint on BackgroundWorkers (threads of their own on the desktop, slices
 // on the game's thread in the browser), one world a worker, the widest stretch without a world
-// split first. A taken world is built again in the background. Until a checkpoint's world is in, a seek
-// simply runs from an earlier one (or from a new world at the start).
+// split first. A taken world is built again in the background. Until a checkpoint's world is
+// in, a seek simply runs from an earlier one (or from a new world at the start).
 //
-// Memory: at most CheckpointPlan::most worlds are kept (a game world of a replay is about
-// 2 MB: 20 of them about 40 MB), however long the replay; a longer replay spaces them wider.
+// Memory: at most CheckpointPlan::most worlds are kept, however long the replay (a longer one
+// spaces them wider); a kept world of a replay takes about 1 MB (the sounds are shared), so 20
+// of them about 20 MB.
 
 #include <atomic>
 #include <cstdint>
@@ -25,7 +26,7 @@ namespace qv {
 
 struct CheckpointPlan {
     double everySeconds = 30;  // recorded seconds between checkpoints, at the least
-    int most = 10;             // worlds kept at most: a longer replay spaces them wider
+    int most = 20;             // worlds kept at most: a longer replay spaces them wider
 };
 
 // A checkpoint's world as the worker hands it over.
