@@ -118,6 +118,11 @@ int WatchReplayCommand(const Options& options) {
         std::cerr << "quorvane: --input " << error << "\n";
         return 2;
     }
+    // The kept worlds start building before the window opens: a seek soon after may need them.
+    SoundShelf sounds;
+    const uint64_t seed = replay.header["seed"].get<uint64_t>();
+    ReplayCheckpoints kept(replay, [&sounds, seed] { return sounds.MakeWorld(seed); }, CheckpointBuilders());
+    kept.Poll();
     std::unique_ptr<ReplayViewer> viewer =
         OpenReplayViewer(ViewerOptions(options, replay, options.inputFile.empty() ? nullptr : &script), error);
     if (!viewer) {
@@ -126,9 +131,6 @@ int WatchReplayCommand(const Options& options) {
     }
 
     const nlohmann::json recorded = RecordedResults(replay);
-    SoundShelf sounds;
-    const uint64_t seed = replay.header["seed"].get<uint64_t>();
-    ReplayCheckpoints kept(replay, [&sounds, seed] { return sounds.MakeWorld(seed); }, CheckpointBuilders());
     viewer->SetSeekHelp({[&kept](int64_t frame) { return kept.KeptAtOrBefore(frame); }, [&kept] { kept.Poll(); }});
     int64_t startFrame = 0;
     int rebuilds = 0;

@@ -13,18 +13,28 @@ namespace {
 class BuildCheckpoint : public BackgroundTask {
 public:
     BuildCheckpoint(const ReplayData& replay, const ReplayCheckpoints::WorldMaker& makeWorld, size_t checkpoint,
-                    int64_t frame, std::shared_ptr<ResultQueue<BuiltCheckpoint>> built)
-        : replay_(replay), makeWorld_(makeWorld), checkpoint_(checkpoint), frame_(frame), built_(std::move(built)) {}
+                    int64_t frame, std::shared_ptr<ResultQueue<BuiltCheckpoint>> built,
+                    std::shared_ptr<std::atomic<int64_t>> progress)
+        : replay_(replay), makeWorld_(makeWorld), checkpoint_(checkpoint), frame_(frame), built_(std::move(built)),
+          progress_(std::move(progress)) {}
+    // Stopped short of its checkpoint: the world so far is handed over all the same (a seek
+    // that stopped the build takes it).
+    ~BuildCheckpoint() override {
+        if (world_) built_->Push({checkpoint_, std::move(world_), true});
+    }
 
     bool RunSlice(const std::atomic<bool>& stop) override {
         if (stop) return true;
         if (!world_) {
             SessionError error;
             world_ = ReplayWorld::Build(replay_, makeWorld_ ? makeWorld_() : nullptr, error);
+            if (world_) *progress_ = 0;
             return !world_;  // a replay that cannot be built has no checkpoints
         }
-        if (!world_->RunUnseen(frame_, ReplayCheckpoints::kFramesPerSlice)) return false;
-        built_->Push({checkpoint_, std::move(world_)});
+        const bool there = world_->RunUnseen(frame_, ReplayCheckpoints::kFramesPerSlice);
+        *progress_ = world_->frame();
+        if (!there) return false;
+        built_->Push({checkpoint_, std::move(world_), false});
         return true;
     }
 
@@ -34,6 +44,7 @@ private:
     size_t checkpoint_;
     int64_t frame_;
     std::shared_ptr<ResultQueue<BuiltCheckpoint>> built_;
+    std::shared_ptr<std::atomic<int64_t>> progress_;  // the frame the world has run to; -1 before it is made
     std::unique_ptr<ReplayWorld> world_;
 };
 
@@ -56,7 +67,8 @@ ReplayCheckpoints::ReplayCheckpoints(const ReplayData& replay, WorldMaker makeWo
                                      std::vector<std::unique_ptr<BackgroundWorker>> workers, CheckpointPlan plan)
     : replay_(replay), makeWorld_(std::move(makeWorld)), checkpoints_(CheckpointFrames(replay, plan)),
       kept_(checkpoints_.size()), built_(std::make_shared<ResultQueue<BuiltCheckpoint>>()) {
-    for (auto& worker : workers) builders_.push_back({std::move(worker), -1, false});
+    for (auto& worker : workers)
+        builders_.push_back({std::move(worker), -1, false, std::make_shared<std::atomic<int64_t>>(-1)});
 }
 
 ReplayCheckpoints::~ReplayCheckpoints() {
@@ -71,11 +83,7 @@ void ReplayCheckpoints::Poll() {
         builder.worker->Poll();
         if (builder.checkpoint >= 0 && !builder.worker->busy()) ended.push_back(&builder);
     }
-    for (BuiltCheckpoint& built : built_->TakeAll()) {
-        for (Builder& builder : builders_)
-            if (builder.checkpoint == static_cast<long long>(built.checkpoint)) builder.delivered = true;
-        kept_[built.checkpoint] = std::move(built.world);
-    }
+    TakeBuilt();
     for (Builder* builder : ended) {
         givenUp_ = givenUp_ || !builder->delivered;
         builder->checkpoint = -1;
@@ -116,24 +124,75 @@ void ReplayCheckpoints::StartNext(Builder& builder) {
     if (chosen < 0 && !kept_.empty() && !covered(0)) chosen = 0;
     if (chosen < 0) return;
     builder.checkpoint = chosen;
+    *builder.progress = -1;
     const size_t checkpoint = static_cast<size_t>(chosen);
-    builder.worker->Start(
-        std::make_unique<BuildCheckpoint>(replay_, makeWorld_, checkpoint, checkpoints_[checkpoint], built_));
+    builder.worker->Start(std::make_unique<BuildCheckpoint>(replay_, makeWorld_, checkpoint, checkpoints_[checkpoint],
+                                                            built_, builder.progress));
 }
 
 bool ReplayCheckpoints::building() const {
     return std::any_of(builders_.begin(), builders_.end(), [](const Builder& b) { return b.checkpoint >= 0; });
 }
 
+std::unique_ptr<ReplayWorld> ReplayCheckpoints::TakeBuilt() {
+    std::unique_ptr<ReplayWorld> partial;
+    for (BuiltCheckpoint& built : built_->TakeAll()) {
+        if (built.partial) {
+            partial = std::move(built.world);
+            continue;
+        }
+        for (Builder& builder : builders_)
+            if (builder.checkpoint == static_cast<long long>(built.checkpoint)) builder.delivered = true;
+        kept_[built.checkpoint] = std::move(built.world);
+    }
+    return partial;
+}
+
+ReplayCheckpoints::Builder* ReplayCheckpoints::BuilderPast(int64_t past, int64_t frame) {
+    Builder* furthest = nullptr;
+    int64_t at = past;
+    for (Builder& builder : builders_) {
+        const int64_t progress = *builder.progress;
+        if (builder.checkpoint >= 0 && !builder.delivered && progress > at && progress + kHandOverMargin <= frame) {
+            furthest = &builder;
+            at = progress;
+        }
+    }
+    return furthest;
+}
+
 int64_t ReplayCheckpoints::KeptAtOrBefore(int64_t frame) const {
+    int64_t best = -1;
     for (size_t i = checkpoints_.size(); i-- > 0;)
-        if (kept_[i] && checkpoints_[i] <= frame) return checkpoints_[i];
-    return -1;
+        if (kept_[i] && checkpoints_[i] <= frame) {
+            best = checkpoints_[i];
+            break;
+        }
+    for (const Builder& builder : builders_) {
+        const int64_t progress = *builder.progress;
+        if (builder.checkpoint >= 0 && !builder.delivered && progress + kHandOverMargin <= frame)
+            best = std::max(best, progress);
+    }
+    return best;
 }
 
 std::unique_ptr<ReplayWorld> ReplayCheckpoints::TakeNearest(int64_t frame, SessionError& error) {
-    for (size_t i = checkpoints_.size(); i-- > 0;)
-        if (kept_[i] && checkpoints_[i] <= frame) return std::move(kept_[i]);
+    long long nearest = -1;
+    for (size_t i = checkpoints_.size(); i-- > 0 && nearest < 0;)
+        if (kept_[i] && checkpoints_[i] <= frame) nearest = static_cast<long long>(i);
+    // A world still on its way to a checkpoint but further on than any kept one: its build is
+    // stopped and the world taken as it is (the checkpoint is built again).
+    if (Builder* builder = BuilderPast(nearest >= 0 ? checkpoints_[nearest] : 0, frame)) {
+        builder->worker->Stop();
+        builder->checkpoint = -1;
+        builder->delivered = false;
+        std::unique_ptr<ReplayWorld> partial = TakeBuilt();
+        if (partial && !partial->ended() && partial->frame() <= frame) return partial;
+        // It ran past the frame (or finished) meanwhile: the kept ones may have changed.
+        for (size_t i = checkpoints_.size(); i-- > 0;)
+            if (kept_[i] && checkpoints_[i] <= frame) return std::move(kept_[i]);
+    }
+    if (nearest >= 0) return std::move(kept_[static_cast<size_t>(nearest)]);
     return ReplayWorld::Build(replay_, makeWorld_ ? makeWorld_() : nullptr, error);
 }
 

@@ -33,6 +33,7 @@ struct CheckpointPlan {
 struct BuiltCheckpoint {
     size_t checkpoint = 0;
     std::unique_ptr<ReplayWorld> world;
+    bool partial = false;  // stopped short of its checkpoint
 };
 
 class ReplayCheckpoints {
@@ -42,6 +43,9 @@ public:
     using WorldMaker = std::function<std::unique_ptr<World>()>;
     // Frames a slice runs: short enough for a browser frame.
     static constexpr int64_t kFramesPerSlice = 300;
+    // A world being built is taken for a seek only this far before the frame sought: it may
+    // run a slice or two on before its build has stopped.
+    static constexpr int64_t kHandOverMargin = 3 * kFramesPerSlice;
 
     // replay (checked) must outlive this; workers: at least one. The building starts at the
     // first Poll.
@@ -54,10 +58,11 @@ public:
 
     // On the game's thread, often (each shown frame): takes in worlds built, starts the next.
     void Poll();
-    // The frame of the kept world nearest at or before frame; -1 when none is kept there.
+    // The frame of the world nearest at or before frame that a seek can start from: kept, or
+    // still being built and already past every kept one; -1 when there is none.
     int64_t KeptAtOrBefore(int64_t frame) const;
-    // The kept world nearest at or before frame, taken (its checkpoint is built again), or else
-    // a new world at the start; nullptr with error when the replay cannot be built at all.
+    // That world, taken (its checkpoint is built again; a build under way is stopped for it), or
+    // else a new world at the start; nullptr with error when the replay cannot be built at all.
     std::unique_ptr<ReplayWorld> TakeNearest(int64_t frame, SessionError& error);
 
     // The checkpoints' frames, in order; and how many of them have a world kept now.
@@ -71,8 +76,13 @@ private:
         std::unique_ptr<BackgroundWorker> worker;
         long long checkpoint = -1;  // the one it builds; < 0 when idle
         bool delivered = false;     // its world is in
+        std::shared_ptr<std::atomic<int64_t>> progress;  // the frame its world has run to; -1: none yet
     };
     void StartNext(Builder& builder);
+    // Takes in the worlds handed over; a partial one (of a stopped build) is returned.
+    std::unique_ptr<ReplayWorld> TakeBuilt();
+    // The builder whose world has run furthest past past while still kHandOverMargin before frame.
+    Builder* BuilderPast(int64_t past, int64_t frame);
 
     const ReplayData& replay_;
     WorldMaker makeWorld_;

@@ -83,12 +83,13 @@ TEST_F(ReplayCheckpointsTest, EverySeekBackAndForthShowsTheWorldOfAStraightReSim
     const std::vector<uint64_t> straight = StraightHashes(targets);
     const int64_t framesApart = feed.FrameAt(kEvery) + 1;
 
-    enum class Building { NotYet, SlicesAllIn, ThreadsWhileSeeking };
+    enum class Building { NotYet, PartlyBuilt, SlicesAllIn, ThreadsWhileSeeking };
     const struct {
         const char* name;
         Building building;
     } cases[] = {
         {"no kept world yet: every seek runs from the shown world or a new one", Building::NotYet},
+        {"the first seek takes a world still on its way to a checkpoint", Building::PartlyBuilt},
         {"every checkpoint kept, built in slices on this thread", Building::SlicesAllIn},
         {"checkpoints built on two threads while the seeks go on", Building::ThreadsWhileSeeking},
     };
@@ -100,6 +101,12 @@ TEST_F(ReplayCheckpointsTest, EverySeekBackAndForthShowsTheWorldOfAStraightReSim
         if (c.building == Building::ThreadsWhileSeeking) workers.push_back(std::make_unique<ThreadWorker>());
         ReplayCheckpoints kept(replay_, nullptr, std::move(workers), {kEvery, 10});
         ASSERT_EQ(kept.checkpoints().size(), 6u);  // 0, 20, ... 100 s
+        if (c.building == Building::PartlyBuilt) {
+            // The build started, made its world and ran it ten slices on; nothing is kept yet.
+            for (int poll = 0; poll < 12; ++poll) kept.Poll();
+            ASSERT_EQ(kept.keptCount(), 0u);
+            ASSERT_EQ(kept.KeptAtOrBefore(targets[1]), 10 * ReplayCheckpoints::kFramesPerSlice);
+        }
         std::vector<uint64_t> hashes(targets.size());
         size_t next = 0, takes = 0;
         while (next < targets.size()) {
@@ -113,7 +120,9 @@ TEST_F(ReplayCheckpointsTest, EverySeekBackAndForthShowsTheWorldOfAStraightReSim
             ++takes;
             const int64_t start = shown->frame();
             ASSERT_LE(start, targets[next]);
-            if (c.building == Building::NotYet) {
+            if (c.building == Building::PartlyBuilt && takes == 2) {
+                EXPECT_EQ(start, 10 * ReplayCheckpoints::kFramesPerSlice) << "not the world being built";
+            } else if (c.building == Building::NotYet) {
                 EXPECT_EQ(start, 0) << "nothing was kept to start from";
             } else if (c.building == Building::SlicesAllIn) {
                 EXPECT_LT(targets[next] - start, framesApart) << "not from the nearest checkpoint";
