@@ -19,9 +19,9 @@
 namespace qv {
 
 // Threads for work that keeps every core busy while it lasts (verifying replays): one a core
-// of this machine, at most eight, and one where the build has no threads.
+// of this machine, at most sixteen, and one where the build has no threads.
 inline int SideBySideThreads() {
-    constexpr unsigned kMost = 8;
+    constexpr unsigned kMost = 16;
     if constexpr (!kHasThreads) return 1;
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kMost));
 }
