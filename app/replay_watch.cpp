@@ -1,42 +1,34 @@
 #include "app/replay_watch.h"
 
+#include "platform/input_script.h"
+#include "replays/replay_playback.h"
+
+namespace qv {
+
+bool ReadReplayToWatch(const std::filesystem::path& file, ReplayData& replay, std::string& message) {
+    std::string error;
+    if (ReadReplayFile(file, replay, error) && CheckReplayHeader(replay, error)) return true;
+    message = "bad replay: " + error;
+    return false;
+}
+
+}  // namespace qv
+
 // Only a build with a window can watch.
 #ifdef QV_WINDOW
 
-#include <cstdio>
 #include <iostream>
-#include <nlohmann/json.hpp>
-#include <string>
+#include <utility>
 
 #include "app/options.h"
 #include "content/sounds/sound_synth.h"
 #include "frontend/replay_viewer.h"
-#include "platform/input_script.h"
-#include "platform/replay_file.h"
-#include "replays/replay_playback.h"
 #include "replays/replay_recording.h"
 #include "session/session.h"
 
 namespace qv {
 
 namespace {
-
-// The songs are rendered once for the whole viewing; every world built gets those ready so far.
-class SongShelf {
-public:
-    void Stock(AudioSystem& audio) {
-        if (!complete_) complete_ = synthesis_.AddFinished(ready_);
-        for (const std::string& name : names_)
-            if (!audio.FindClip(name))
-                if (ClipRef clip = ready_.FindClip(name)) audio.AddClip(std::move(clip));
-    }
-
-private:
-    SongSynthesis synthesis_{GameSongs()};
-    AudioSystem ready_;
-    std::vector<std::string> names_ = SynthesizedSongNames();
-    bool complete_ = false;
-};
 
 nlohmann::json RecordedResults(const ReplayData& replay) {
     const auto found = replay.header.find("results");
@@ -69,60 +61,137 @@ ReplayViewerOptions ViewerOptions(const Options& options, const ReplayData& repl
 
 }  // namespace
 
-int WatchReplayCommand(const Options& options) {
-    ReplayData replay;
-    std::string error;
-    if (!ReadReplayFile(options.replayFile, replay, error) || !CheckReplayHeader(replay, error)) {
-        std::cerr << "quorvane: bad replay: " << error << "\n";
-        return 2;
-    }
-    InputScript script;
-    if (!options.inputFile.empty() &&
-        (!CheckReadableFile(options.inputFile, error) || !script.Load(options.inputFile, error))) {
-        std::cerr << "quorvane: --input " << error << "\n";
-        return 2;
-    }
-    std::unique_ptr<ReplayViewer> viewer =
-        OpenReplayViewer(ViewerOptions(options, replay, options.inputFile.empty() ? nullptr : &script), error);
-    if (!viewer) {
-        std::cerr << "quorvane: " << error << "\n";
-        return 1;
+// The songs are rendered once for the whole viewing; every world built gets those ready so far.
+struct ReplayWatch::Songs {
+    void Stock(AudioSystem& audio) {
+        if (!complete) complete = synthesis.AddFinished(ready);
+        for (const std::string& name : names)
+            if (!audio.FindClip(name))
+                if (ClipRef clip = ready.FindClip(name)) audio.AddClip(std::move(clip));
     }
 
-    const nlohmann::json recorded = RecordedResults(replay);
-    SongShelf songs;
-    int64_t startFrame = 0;
-    int rebuilds = 0;
-    for (;;) {
-        SessionError failed;
-        const std::unique_ptr<Session> session =
-            BuildSession(ReplaySessionSetup(replay, LogEcho::WarningsAndErrors), nullptr, failed);
-        if (!session) {
-            std::cerr << "quorvane: bad replay: " << failed.message << "\n";
-            return 2;
+    SongSynthesis synthesis{GameSongs()};
+    AudioSystem ready;
+    std::vector<std::string> names = SynthesizedSongNames();
+    bool complete = false;
+};
+
+std::unique_ptr<ReplayWatch> ReplayWatch::Open(const Options& options, std::string& message, int& exitCode) {
+    exitCode = 2;
+    ReplayData replay;
+    if (!ReadReplayToWatch(options.replayFile, replay, message)) return nullptr;
+    std::unique_ptr<InputScript> script;
+    std::string error;
+    if (!options.inputFile.empty()) {
+        script = std::make_unique<InputScript>();
+        if (!CheckReadableFile(options.inputFile, error) || !script->Load(options.inputFile, error)) {
+            message = "--input " + error;
+            return nullptr;
         }
-        World& world = session->world();
-        viewer->Attach(world, *session->feed(), startFrame);
-        LoopSettings loop;
-        loop.chores = [&] { songs.Stock(world.audio()); };
-        session->Run(*viewer, loop);
-        if (viewer->stop() == ReplayViewer::Stop::Quit) break;
-        if (viewer->stop() == ReplayViewer::Stop::Rebuild) {
-            startFrame = viewer->rebuildFrame();
-            ++rebuilds;
-            continue;
-        }
-        // The recording ran out (or the session's own Quit ended it, as it ended the recording).
-        nlohmann::json results = ReplayResults(world, session->figures());
-        const bool same = ResultsMatch(recorded, results);
-        nlohmann::json line = {{"replay_ended", results}, {"recorded", recorded}, {"same_end", same},
-                               {"rebuilds", rebuilds}};
-        std::cout << line.dump() << std::endl;
-        if (!viewer->HoldAtEnd(EndStatus(results, recorded, same))) break;
-        startFrame = viewer->rebuildFrame();
-        ++rebuilds;
     }
-    return viewer->Finish();
+    std::unique_ptr<ReplayViewer> viewer = OpenReplayViewer(ViewerOptions(options, replay, script.get()), error);
+    if (!viewer) {
+        exitCode = 1;
+        message = error;
+        return nullptr;
+    }
+    std::unique_ptr<ReplayWatch> watch(new ReplayWatch(std::move(replay), std::move(script), std::move(viewer)));
+    if (!watch->Build(0)) {
+        message = watch->endStatus_;
+        return nullptr;
+    }
+    exitCode = 0;
+    return watch;
+}
+
+ReplayWatch::ReplayWatch(ReplayData replay, std::unique_ptr<InputScript> script, std::unique_ptr<ReplayViewer> viewer)
+    : replay_(std::move(replay)),
+      recorded_(RecordedResults(replay_)),
+      songs_(std::make_unique<Songs>()),
+      script_(std::move(script)),
+      viewer_(std::move(viewer)) {}
+
+ReplayWatch::~ReplayWatch() = default;
+
+bool ReplayWatch::Build(int64_t startFrame) {
+    loop_ = nullptr;
+    session_.reset();  // the old world goes before the new one is made
+    SessionError failed;
+    session_ = BuildSession(ReplaySessionSetup(replay_, LogEcho::WarningsAndErrors), nullptr, failed);
+    if (!session_) {
+        endStatus_ = "bad replay: " + failed.message;
+        exitCode_ = 2;
+        return false;
+    }
+    World& world = session_->world();
+    viewer_->Attach(world, *session_->feed(), startFrame);
+    LoopSettings loop;
+    loop.chores = [this, &world] { songs_->Stock(world.audio()); };
+    loop_ = &session_->StartLoop(*viewer_, std::move(loop));
+    holding_ = false;
+    return true;
+}
+
+// The recording ran out (or the session's own Quit ended it, as it ended the recording).
+void ReplayWatch::Ended() {
+    nlohmann::json results = ReplayResults(session_->world(), session_->figures());
+    const bool same = ResultsMatch(recorded_, results);
+    endStatus_ = EndStatus(results, recorded_, same);
+    endLine_ = {{"replay_ended", std::move(results)}, {"recorded", recorded_}, {"same_end", same},
+                {"rebuilds", rebuilds_}};
+    std::cout << endLine_.dump() << std::endl;
+    holding_ = true;
+}
+
+bool ReplayWatch::ShowOneFrame() {
+    if (!session_) return false;
+    ReplayViewer::Stop stop = ReplayViewer::Stop::None;
+    if (holding_) {
+        stop = viewer_->HoldOneFrame(endStatus_);
+        if (stop == ReplayViewer::Stop::None) return true;
+    } else {
+        if (viewer_->ShowOneFrame([this] { return loop_->Step(); })) return true;
+        stop = viewer_->stop();
+        if (stop != ReplayViewer::Stop::Quit && stop != ReplayViewer::Stop::Rebuild) {
+            Ended();
+            return true;
+        }
+    }
+    if (stop == ReplayViewer::Stop::Quit) {
+        loop_ = nullptr;
+        session_.reset();
+        return false;
+    }
+    ++rebuilds_;
+    if (Build(viewer_->rebuildFrame())) return true;
+    std::cerr << "quorvane: " << endStatus_ << "\n";
+    return false;
+}
+
+void ReplayWatch::WaitForNextFrame() { viewer_->WaitForNextFrame(); }
+
+void ReplayWatch::Quit() { viewer_->Quit(); }
+
+long long ReplayWatch::frames() const { return loop_ ? loop_->frames() : 0; }
+
+PlaybackView ReplayWatch::view() const { return viewer_->view(); }
+
+int ReplayWatch::Finish() {
+    session_.reset();
+    const int viewerCode = viewer_->Finish();
+    return exitCode_ != 0 ? exitCode_ : viewerCode;
+}
+
+int WatchReplayCommand(const Options& options) {
+    std::string message;
+    int exitCode = 0;
+    std::unique_ptr<ReplayWatch> watch = ReplayWatch::Open(options, message, exitCode);
+    if (!watch) {
+        std::cerr << "quorvane: " << message << "\n";
+        return exitCode;
+    }
+    while (watch->ShowOneFrame()) watch->WaitForNextFrame();
+    return watch->Finish();
 }
 
 }  // namespace qv
