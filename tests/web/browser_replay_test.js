@@ -142,7 +142,7 @@ test('replays in the browser build', { timeout: 15 * 60 * 1000 }, async (t) => {
   try {
     const downloaded = path.join(work, 'from-the-page.qvreplay');
     await t.test('a run recorded in the page downloads and re-simulates natively to its recorded end', async () => {
-      await page.goto(address + '?scene=GamePlay&seed=3&autoplay&lose-after=8');
+      await page.goto(address + '?scene=GamePlay&seed=3&autoplay&lose-after=8&runs=1');
       await until(page, () => window.quorvane && window.quorvane.started && window.quorvane.shown('RunScreens/GameOverPanel') &&
                               window.quorvane.keptReplays().length > 0, null, 'the game over and its replay kept');
       await openReplaysPanel(page);
