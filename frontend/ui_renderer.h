@@ -7,12 +7,14 @@
 // kind of quad (text, plain shapes, hearts, arrows, other shapes: each its own program) changes.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/gl_api.h"
 #include "frontend/shader_program.h"
 #include "frontend/text_cache.h"
+#include "platform/drawables.h"
 #include "platform/ui_layout.h"
 #include "frontend/ui_sprites.h"
 
@@ -29,10 +31,12 @@ public:
     // Starts a UI pass over a screen of the given pixel size whose lowest row is the window's
     // row bottom (a picture above a strip of controls); positions are the pass's own.
     void Begin(int width, int height, int bottom = 0);
-    // The world's text options (RenderSettings): size factor and plates behind texts over the world.
-    void SetTextOptions(float scale, bool plates) {
-        textScale_ = scale;
-        textPlates_ = plates;
+    // The world's display options: text size factor, plates behind texts over the world, and
+    // the colour palette's swaps of the widgets' colours.
+    void SetDisplayOptions(const RenderSettings& settings) {
+        textScale_ = settings.textScale;
+        textPlates_ = settings.textPlates;
+        colourSwaps_ = settings.colourSwaps;
     }
     // Draws every node of a layout, in order.
     void DrawTree(const std::vector<UiNode>& nodes);
@@ -58,12 +62,15 @@ private:
     void DrawText(const UiNode& node, const Text& text);
     void DrawSlider(const UiNode& node, const Slider& slider, const Color& tint);
     void DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint);
+    // A widget's colour as the player's palette draws it.
+    Color Drawn(const Color& colour) const { return SwappedColour(colourSwaps_.get(), colour); }
     void Flush();
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
     float textScale_ = 1;
     bool textPlates_ = false;
+    std::shared_ptr<const ColourSwaps> colourSwaps_;
     static constexpr int kKindCount = 5;
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
