@@ -25,7 +25,7 @@ cmake --build "$dir" -j "$jobs" --target quorvane quorvane_web >&2
 site=$dir/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp web/index.html web/quorvane-page.js web/manifest.webmanifest "$site.new/"
+cp web/index.html web/quorvane-page.js web/quorvane-replays.js web/manifest.webmanifest "$site.new/"
 cp "$dir/quorvane_web.js" "$dir/quorvane_web.wasm" "$dir/quorvane_web.data" "$site.new/"
 python3 scripts/web-icons.py "$site.new"
 files=$(cd "$site.new" && ls | sort)

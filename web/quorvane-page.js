@@ -38,6 +38,11 @@
     },
     // True while saved progress is on its way into the browser's storage.
     saving() { return syncing || syncAgain || syncTimer !== 0; },
+    // Copies the file system into the browser's storage at once; done() once it is there (or failed).
+    writeBack(done) {
+      writtenBack.push(done);
+      saveSync(true);
+    },
   };
   window.quorvane = page;
 
@@ -72,6 +77,7 @@
   let syncAgain = false;
   let syncTimer = 0;
   let lastSyncStart = -Infinity;
+  let writtenBack = [];  // page.writeBack's callers, called once no copy is left to make
   function saveSync(atOnce) {
     if (syncing) { syncAgain = true; return; }
     const wait = lastSyncStart + kSaveGapMs - performance.now();
@@ -87,7 +93,10 @@
       page.saveError = error ? String(error) : '';
       if (error) console.warn('quorvane: saved progress not written to browser storage: ' + error);
       else page.saves++;
-      if (syncAgain) { syncAgain = false; saveSync(false); }
+      if (syncAgain) { syncAgain = false; saveSync(writtenBack.length > 0); return; }
+      const waiting = writtenBack;
+      writtenBack = [];
+      for (const done of waiting) done();
     });
   }
 
@@ -170,6 +179,8 @@
       qvSaveSync: function () { saveSync(false); },
       qvFirstFrame: function () { page.firstFrameMs = performance.now(); },
       qvShowError: function (text) { page.refused = text; show('Quorvane: ' + text); },
+      // The player quit the replay viewer (quorvane-replays.js opens it): back to the game.
+      qvViewerClosed: function () { window.location.replace(window.location.pathname); },
       qvGameReady: function (game) {
         page.game = game;
         page.started = true;
