@@ -12,6 +12,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 dir=${QV_WEB_BUILD:-build/web}
 
+mkdir -p "$dir"
 if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.qv-deps" 2>/dev/null)" != "$deps" ]; then
   echo "quorvane: configuring the browser build in $dir" >&2
   emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
