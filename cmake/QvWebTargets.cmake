@@ -12,7 +12,8 @@ if(QV_WINDOW)
   target_include_directories(quorvane_web PRIVATE "${APP_ROOT}")
   target_link_libraries(quorvane_web PRIVATE daily autopilot frontend)
   # What the page reads at start: the content's data files and the Latin fonts, at the paths the
-  # native build reads them from. Fonts for Chinese, Japanese and Korean are left out (megabytes).
+  # native build reads them from. The CJK font is fetched by the page when such text is first
+  # drawn (scripts/web-cjk-font.py cuts it to the game's letters).
   set(QV_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   # SHELL: keeps each option with its value (CMake would merge the repeated --preload-file).
   set(preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content/data@${CMAKE_CURRENT_SOURCE_DIR}/content/data")

@@ -79,6 +79,13 @@ async function tapObject(cdp, page, objectPath) {
   await finger(cdp, page, [[x, y]], 80);
 }
 
+// The page's picture inside a widget's rectangle, as PNG bytes (equal bytes, equal pixels).
+async function pixelsOf(page, objectPath) {
+  const rect = await page.evaluate((p) => window.quorvane.rect(p), objectPath);
+  assert.ok(rect, 'no widget at ' + objectPath);
+  return page.screenshot({ clip: rect });
+}
+
 // A swipe quick and long enough to count (the game's rule: under 0.3 s, over 40 pixels).
 function swipe(cdp, page, fromX, toX, y) {
   const points = [];
@@ -116,6 +123,10 @@ test('the browser build on a phone', { timeout: 15 * 60 * 1000 }, async (t) => {
                               window.quorvane.shown('HomeCanvas/Panels/HomePanel/Play'), null, 'the home screen after the splash');
       // The first visit leaves the whole site in the browser for offline starts.
       await until(page, () => window.quorvane.offlineReady, null, 'the offline copy');
+      // A first play in English downloads no CJK font.
+      const fetched = await page.evaluate(() => [window.quorvane.fonts.cjk || '',
+        performance.getEntriesByType('resource').filter((entry) => entry.name.includes('quorvane-cjk')).length]);
+      assert.deepStrictEqual(fetched, ['', 0]);
     });
 
     await t.test('PLAY loads the run, a tap starts it', async () => {
@@ -163,11 +174,47 @@ test('the browser build on a phone', { timeout: 15 * 60 * 1000 }, async (t) => {
       await second.close();
     });
 
+    await t.test('choosing Japanese fetches the CJK font and draws the text with it', async () => {
+      await until(page, () => !window.quorvane.shown('SplashCanvas') && window.quorvane.shown('HomeCanvas/BottomBar/Settings'),
+                  null, 'the bottom bar after the splash');
+      await tapObject(cdp, page, 'HomeCanvas/BottomBar/Settings');
+      const label = 'HomeCanvas/Panels/SettingsPanel/Language';
+      await until(page, (p) => window.quorvane.shown(p), label, 'the settings panel');
+      // The font is held back on its way, to see the moment before it arrives.
+      await page.evaluate(() => {
+        const fetchNow = window.fetch;
+        let release;
+        const released = new Promise((resolve) => { release = resolve; });
+        window.releaseFont = release;
+        window.fetch = (what, ...rest) => String(what).includes('quorvane-cjk') ? released.then(() => fetchNow(what, ...rest))
+                                                                                 : fetchNow(what, ...rest);
+      });
+      // English, French, German, Japanese.
+      for (let i = 0; i < 3; i++) {
+        await tapObject(cdp, page, 'HomeCanvas/Panels/SettingsPanel/NextLanguage');
+        await page.waitForTimeout(300);
+      }
+      await until(page, () => window.quorvane.fonts.cjk === 'loading', null, 'the ask for the CJK font');
+      const waiting = await pixelsOf(page, label);
+      await page.waitForTimeout(300);
+      assert.ok(waiting.equals(await pixelsOf(page, label)), 'the label is not steady');
+      await page.evaluate(() => window.releaseFont());
+      await until(page, () => window.quorvane.fonts.cjk === 'ready', null, 'the CJK font');
+      // The game looks for it every few frames.
+      await page.waitForTimeout(1000);
+      assert.ok(!waiting.equals(await pixelsOf(page, label)), 'the Japanese name still shows the boxes');
+      assert.ok(await page.evaluate(() => caches.match('fonts/quorvane-cjk.ttf').then((hit) => !!hit)),
+                'the offline copy did not keep the font');
+      await until(page, () => window.quorvane.saves > 0 && !window.quorvane.saving(), null, 'the language\'s write-back');
+    });
+
     await t.test('with the server stopped, a reload still starts the game', async () => {
       await stopServer(server);
       await openGame(page, address);
       await until(page, () => window.quorvane.report().scene === 'Home', null, 'the home screen offline');
       assert.strictEqual((await report(page)).bytes, banked.bytes);
+      // Japanese stays chosen, and its font comes from the offline copy.
+      await until(page, () => window.quorvane.fonts.cjk === 'ready', null, 'the CJK font offline');
     });
 
     assert.deepStrictEqual(errors, [], 'the page threw');
