@@ -26,7 +26,7 @@ if(QV_WINDOW)
                       # SDL's audio calls these from its JavaScript; nothing of ours names them. Read
                       # from a file: the build tools would double the '$' their names begin with.
                       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/sdl-library-functions.json"
-                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_press_escape,_qv_object_shown,_qv_object_rect,_malloc,_free"
+                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_focus_lost,_qv_press_escape,_qv_object_shown,_qv_object_rect,_malloc,_free"
                       "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS"
                       ${preload})
   set_target_properties(quorvane_web PROPERTIES SUFFIX ".js")

@@ -17,9 +17,11 @@
     firstFrameMs: 0,   // when the first frame was drawn, in ms since the page's navigation began
     renderScale: 1,    // canvas pixels per CSS pixel (the device's ratio, lower on a slow device)
     saveError: '',     // the latest write-back's failure, or ''
+    notice: '',        // the warning the game shows over its first seconds (saved progress not kept), or ''
     fonts: {},         // fonts fetched later, by name ('cjk'): 'loading', 'ready' or 'failed: why'
     game: 0,
-
+    // The sound's state: 'running', 'suspended', or 'none' before the game opened its sound.
+    sound() { const context = audioContext(); return context ? context.state : 'none'; },
     report() {
       if (!page.game) return null;
       return JSON.parse(Module.UTF8ToString(Module._qv_report_json(page.game)));
@@ -110,11 +112,18 @@
     if (syncTimer) saveSync(true);
     stopSound();
   }
+  // A hidden tab or a page without focus pauses the run, as the desktop's window does when it
+  // loses focus; the pause canvas is there when the player comes back.
   document.addEventListener('visibilitychange', function () {
-    if (document.hidden) pageHidden(); else resumeSound();
+    if (!document.hidden) { resumeSound(); return; }
+    if (page.game) Module._qv_focus_lost(page.game, 1);
+    pageHidden();
   });
   window.addEventListener('pagehide', pageHidden);
-  window.addEventListener('blur', stopSound);
+  window.addEventListener('blur', function () {
+    if (page.game) Module._qv_focus_lost(page.game, 0);
+    stopSound();
+  });
   window.addEventListener('focus', resumeSound);
 
   // Fonts the first download leaves out (Chinese, Japanese and Korean): the game asks for one
@@ -192,6 +201,7 @@
       qvSaveSync: function () { saveSync(false); },
       qvFirstFrame: function () { page.firstFrameMs = performance.now(); },
       qvShowError: function (text) { page.refused = text; show('Quorvane: ' + text); },
+      qvNotice: function (text) { page.notice = text; },
       qvWantFont: wantFont,
       qvGameReady: function (game) {
         page.game = game;
