@@ -83,11 +83,19 @@ async function tapObject(cdp, page, objectPath) {
 const touches = (cdp, type, points) =>
   cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([id, x, y]) => ({ id, x, y })) });
 
-// The page's picture inside a widget's rectangle, as PNG bytes (equal bytes, equal pixels).
-async function pixelsOf(page, objectPath) {
-  const rect = await page.evaluate((p) => window.quorvane.rect(p), objectPath);
-  assert.ok(rect, 'no widget at ' + objectPath);
-  return page.screenshot({ clip: rect });
+// The page's picture inside a widget's rectangle once it holds still (a pressed button's tint
+// fades, the render scale may step), as PNG bytes: equal bytes, equal pixels.
+async function steadyPixelsOf(page, objectPath) {
+  let last = null;
+  for (let i = 0; i < 40; i++) {
+    const rect = await page.evaluate((p) => window.quorvane.rect(p), objectPath);
+    assert.ok(rect, 'no widget at ' + objectPath);
+    const now = await page.screenshot({ clip: rect });
+    if (last && last.equals(now)) return now;
+    last = now;
+    await page.waitForTimeout(250);
+  }
+  assert.fail(objectPath + ' never held still');
 }
 
 // A swipe quick and long enough to count (the game's rule: under 0.3 s, over 40 pixels).
@@ -249,14 +257,12 @@ test('the browser build on a phone', { timeout: 15 * 60 * 1000 }, async (t) => {
         await page.waitForTimeout(300);
       }
       await until(page, () => window.quorvane.fonts.cjk === 'loading', null, 'the ask for the CJK font');
-      const waiting = await pixelsOf(page, label);
-      await page.waitForTimeout(300);
-      assert.ok(waiting.equals(await pixelsOf(page, label)), 'the label is not steady');
+      const waiting = await steadyPixelsOf(page, label);
       await page.evaluate(() => window.releaseFont());
       await until(page, () => window.quorvane.fonts.cjk === 'ready', null, 'the CJK font');
       // The game looks for it every few frames.
-      await page.waitForTimeout(1000);
-      assert.ok(!waiting.equals(await pixelsOf(page, label)), 'the Japanese name still shows the boxes');
+      await page.waitForTimeout(500);
+      assert.ok(!waiting.equals(await steadyPixelsOf(page, label)), 'the Japanese name still shows the boxes');
       assert.ok(await page.evaluate(() => caches.match('fonts/quorvane-cjk.ttf').then((hit) => !!hit)),
                 'the offline copy did not keep the font');
       await until(page, () => window.quorvane.saves > 0 && !window.quorvane.saving(), null, 'the language\'s write-back');
