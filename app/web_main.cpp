@@ -32,6 +32,7 @@
 #include "platform/world.h"
 #include "replays/replay_folder.h"
 #include "replays/replay_recording.h"
+#include "screens/pause_control.h"
 #include "session/session.h"
 
 namespace {
@@ -48,6 +49,12 @@ EM_JS(void, QvSaveSync, (), {
 // Shows a message over the page, for what stops the game before its first frame.
 EM_JS(void, QvShowError, (const char* text), {
     if (Module.qvShowError) Module.qvShowError(UTF8ToString(text));
+});
+
+// The warning the game shows over its first seconds (saved progress not kept), for the page's
+// readers; "" when there is none.
+EM_JS(void, QvNotice, (const char* text), {
+    if (Module.qvNotice) Module.qvNotice(UTF8ToString(text));
 });
 
 // Hands the game to the page, which passes it back to the functions below.
@@ -106,6 +113,7 @@ struct WebGame {
     std::string report;  // the latest report handed to the page; valid until the next one
     bool escapeAsked = false;  // the back gesture, pressed at the next frame's start (and so recorded)
     bool firstFrameShown = false;  // the viewer's: the live game counts its loop's frames
+    bool focusLost = false;    // the tab was hidden or lost focus: pressed at the next frame's start
     bool ended = false;
 };
 
@@ -213,6 +221,7 @@ bool Start(WebGame& game) {
     if (game.storageRefused) warnings.insert(warnings.begin(), "the browser refused its storage; nothing will be kept");
     for (const std::string& warning : warnings)
         window.notice += (window.notice.empty() ? "Saved progress: " : "; ") + warning;
+    QvNotice(window.notice.c_str());
     game.frontEnd = qv::OpenWindow(world, window, error);
     if (!game.frontEnd) return Fail(error);
     game.session->FrontEndOpened();
@@ -221,13 +230,19 @@ bool Start(WebGame& game) {
     qv::LoopSettings loop;
     loop.script = &game.script;
     if (options.autoplay) loop.player = [&game] { game.autopilot.Think(); };
-    // The back gesture, then the songs: they render on this thread, one a frame, from the
-    // second frame on.
+    // The back gesture and a lost focus, as keys; then the songs: they render on this thread,
+    // one a frame, from the second frame on.
     loop.chores = [&game] {
         if (game.escapeAsked) {
             game.escapeAsked = false;
             game.world->input().PressKey("escape");
             game.world->input().ReleaseKey("escape");
+        }
+        if (game.focusLost) {
+            game.focusLost = false;
+            // The key the desktop's front end presses when its window loses focus: the run pauses.
+            game.world->input().PressKey(qv::PauseControl::kFocusLostKey);
+            game.world->input().ReleaseKey(qv::PauseControl::kFocusLostKey);
         }
         if (!game.songs) {
             if (game.framesBegun++ > 0) game.songs = std::make_unique<qv::SongSynthesis>(qv::GameSongs());
@@ -326,6 +341,15 @@ EMSCRIPTEN_KEEPALIVE void qv_page_hidden(void* argument) {
     if (!game.world) return;  // a replay watched writes nothing
     SaveNow(game);
     game.world->log().Line("page hidden: saved progress written back");
+}
+
+// The tab was hidden (hidden != 0) or the page lost focus: the run pauses as the desktop's does
+// when its window loses focus. A hidden tab gets no more animation frames, so its frame runs at
+// once: the pause canvas is up before the browser stops drawing, and shows when the player is back.
+EMSCRIPTEN_KEEPALIVE void qv_focus_lost(void* argument, int hidden) {
+    WebGame& game = *static_cast<WebGame*>(argument);
+    game.focusLost = true;
+    if (hidden) Frame(&game);
 }
 
 // Whether the object at path (as --screenshot-when names one, "RunScreens/GameOverPanel") is
