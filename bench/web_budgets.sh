@@ -12,7 +12,9 @@ export NODE_PATH=$PWD/tests/web/node_modules
 
 echo "== download for a first play (gzip -9 of what the page fetches)"
 total=0
-for file in index.html quorvane-page.js quorvane_web.js quorvane_web.wasm quorvane_web.data manifest.webmanifest; do
+# Everything the first visit fetches, the offline copy's fill included (the worker, the icons).
+for file in index.html quorvane-page.js quorvane-replays.js quorvane_web.js quorvane_web.wasm quorvane_web.data \
+            manifest.webmanifest service-worker.js icon-192.png icon-512.png; do
   raw=$(stat -c %s "$site/$file")
   packed=$(gzip -9 -c "$site/$file" | wc -c)
   total=$((total + packed))

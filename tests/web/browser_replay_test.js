@@ -10,17 +10,15 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
-const root = path.resolve(__dirname, '..', '..');
-const site = path.resolve(process.env.QV_WEB_SITE || path.join(root, 'build', 'web', 'site'));
+const { root, site, findChromium, startServer, until, report } = require('./page_helpers');
 const native = path.resolve(process.env.QV_NATIVE || path.join(root, 'build', 'test', 'quorvane'));
 const wasm = path.resolve(process.env.QV_WASM || path.join(root, 'build', 'web', 'quorvane.js'));
-const kLimit = 120000;  // per wait; a normal run takes a few seconds for each
 
 // The game outside the browser: the native build, or where it is not built the node build (the
 // parity test holds the two to the same numbers). Returns {status, stdout, stderr}.
@@ -42,38 +40,6 @@ function header(file) {
   assert.strictEqual(bytes.subarray(0, 8).toString('latin1'), 'QVREPLAY');
   return JSON.parse(bytes.subarray(12, 12 + bytes.readUInt32LE(8)).toString('utf8'));
 }
-
-function findChromium() {
-  if (process.env.QV_CHROMIUM) return process.env.QV_CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve.py'), site, '--port', '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    let output = '';
-    server.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (found) resolve({ server, address: found[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the web server stopped: ' + code)));
-  });
-}
-
-async function until(page, condition, argument, what) {
-  const start = Date.now();
-  try {
-    await page.waitForFunction(condition, argument, { timeout: kLimit, polling: 100 });
-    console.log(`${what}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
-  } catch (error) {
-    const report = await page.evaluate(() => window.quorvane && window.quorvane.report()).catch(() => null);
-    throw new Error('waited in vain for ' + what + '; the report then: ' + JSON.stringify(report));
-  }
-}
-
-const report = (page) => page.evaluate(() => window.quorvane.report());
 
 // A finger's tap over the DevTools protocol at the middle of a rectangle in the canvas's pixels.
 async function tapCanvasRect(cdp, page, rect) {

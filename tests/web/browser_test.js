@@ -8,57 +8,12 @@
 
 const { test } = require('node:test');
 const assert = require('node:assert');
-const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chromium } = require('playwright-core');
 
-const root = path.resolve(__dirname, '..', '..');
-const site = path.resolve(process.env.QV_WEB_SITE || path.join(root, 'build', 'web', 'site'));
-const kLimit = 120000;  // per wait; a normal run takes a few seconds for each
-
-function findChromium() {
-  if (process.env.QV_CHROMIUM) return process.env.QV_CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-// The site on a free loopback port, served as any static host would serve it.
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'scripts', 'web-serve.py'), site, '--port', '0'],
-                         { stdio: ['ignore', 'pipe', 'inherit'] });
-    let output = '';
-    server.stdout.on('data', (chunk) => {
-      output += chunk;
-      const found = output.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (found) resolve({ server, address: found[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the web server stopped: ' + code)));
-  });
-}
-
-function stopServer(server) {
-  return new Promise((resolve) => {
-    if (server.exitCode !== null || server.signalCode !== null) return resolve();
-    server.removeAllListeners('exit');
-    server.on('exit', () => resolve());
-    server.kill();
-  });
-}
-
-async function until(page, condition, argument, what) {
-  const start = Date.now();
-  try {
-    await page.waitForFunction(condition, argument, { timeout: kLimit, polling: 100 });
-    console.log(`${what}: ${((Date.now() - start) / 1000).toFixed(1)} s`);
-  } catch (error) {
-    const report = await page.evaluate(() => window.quorvane && window.quorvane.report()).catch(() => null);
-    throw new Error('waited in vain for ' + what + '; the report then: ' + JSON.stringify(report));
-  }
-}
-
-const report = (page) => page.evaluate(() => window.quorvane.report());
+const { site, findChromium, startServer, stopServer, until, report } = require('./page_helpers');
 
 // A finger on the screen: down at the first point, through the others, up at the last, over ms.
 async function finger(cdp, page, points, ms) {
