@@ -13,6 +13,7 @@
 #include "frontend/audio_opening.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_window.h"
+#include "frontend/kept_frame.h"
 #include "frontend/open_url.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr double kScreenshotGrace = 30;
 // A paused game shows a still picture with a few widgets: this many frames a second serve it.
 constexpr double kPausedFps = 15;
+// A picture that changes only in part (the home's character on its stage) is shown this often.
+constexpr double kStillFps = 30;
 
 bool HasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -53,16 +56,19 @@ void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer
     ui.DrawLabel(line, {margin + 8 * scale, top - 4 * scale}, static_cast<int>(18 * scale), {1, 1, 0.6f, 1});
 }
 
-// The finished frame as the game asks for it at the end of a frame: the back buffer, before the swap.
+// The finished frame as the game asks for it at the end of a frame: the back buffer when the frame
+// was drawn there, else the kept picture (the back buffer of a frame not shown anew is undefined).
 class BackBufferCapture : public ScreenCapture {
 public:
-    BackBufferCapture(GlApi& gl, const int& width, const int& height) : gl_(gl), width_(width), height_(height) {}
+    BackBufferCapture(GlApi& gl, std::function<GLuint()> framebuffer, const int& width, const int& height)
+        : gl_(gl), framebuffer_(std::move(framebuffer)), width_(width), height_(height) {}
     bool CapturePng(std::vector<unsigned char>& png, std::string& error) override {
-        return EncodePng(ReadBackBuffer(gl_, width_, height_), width_, height_, png, error);
+        return EncodePng(ReadBackBuffer(gl_, width_, height_, framebuffer_()), width_, height_, png, error);
     }
 
 private:
     GlApi& gl_;
+    std::function<GLuint()> framebuffer_;
     const int& width_;
     const int& height_;
 };
@@ -102,7 +108,8 @@ public:
         // What the window draws is kept for the loss replay.
         world_.flightRecorder().Enable();
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
-        capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
+        capture_ = std::make_unique<BackBufferCapture>(
+            drawing_->gl, [this] { return PictureFramebuffer(); }, drawableWidth_, drawableHeight_);
         InstancesOf(world_).Set<ScreenCapture>(capture_.get());
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         previous_ = SDL_GetPerformanceCounter();
@@ -133,6 +140,8 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running_ = false;
+            // The window system may have lost what the window showed: show the kept picture again.
+            if (event.type == SDL_WINDOWEVENT) windowNeedsPicture_ = true;
             sdlInput_.Handle(event, input, pointers);
         }
         if (sdlInput_.TakeFpsToggle()) showFps_ = !showFps_;
@@ -146,7 +155,8 @@ public:
         // written beside it: the frame is on screen without waiting for the PNG.
         std::future<std::string> screenshotWritten;
         if (options_.screenshotAt >= 0 || options_.screenshotWhen) screenshotWritten = TakeScreenshotWhenDue();
-        SDL_GL_SwapWindow(window_.window());
+        if (presentDue_) SDL_GL_SwapWindow(window_.window());
+        presentDue_ = false;
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             Mark("first frame presented");
@@ -174,27 +184,97 @@ public:
 private:
     void Draw() {
         if (!firstFramePresented_) Mark("first frame's game phases");
-        FlightRecorder& recorder = world_.flightRecorder();
-        if (recorder.showing()) {
-            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
-            drawing_->scene.DrawFilm(drawing_->film, drawableWidth_, drawableHeight_);
-        } else {
-            drawing_->scene.Draw(world_.drawList(), drawableWidth_, drawableHeight_);
-        }
-        BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
-                      drawing_->layout);
-        drawing_->ui.Begin(drawableWidth_, drawableHeight_);
-        drawing_->ui.SetTextOptions(world_.renderSettings().textScale, world_.renderSettings().textPlates);
-        drawing_->ui.DrawTree(drawing_->layout);
-        if (showFps_)
-            DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableWidth_,
-                           drawableHeight_);
+        const int width = drawableWidth_, height = drawableHeight_;
+        BuildUiLayout(world_, {static_cast<float>(width), static_cast<float>(height)}, drawing_->layout);
+        UiRenderer& ui = drawing_->ui;
+        ui.Begin(width, height);
+        ui.SetTextOptions(world_.renderSettings().textScale, world_.renderSettings().textPlates);
+        ui.DrawTree(drawing_->layout);
+        if (showFps_) DrawFpsOverlay(ui, stats_, drawing_->scene.stats(), options_.autoplay, width, height);
         if (!options_.notice.empty() && world_.time().unscaledTime() < options_.noticeSeconds)
-            DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
-        drawing_->ui.End();
+            DrawNotice(ui, options_.notice, width, height);
+
+        DrawChangedPart();
         drawing_->text.EndFrame();
         if (!firstFramePresented_) Mark("first frame's draw calls");
     }
+
+    // Draws what changed since the picture on screen. A picture that changes everywhere (a run)
+    // is drawn straight to the window. One that changes in part (the home's character) is drawn
+    // into the kept frame where it changed, copied to the window, and shown at most kStillFps
+    // times a second: on a software renderer the copy costs more than the drawing. A still
+    // picture is not shown again (the window keeps showing it).
+    void DrawChangedPart() {
+        const int width = drawableWidth_, height = drawableHeight_;
+        UiRenderer& ui = drawing_->ui;
+        KeptFrame& kept = drawing_->kept;
+        FlightRecorder& recorder = world_.flightRecorder();
+        const bool film = recorder.showing();
+        if (kept.Resize(drawing_->gl, width, height)) keptHoldsScreen_ = false;
+        const PixelArea whole = PixelArea::Whole(width, height);
+        PixelArea area = whole;
+        if (!film && !filmShown_ && screenShown_) {
+            area = ChangedSceneArea(shownPicture_, world_.drawList(), width, height);
+            area.Add(ui.ChangedSince(shownUi_));
+        }
+        filmShown_ = film;
+        drewStraight_ = false;
+        const bool inPart = !area.empty() && !(area == whole) && kept.framebuffer();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        if (inPart && keptHoldsScreen_ && static_cast<double>(now - lastShown_) / ticksPerSecond_ < 1.0 / kStillFps - 0.002) return;
+        if (area.empty()) {
+            // Screenshots read the kept frame: it must hold the picture on screen.
+            if (!keptHoldsScreen_ && kept.framebuffer()) DrawInto(kept, whole, film);
+            if (windowNeedsPicture_) ShowKept();
+        } else if (!inPart) {
+            DrawPictureAndUi(film);
+            keptHoldsScreen_ = false;
+            drewStraight_ = true;
+            presentDue_ = true;
+            lastShown_ = now;
+        } else {
+            DrawInto(kept, keptHoldsScreen_ ? area : whole, film);
+            ShowKept();
+            lastShown_ = now;
+        }
+        windowNeedsPicture_ = false;
+        screenShown_ = true;
+        shownPicture_ = world_.drawList();
+        ui.KeepQuads(shownUi_);
+    }
+
+    void DrawInto(KeptFrame& kept, const PixelArea& area, bool film) {
+        kept.BeginDrawing(area);
+        DrawPictureAndUi(film);
+        kept.EndDrawing();
+        keptHoldsScreen_ = true;
+    }
+
+    void ShowKept() {
+        if (keptHoldsScreen_) {
+            drawing_->kept.CopyToWindow();
+        } else {
+            DrawPictureAndUi(filmShown_);
+            drewStraight_ = true;
+        }
+        presentDue_ = true;
+    }
+
+    void DrawPictureAndUi(bool film) {
+        const int width = drawableWidth_, height = drawableHeight_;
+        if (film) {
+            FlightRecorder& recorder = world_.flightRecorder();
+            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
+            drawing_->scene.DrawFilm(drawing_->film, width, height);
+        } else {
+            drawing_->scene.Draw(world_.drawList(), width, height);
+        }
+        drawing_->ui.End();
+    }
+
+    // The framebuffer that holds the picture of the frame just drawn: the window's back buffer
+    // when the frame went straight there, else the kept frame.
+    GLuint PictureFramebuffer() const { return drewStraight_ ? 0 : drawing_->kept.framebuffer(); }
 
     void Mark(const char* phase) {
         if (options_.startupTrace) options_.startupTrace->Mark(phase);
@@ -227,7 +307,8 @@ private:
             }
         }
         if (!due) return {};
-        std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
+        std::vector<unsigned char> pixels =
+            ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_, PictureFramebuffer());
         Mark("screenshot read back");
         screenshotTaken_ = true;
         return std::async(std::launch::async, [path = options_.screenshotPath, pixels = std::move(pixels),
@@ -272,6 +353,16 @@ private:
     std::clock_t previousCpu_ = 0;
     bool screenshotTaken_ = false;
     bool firstFramePresented_ = false;
+    // The picture on screen, to find what the next frame changes.
+    DrawList shownPicture_;
+    UiRenderer::Quads shownUi_;
+    bool screenShown_ = false;         // a picture is on screen
+    bool keptHoldsScreen_ = false;     // the kept frame holds the picture on screen
+    bool filmShown_ = false;           // the picture on screen is a frame of the loss replay
+    bool drewStraight_ = false;        // this frame drew into the window's back buffer
+    bool windowNeedsPicture_ = false;  // a window event: the window may have lost its picture
+    bool presentDue_ = false;          // the back buffer holds a new picture to show
+    Uint64 lastShown_ = 0;
 };
 
 }  // namespace

@@ -70,6 +70,8 @@ struct RenderSettings {
     // with textPlates a text with no panel behind it, over the world, gets a solid plate.
     float textScale = 1;
     bool textPlates = false;
+
+    bool operator==(const RenderSettings&) const = default;
 };
 
 }  // namespace qv
