@@ -12,10 +12,9 @@ void KeptFrame::Release() {
     framebuffer_ = colour_ = depth_ = 0;
 }
 
-bool KeptFrame::Resize(GlApi& gl, int width, int height) {
+void KeptFrame::Make(GlApi& gl, int width, int height) {
     gl_ = &gl;
-    if (failed_) return true;
-    if (framebuffer_ && width == width_ && height == height_) return false;
+    if (refused_ || Holds(width, height)) return;
     Release();
     width_ = width;
     height_ = height;
@@ -34,9 +33,8 @@ bool KeptFrame::Resize(GlApi& gl, int width, int height) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         Release();
-        failed_ = true;
+        refused_ = true;
     }
-    return true;
 }
 
 void KeptFrame::BeginDrawing(const PixelArea& area) {

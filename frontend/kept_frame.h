@@ -16,11 +16,14 @@ public:
     KeptFrame(const KeptFrame&) = delete;
     KeptFrame& operator=(const KeptFrame&) = delete;
 
-    // Makes the kept picture width x height pixels (colour and depth). True when it was made
-    // anew: its contents are then undefined and the whole frame must be drawn. False also when
-    // the driver refuses the framebuffer: framebuffer() is then 0 and drawing goes straight to
-    // the window.
-    bool Resize(GlApi& gl, int width, int height);
+    // Makes the kept picture width x height pixels (colour and depth), its contents undefined.
+    // When the driver refuses the framebuffer, framebuffer() stays 0 and refused() holds.
+    void Make(GlApi& gl, int width, int height);
+    // Whether a kept picture of this size is there.
+    bool Holds(int width, int height) const { return framebuffer_ && width == width_ && height == height_; }
+    bool refused() const { return refused_; }
+    // Gives its memory back; Make makes it again.
+    void Release();
     // Draws from here on go into the kept picture, clipped to area.
     void BeginDrawing(const PixelArea& area);
     // Back to the window's framebuffer, no clipping.
@@ -31,12 +34,10 @@ public:
     GLuint framebuffer() const { return framebuffer_; }
 
 private:
-    void Release();
-
     GlApi* gl_ = nullptr;
     GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
-    bool failed_ = false;  // the driver refused it once: not asked again
+    bool refused_ = false;  // the driver refused it once: not asked again
 };
 
 }  // namespace qv

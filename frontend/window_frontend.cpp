@@ -35,6 +35,8 @@ constexpr double kScreenshotGrace = 30;
 constexpr double kPausedFps = 15;
 // A picture that changes only in part (the home's character on its stage) is shown this often.
 constexpr double kStillFps = 30;
+// After this many frames in a row that changed everywhere, the kept frame's memory is given back.
+constexpr int kStraightFramesKeepingMemory = 120;
 
 bool HasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -208,55 +210,70 @@ private:
         const int width = drawableWidth_, height = drawableHeight_;
         UiRenderer& ui = drawing_->ui;
         KeptFrame& kept = drawing_->kept;
-        FlightRecorder& recorder = world_.flightRecorder();
-        const bool film = recorder.showing();
-        if (kept.Resize(drawing_->gl, width, height)) keptHoldsScreen_ = false;
+        const bool film = world_.flightRecorder().showing();
+        if (width != shownWidth_ || height != shownHeight_) screenShown_ = false;
+        if (!kept.Holds(width, height)) keptHoldsScreen_ = false;
         const PixelArea whole = PixelArea::Whole(width, height);
         PixelArea area = whole;
         if (!film && !filmShown_ && screenShown_) {
             area = ChangedSceneArea(shownPicture_, world_.drawList(), width, height);
             area.Add(ui.ChangedSince(shownUi_));
         }
-        filmShown_ = film;
         drewStraight_ = false;
-        const bool inPart = !area.empty() && !(area == whole) && kept.framebuffer();
+        const bool inPart = !area.empty() && !(area == whole) && !kept.refused();
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (inPart && keptHoldsScreen_ && static_cast<double>(now - lastShown_) / ticksPerSecond_ < 1.0 / kStillFps - 0.002) return;
+        if (inPart && keptHoldsScreen_ && static_cast<double>(now - lastShown_) / ticksPerSecond_ < 1.0 / kStillFps - 0.002)
+            return;
+        filmShown_ = film;
         if (area.empty()) {
-            // Screenshots read the kept frame: it must hold the picture on screen.
-            if (!keptHoldsScreen_ && kept.framebuffer()) DrawInto(kept, whole, film);
-            if (windowNeedsPicture_) ShowKept();
+            if (windowNeedsPicture_) ShowAgain();
         } else if (!inPart) {
-            DrawPictureAndUi(film);
+            DrawStraight();
             keptHoldsScreen_ = false;
-            drewStraight_ = true;
-            presentDue_ = true;
             lastShown_ = now;
+            // A picture that changes everywhere frame after frame (a run) has no use for the kept
+            // frame: its memory goes back until a picture changes in part again.
+            if (++straightFrames_ > kStraightFramesKeepingMemory) kept.Release();
         } else {
-            DrawInto(kept, keptHoldsScreen_ ? area : whole, film);
-            ShowKept();
+            straightFrames_ = 0;
+            if (!keptHoldsScreen_) {
+                kept.Make(drawing_->gl, width, height);
+                area = whole;
+            }
+            if (kept.framebuffer()) {
+                kept.BeginDrawing(area);
+                DrawPictureAndUi(film);
+                kept.EndDrawing();
+                keptHoldsScreen_ = true;
+                kept.CopyToWindow();
+                presentDue_ = true;
+            } else {
+                DrawStraight();
+            }
             lastShown_ = now;
         }
         windowNeedsPicture_ = false;
         screenShown_ = true;
+        shownWidth_ = width;
+        shownHeight_ = height;
         shownPicture_ = world_.drawList();
         ui.KeepQuads(shownUi_);
     }
 
-    void DrawInto(KeptFrame& kept, const PixelArea& area, bool film) {
-        kept.BeginDrawing(area);
-        DrawPictureAndUi(film);
-        kept.EndDrawing();
-        keptHoldsScreen_ = true;
-    }
-
-    void ShowKept() {
+    // The picture on screen, shown again (the window system lost it, say).
+    void ShowAgain() {
         if (keptHoldsScreen_) {
             drawing_->kept.CopyToWindow();
+            presentDue_ = true;
         } else {
-            DrawPictureAndUi(filmShown_);
-            drewStraight_ = true;
+            DrawStraight();
         }
+    }
+
+    // This frame's picture and UI drawn whole into the window's back buffer.
+    void DrawStraight() {
+        DrawPictureAndUi(filmShown_);
+        drewStraight_ = true;
         presentDue_ = true;
     }
 
@@ -272,9 +289,15 @@ private:
         drawing_->ui.End();
     }
 
-    // The framebuffer that holds the picture of the frame just drawn: the window's back buffer
-    // when the frame went straight there, else the kept frame.
-    GLuint PictureFramebuffer() const { return drewStraight_ ? 0 : drawing_->kept.framebuffer(); }
+    // The framebuffer that holds this frame's picture: the window's back buffer when the frame
+    // went there, else the kept frame; a still frame that the kept frame does not hold is drawn
+    // into the back buffer first.
+    GLuint PictureFramebuffer() {
+        if (drewStraight_) return 0;
+        if (keptHoldsScreen_) return drawing_->kept.framebuffer();
+        DrawStraight();
+        return 0;
+    }
 
     void Mark(const char* phase) {
         if (options_.startupTrace) options_.startupTrace->Mark(phase);
@@ -357,6 +380,8 @@ private:
     DrawList shownPicture_;
     UiRenderer::Quads shownUi_;
     bool screenShown_ = false;         // a picture is on screen
+    int shownWidth_ = 0, shownHeight_ = 0;
+    int straightFrames_ = 0;           // frames in a row drawn whole straight to the window
     bool keptHoldsScreen_ = false;     // the kept frame holds the picture on screen
     bool filmShown_ = false;           // the picture on screen is a frame of the loss replay
     bool drewStraight_ = false;        // this frame drew into the window's back buffer
