@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the window costs the machine at the default 60 frames a second cap, under Xvfb with Mesa's
 # software renderer: CPU a frame and a second (in percent of one core) at the home screen, in a
-# run the autopilot plays, and paused; and the most resident memory each reached.
+# run the autopilot plays, and paused; and the most resident memory each reached. "start" is the
+# first screen a player sees ("Tap to continue" over the home), "home" the home screen itself.
 #   bench/window_cpu.sh [BINARY] [SECONDS]
 # Each case runs SECONDS (default 10) of real time after a 3 s warm-up; the CPU is the whole
 # process's (the game and llvmpipe's threads), read from /proc before and after. QV_BENCH_CORES
@@ -50,6 +51,7 @@ measure() {
 }
 
 echo "window 1280x720, 60 fps cap, llvmpipe on cores $cores, $seconds s each:"
-measure home
+measure start
+measure home --scene Home
 measure run --scene GamePlay --autoplay
 measure paused --scene GamePlay --input "$work/pause.txt"
