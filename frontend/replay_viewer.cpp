@@ -182,7 +182,7 @@ private:
         BuildUiLayout(*world_, {static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)},
                       drawing_->layout);
         drawing_->ui.Begin(pictureWidth, pictureHeight, bottom);
-        drawing_->ui.SetTextOptions(world_->renderSettings().textScale, world_->renderSettings().textPlates);
+        drawing_->ui.SetDisplayOptions(world_->renderSettings());
         drawing_->ui.DrawTree(drawing_->layout);
         drawing_->ui.End();
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);

@@ -8,6 +8,7 @@
 // A pass only queues until End, so what it will draw can be compared with an earlier pass first.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "frontend/gl_api.h"
 #include "frontend/shader_program.h"
 #include "frontend/text_cache.h"
+#include "platform/drawables.h"
 #include "platform/ui_layout.h"
 #include "frontend/ui_sprites.h"
 
@@ -44,10 +46,12 @@ public:
     // Starts a UI pass over a screen of the given pixel size whose lowest row is the window's
     // row bottom (a picture above a strip of controls); positions are the pass's own.
     void Begin(int width, int height, int bottom = 0);
-    // The world's text options (RenderSettings): size factor and plates behind texts over the world.
-    void SetTextOptions(float scale, bool plates) {
-        textScale_ = scale;
-        textPlates_ = plates;
+    // The world's display options: text size factor, plates behind texts over the world, and
+    // the colour palette's swaps of the widgets' colours.
+    void SetDisplayOptions(const RenderSettings& settings) {
+        textScale_ = settings.textScale;
+        textPlates_ = settings.textPlates;
+        colourSwaps_ = settings.colourSwaps;
     }
     // Draws every node of a layout, in order.
     void DrawTree(const std::vector<UiNode>& nodes);
@@ -80,11 +84,14 @@ private:
     void DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint);
     // The window pixels a queued quad covers.
     PixelArea QuadArea(const Vertex* quad) const;
+    // A widget's colour as the player's palette draws it.
+    Color Drawn(const Color& colour) const { return SwappedColour(colourSwaps_.get(), colour); }
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
     float textScale_ = 1;
     bool textPlates_ = false;
+    std::shared_ptr<const ColourSwaps> colourSwaps_;
     static constexpr int kKindCount = 5;
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;

@@ -190,7 +190,7 @@ private:
         BuildUiLayout(world_, {static_cast<float>(width), static_cast<float>(height)}, drawing_->layout);
         UiRenderer& ui = drawing_->ui;
         ui.Begin(width, height);
-        ui.SetTextOptions(world_.renderSettings().textScale, world_.renderSettings().textPlates);
+        ui.SetDisplayOptions(world_.renderSettings());
         ui.DrawTree(drawing_->layout);
         if (showFps_) DrawFpsOverlay(ui, stats_, drawing_->scene.stats(), options_.autoplay, width, height);
         if (!options_.notice.empty() && world_.time().unscaledTime() < options_.noticeSeconds)

@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "common/access/access_settings.h"
+#include "common/access/colour_palette.h"
+#include "common/ui_palette.h"
 #include "content/home/home_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/drawables.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "services/install_services.h"
+#include "session/session_start.h"
 #include "common/saved_keys.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -58,6 +61,41 @@ TEST(AccessSettings, TheTextOptionsReachTheDrawing) {
     ApplyDisplayOptions(world);
     EXPECT_FLOAT_EQ(world.renderSettings().textScale, 1.0f);
     EXPECT_FALSE(world.renderSettings().textPlates);
+}
+
+// Each palette as chosen, saved, carried in a replay's stored values into a fresh store, and
+// handed to the drawing there; the game's own leaves no key and no swaps.
+TEST(AccessSettings, EachPaletteIsSavedRecordedForReplaysAndDrawn) {
+    for (const ColourPalette palette : {ColourPalette::Normal, ColourPalette::Protanopia, ColourPalette::Deuteranopia,
+                                        ColourPalette::Tritanopia}) {
+        SCOPED_TRACE(std::string(PaletteName(palette)));
+        World recorded(1);
+        AccessSettings chosen;
+        chosen.palette = palette;
+        chosen.Save(recorded.store());
+        EXPECT_EQ(recorded.store().HasKey(key::kAccessPalette), palette != ColourPalette::Normal);
+        EXPECT_EQ(AccessSettings::Load(recorded.store()).palette, palette);
+
+        World replayed(1);
+        RestoreStoredValues(replayed, StoredValues(recorded.store()));
+        EXPECT_EQ(AccessSettings::Load(replayed.store()).palette, palette);
+        ApplyDisplayOptions(replayed);
+        const ColourSwaps* swaps = replayed.renderSettings().colourSwaps.get();
+        EXPECT_EQ(swaps == nullptr, palette == ColourPalette::Normal);
+        EXPECT_EQ(SwappedColour(swaps, palette::kGreen), PaletteColour(palette, ColourRole::Go));
+        EXPECT_EQ(SwappedColour(swaps, palette::kGold), PaletteColour(palette, ColourRole::Gold));
+    }
+    // An older replay carries no palette, and a damaged value reads as the game's own.
+    World older(1);
+    RestoreStoredValues(older, nlohmann::json::object());
+    EXPECT_EQ(AccessSettings::Load(older.store()).palette, ColourPalette::Normal);
+    for (const int damaged : {-1, 4}) {
+        older.store().SetInt(key::kAccessPalette, damaged);
+        EXPECT_EQ(AccessSettings::Load(older.store()).palette, ColourPalette::Normal) << damaged;
+    }
+    // The panel's steps run round the four.
+    EXPECT_EQ(NextPalette(ColourPalette::Tritanopia, 1), ColourPalette::Normal);
+    EXPECT_EQ(NextPalette(ColourPalette::Normal, -1), ColourPalette::Tritanopia);
 }
 
 // The pop-ups' rows on the narrowest portrait screen the game lays out for: no caption, value or
@@ -152,6 +190,39 @@ TEST_F(ReplayTest, ASpeedAssistedRunIsSlowerAndReplaysToTheSameStateHash) {
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(again["state_hash"], assisted["state_hash"]);
     EXPECT_EQ(again["stat_distance_run"], assisted["stat_distance_run"]);
+}
+
+// Colour is drawing only: a run in a colour-blind palette is the same run, its replay carries
+// the palette and re-simulates to the same state.
+TEST_F(ReplayTest, APaletteLeavesTheRunAsItIsAndItsReplayCarriesIt) {
+    const std::vector<std::string> run = {"--autoplay", "--seconds", "30", "--seed", "4"};
+    const nlohmann::json plain = Play(run);
+    fs::remove_all(save());
+    {
+        fs::create_directories(save());
+        Log log;
+        Store store(fs::path(save()) / Store::kFileName, log);
+        AccessSettings settings;
+        settings.palette = ColourPalette::Tritanopia;
+        settings.Save(store);
+        store.Flush();
+    }
+    const nlohmann::json coloured = Play(run);
+    ASSERT_TRUE(plain.is_object() && coloured.is_object());
+    EXPECT_EQ(coloured["state_hash"], plain["state_hash"]);
+
+    const std::vector<fs::path> files = Replays();
+    ASSERT_EQ(files.size(), 1u);
+    ReplayData replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(files[0], replay, error)) << error;
+    EXPECT_EQ(replay.header["store"][std::string(key::kAccessPalette)], static_cast<int>(ColourPalette::Tritanopia))
+        << replay.header["store"].dump();
+    const test::Finished replayed = Run({"--headless", "--replay", files[0].string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const nlohmann::json again = nlohmann::json::parse(replayed.out, nullptr, false);
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["state_hash"], coloured["state_hash"]);
 }
 
 TEST_F(ReplayTest, AssistedAndUnassistedEntriesKeepTheirMarksAsTheTableShifts) {
