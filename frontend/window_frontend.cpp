@@ -33,8 +33,12 @@ namespace {
 constexpr double kScreenshotGrace = 30;
 // A paused game shows a still picture with a few widgets: this many frames a second serve it.
 constexpr double kPausedFps = 15;
-// A picture that changes only in part (the home's character on its stage) is shown this often.
-constexpr double kStillFps = 30;
+// A picture that changes only in part (the home's character on its stage) is shown this often:
+// every third frame at 60 frames a second. On a software renderer each showing costs a copy of the
+// whole window (some 4 ms): at 30 a second the home took 17-19 % of a core, at 20 it takes 12-13 %.
+constexpr double kStillFps = 20;
+// Frames come a little early or late: a showing this much early still counts as due.
+constexpr double kStillSlack = 0.004;
 // After this many frames in a row that changed everywhere, the kept frame's memory is given back.
 constexpr int kStraightFramesKeepingMemory = 120;
 
@@ -203,7 +207,7 @@ private:
 
     // Draws what changed since the picture on screen. A picture that changes everywhere (a run)
     // is drawn straight to the window. One that changes in part (the home's character) is drawn
-    // into the kept frame where it changed, copied to the window, and shown at most kStillFps
+    // into the kept frame where it changed, copied to the window, and shown kStillFps
     // times a second: on a software renderer the copy costs more than the drawing. A still
     // picture is not shown again (the window keeps showing it).
     void DrawChangedPart() {
@@ -215,15 +219,18 @@ private:
         if (!kept.Holds(width, height)) keptHoldsScreen_ = false;
         const PixelArea whole = PixelArea::Whole(width, height);
         PixelArea area = whole;
+        PixelArea uiArea;
         if (!film && !filmShown_ && screenShown_) {
             area = ChangedSceneArea(shownPicture_, world_.drawList(), width, height);
-            area.Add(ui.ChangedSince(shownUi_));
+            uiArea = ui.ChangedSince(shownUi_);
+            area.Add(uiArea);
         }
         drewStraight_ = false;
         const bool inPart = !area.empty() && !(area == whole) && !kept.refused();
         const Uint64 now = SDL_GetPerformanceCounter();
-        if (inPart && keptHoldsScreen_ && static_cast<double>(now - lastShown_) / ticksPerSecond_ < 1.0 / kStillFps - 0.002)
-            return;
+        // A control that answers the player (a pressed button, a moved slider) shows at once.
+        const bool stillDue = static_cast<double>(now - lastShown_) / ticksPerSecond_ >= 1.0 / kStillFps - kStillSlack;
+        if (inPart && keptHoldsScreen_ && uiArea.empty() && !stillDue) return;
         filmShown_ = film;
         if (area.empty()) {
             if (windowNeedsPicture_) ShowAgain();
