@@ -91,6 +91,7 @@ void UiRenderer::Begin(int width, int height, int bottom) {
     queued_.vertices.clear();
     queued_.textures.clear();
     batches_.clear();
+    drawnTexts_.clear();
 }
 
 void UiRenderer::Quad(const Rect& r, const Color& c, float shape, float fillMethod, float fillAmount, float mode,
@@ -214,6 +215,7 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     float y = node.rect.y + (node.rect.height - h) / 2;
     // Whole pixels keep glyphs sharp.
     Rect at{std::round(x), std::round(y), w, h};
+    drawnTexts_.emplace_back(node.object, at);
     if (textPlates_ && OverTheWorld(*node.object)) {
         const float pad = std::max(4.0f, 0.2f * static_cast<float>(pixelSize));
         DrawShape({at.x - pad, at.y - pad / 2, at.width + 2 * pad, at.height + pad}, {0, 0, 0, 0.85f * node.alpha},

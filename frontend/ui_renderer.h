@@ -18,6 +18,7 @@
 #include "frontend/text_cache.h"
 #include "platform/drawables.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_overlaps.h"
 #include "frontend/ui_sprites.h"
 
 namespace qv {
@@ -62,6 +63,8 @@ public:
     void DrawLabel(const std::string& text, Vec2 topLeft, int pixelSize, const Color& color);
     // Draws what is queued, in the order it was queued.
     void End();
+    // Where each text of the layout was drawn since Begin, as sized and fitted (the layout's clash check reads it).
+    const DrawnTexts& drawnTexts() const { return drawnTexts_; }
 
     // Between Begin and End: the window pixels where the queued quads differ from before's (a
     // pass of the same size kept with KeepQuads); the whole pass when their number differs. A text
@@ -99,6 +102,7 @@ private:
     Quads queued_;
     std::vector<Batch> batches_;
     int width_ = 1, height_ = 1, bottom_ = 0;
+    DrawnTexts drawnTexts_;
 };
 
 }  // namespace qv

@@ -55,6 +55,7 @@ AccessSettings AccessSettings::Load(const Store& store) {
     s.captions = ReadInt(store, key::kAccessCaptions, 0, IsFlag) == 1;
     s.textSize = ReadInt(store, key::kAccessTextSize, defaults.textSize, IsTextSize);
     s.highContrast = ReadInt(store, key::kAccessHighContrast, 0, IsFlag) == 1;
+    s.monoSound = ReadInt(store, key::kAccessMonoSound, 0, IsFlag) == 1;
     s.palette = static_cast<ColourPalette>(ReadInt(store, key::kAccessPalette, 0, IsPalette));
     s.swipeDistance = ReadInt(store, key::kAccessSwipeDistance, defaults.swipeDistance, IsSwipeDistance);
     s.swipeTime = ReadInt(store, key::kAccessSwipeTime, defaults.swipeTime, IsSwipeTime);
@@ -72,6 +73,7 @@ void AccessSettings::Save(Store& store) const {
     WriteInt(store, key::kAccessCaptions, captions ? 1 : 0, 0);
     WriteInt(store, key::kAccessTextSize, IsTextSize(textSize) ? textSize : defaults.textSize, defaults.textSize);
     WriteInt(store, key::kAccessHighContrast, highContrast ? 1 : 0, 0);
+    WriteInt(store, key::kAccessMonoSound, monoSound ? 1 : 0, 0);
     const int paletteIndex = static_cast<int>(palette);
     WriteInt(store, key::kAccessPalette, IsPalette(paletteIndex) ? paletteIndex : 0, 0);
     WriteInt(store, key::kAccessSwipeDistance, IsSwipeDistance(swipeDistance) ? swipeDistance : defaults.swipeDistance,

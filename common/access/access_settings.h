@@ -37,6 +37,8 @@ inline constexpr std::string_view kAccessCaptions = "AccessCaptions";
 inline constexpr std::string_view kAccessTextSize = "AccessTextSize";
 // 1: a solid plate behind every text over the world.
 inline constexpr std::string_view kAccessHighContrast = "AccessHighContrast";
+// 1: both speakers carry the same sound (the sides of panned sounds folded together).
+inline constexpr std::string_view kAccessMonoSound = "AccessMonoSound";
 // The colour palette (ColourPalette): 0 the game's own, 1 protanopia, 2 deuteranopia, 3 tritanopia.
 inline constexpr std::string_view kAccessPalette = "AccessPalette";
 
@@ -44,7 +46,7 @@ inline constexpr std::string_view kAccessPalette = "AccessPalette";
 inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
                                            kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
                                            kAccessSwipeTime,     kAccessCaptions,      kAccessTextSize,
-                                           kAccessHighContrast,  kAccessPalette};
+                                           kAccessHighContrast,  kAccessPalette,       kAccessMonoSound};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
@@ -67,6 +69,7 @@ struct AccessSettings {
     bool captions = false;
     int textSize = 100;
     bool highContrast = false;
+    bool monoSound = false;
     ColourPalette palette = ColourPalette::Normal;
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.

@@ -104,7 +104,9 @@ void BuildMissileLauncher(GameObject& root) {
     AddBlock(missile, "Shell", {0, 0, 0}, {0.35f, 0.9f, 0.35f}, kMissileColor, MeshShape::Capsule);
     GameObject& flame = AddBlock(missile, "Flame", {0, -0.55f, 0}, {0.3f, 0.3f, 0.3f}, Color::Hex(0xFF8A1A), MeshShape::Sphere);
     flame.GetComponent<MeshRenderer>()->unlit = true;
-    root.AddComponent<MissileEnemy>().missile = missile;
+    auto& launcher = root.AddComponent<MissileEnemy>();
+    launcher.missile = missile;
+    launcher.launchSound = root.world().audio().FindClip("missile");
 }
 }  // namespace
 

@@ -52,6 +52,7 @@ std::vector<AccessRow> AccessRows() {
                 [](AccessSettings& s, int step) { s.effectsLevel = SteppedLevel(s.effectsLevel, step * kLevelStep); });
     effects.level = [](const AccessSettings& s) { return static_cast<float>(s.effectsLevel) / kFullLevel; };
     rows.push_back(effects);
+    rows.push_back(Toggled("MonoSound", "Mono sound", "AccessMonoID", &AccessSettings::monoSound));
     rows.push_back(Toggled("ReducedMotion", "Reduced motion", "AccessReducedMotionID", &AccessSettings::reducedMotion));
     rows.push_back(Stepped("TextSize", "Text size", "AccessTextSizeID",
                            [](const AccessSettings& s, const World&) { return Percent(s.textSize); },
@@ -119,9 +120,11 @@ using economy_ui::ButtonWithLabel;
 using economy_ui::Label;
 using economy_ui::Panel;
 
+// Twelve rows between the title and the bottom buttons, with room between them for a level's bar.
 constexpr float kFirstRow = 0.845f;
-constexpr float kRowStep = 0.068f;
-constexpr float kRowHeight = 48;
+constexpr float kRowStep = 0.063f;
+constexpr float kRowHeight = 40;
+constexpr float kBarBelow = 0.030f;
 
 std::function<void()> OnPanel(AccessibilityPanel& panel, std::function<void(AccessibilityPanel&)> call) {
     return [p = Ref<AccessibilityPanel>(panel), call] {
@@ -148,10 +151,10 @@ AccessibilityPanel::RowWidgets AddRow(GameObject& popup, AccessibilityPanel& pan
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, -1); }));
     ButtonWithLabel(popup, row.name + "Up", "+", {0.91f, y}, {70, kRowHeight}, palette::kBlue,
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, 1); }));
-    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, kRowHeight}, 32);
+    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, kRowHeight - 4}, 32);
     if (row.level) {
         // A level's bar under its value: it fills with the level, so the row reads as a slider.
-        GameObject& track = Panel(popup, row.name + "Track", {0.74f, y - 0.033f}, {240, 8}, Color{1, 1, 1, 0.2f});
+        GameObject& track = Panel(popup, row.name + "Track", {0.74f, y - kBarBelow}, {240, 8}, Color{1, 1, 1, 0.2f});
         GameObject& fill = Panel(track, "Fill", {0.5f, 0.5f}, {240, 8}, palette::kGold);
         Image& bar = *fill.GetComponent<Image>();
         bar.fillMethod = FillMethod::Horizontal;

@@ -13,6 +13,8 @@
 #include "content/home/home_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/drawables.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_overlaps.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "services/install_services.h"
@@ -34,12 +36,14 @@ TEST(AccessSettings, ChoicesRoundTripAndDefaultsLeaveNoKey) {
     chosen.musicLevel = 40;
     chosen.effectsLevel = 0;
     chosen.reducedMotion = true;
+    chosen.monoSound = true;
     chosen.Save(store);
     const AccessSettings read = AccessSettings::Load(store);
     EXPECT_EQ(read.speedAssist, 75);
     EXPECT_EQ(read.musicLevel, 40);
     EXPECT_EQ(read.effectsLevel, 0);
     EXPECT_TRUE(read.reducedMotion);
+    EXPECT_TRUE(read.monoSound);
     EXPECT_EQ(read.Assists(), std::vector<std::string>{"speed_assist_75"});
 
     // Put back to the defaults, the options leave the store as a fresh install has it.
@@ -98,9 +102,10 @@ TEST(AccessSettings, EachPaletteIsSavedRecordedForReplaysAndDrawn) {
     EXPECT_EQ(NextPalette(ColourPalette::Normal, -1), ColourPalette::Tritanopia);
 }
 
-// The pop-ups' rows on the narrowest portrait screen the game lays out for: no caption, value or
-// control of one pop-up overlaps another (texts never grow past their boxes at any text size).
-TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlapOnAPortraitScreen) {
+// The pop-ups on the narrow portrait screens the game lays out for and on a wide one: no caption,
+// value or control overlaps another or leaves the screen (the boxes as laid out; the window test
+// checks the drawn texts at each text size).
+TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlap) {
     for (const Vec2 screen : {Vec2{405, 720}, Vec2{360, 640}, Vec2{1280, 720}}) {
         World world(1);
         SetUpGame(world);
@@ -108,27 +113,22 @@ TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlapOnAPortraitScreen) {
         world.input().SetScreenSize(screen);
         world.LoadSceneNow(kHomeScene);
         world.Frame(1.0 / 60);
-        GameObject* accessibility = world.FindByPath(home_path::kPanels + "/SettingsPanel/AccessibilityPanel");
-        ASSERT_NE(accessibility, nullptr);
-        for (GameObject* popup : {accessibility, accessibility->Find("ControlsPanel")}) {
-            ASSERT_NE(popup, nullptr);
-            std::vector<std::pair<std::string, Rect>> placed;
-            for (size_t i = 0; i < popup->childCount(); ++i) {
-                GameObject& child = popup->child(i);
-                const bool widget = child.GetComponent<Text>() || child.GetComponent<Button>() || child.GetComponent<Toggle>();
-                // The clash question and the controls pop-up cover their parent on purpose.
-                if (!widget || child.name() == "ClashDialog" || child.name() == "ControlsPanel") continue;
-                placed.emplace_back(child.name(), child.GetComponent<UIRect>()->ScreenRect(screen));
+        world.FindByPath(home_path::kSplash)->GetComponent<Button>()->Click();
+        for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+        const std::string accessibility = home_path::kSettingsPanel + "/AccessibilityPanel";
+        for (const std::string& popup : {accessibility, accessibility + "/ControlsPanel"}) {
+            SCOPED_TRACE(popup + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            for (const std::string& path : {home_path::kSettingsPanel, accessibility, popup}) {
+                GameObject* shown = world.FindByPath(path);
+                ASSERT_NE(shown, nullptr) << path;
+                shown->SetActive(true);
             }
-            ASSERT_GT(placed.size(), 10u);
-            for (size_t a = 0; a < placed.size(); ++a)
-                for (size_t b = a + 1; b < placed.size(); ++b) {
-                    const Rect& r = placed[a].second;
-                    const Rect& q = placed[b].second;
-                    const bool overlap = r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height && q.y < r.y + r.height;
-                    EXPECT_FALSE(overlap) << popup->name() << ": " << placed[a].first << " and " << placed[b].first << " at "
-                                          << screen.x << "x" << screen.y;
-                }
+            world.Frame(1.0 / 60);
+            std::vector<UiNode> layout;
+            BuildUiLayout(world, screen, layout);
+            const std::vector<SeenWidget> seen = SeenWidgets(layout, screen);
+            ASSERT_GT(seen.size(), 20u);
+            for (const WidgetClash& clash : FindClashes(seen, screen)) ADD_FAILURE() << clash.Describe();
         }
     }
 }
