@@ -35,7 +35,12 @@ namespace qv {
     X(TexParameteri, TEXPARAMETERI) X(DeleteTextures, DELETETEXTURES)                   \
     X(ActiveTexture, ACTIVETEXTURE) X(PixelStorei, PIXELSTOREI)                         \
     X(ReadPixels, READPIXELS) X(ReadBuffer, READBUFFER) X(GetString, GETSTRING)         \
-    X(GetError, GETERROR) X(Finish, FINISH)
+    X(GetError, GETERROR) X(Finish, FINISH)                                             \
+    X(GenFramebuffers, GENFRAMEBUFFERS) X(BindFramebuffer, BINDFRAMEBUFFER)             \
+    X(DeleteFramebuffers, DELETEFRAMEBUFFERS) X(CheckFramebufferStatus, CHECKFRAMEBUFFERSTATUS) \
+    X(FramebufferRenderbuffer, FRAMEBUFFERRENDERBUFFER) X(BlitFramebuffer, BLITFRAMEBUFFER) \
+    X(GenRenderbuffers, GENRENDERBUFFERS) X(BindRenderbuffer, BINDRENDERBUFFER)         \
+    X(RenderbufferStorage, RENDERBUFFERSTORAGE) X(DeleteRenderbuffers, DELETERENDERBUFFERS)
 
 // Function table of one GL context; valid while that context lives.
 struct GlApi {

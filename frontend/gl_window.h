@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/gl_api.h"
+#include "frontend/kept_frame.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/text_cache.h"
 #include "frontend/ui_renderer.h"
@@ -48,6 +49,7 @@ struct Drawing {
     UiRenderer ui;
     std::vector<UiNode> layout;
     FilmPicture film;  // the loss replay's frame, its lists reused
+    KeptFrame kept;    // the window's picture between frames (window mode; the replay viewer draws straight)
 
     bool Init(std::string& error, const StartupMark& mark = {}) {
         const auto done = [&](const char* step) {

@@ -16,6 +16,14 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
     return r;
 }
 
+Mat4 PictureViewProjection(const DrawnView& view, int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    const float fov = std::clamp(view.fieldOfView, 1.0f, 170.0f);
+    const float nearClip = std::max(view.nearClip, 0.01f);
+    const float farClip = std::max(view.farClip, nearClip + 1);
+    return Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(view.cameraPosition, view.cameraRotation);
+}
+
 float LowestScreenYLookingAbove(const Vec3& right, const Vec3& up, const Vec3& forward, Vec2 tanHalf,
                                 float elevation) {
     // A grid of view directions, as the sky shader works them out per pixel; any tilt of the view

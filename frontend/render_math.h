@@ -2,6 +2,7 @@
 // Matrices for GL: column-major 4x4, the view mirrors the engine's forward z
 // onto GL's -z.
 
+#include "platform/draw_list.h"
 #include "platform/math.h"
 
 namespace qv {
@@ -19,6 +20,10 @@ Mat4 Perspective(float fovYDegrees, float aspect, float nearClip, float farClip)
 Mat4 ViewMatrix(const Vec3& position, const Quat& rotation);
 // The object's placement: translation * rotation * scale.
 Mat4 ModelMatrix(const Vec3& position, const Quat& rotation, const Vec3& scale);
+
+// The projection * view matrix a picture's view is drawn with on a width x height screen (its field
+// of view and clip distances kept within what GL can draw).
+Mat4 PictureViewProjection(const DrawnView& view, int width, int height);
 
 // The lowest screen height (GL's -1 at the bottom to 1 at the top) from which the view looks
 // up at `elevation` (the sine of the angle above the horizon) or higher anywhere across the

@@ -197,10 +197,7 @@ Mat4 SceneRenderer::DrawPicture(const DrawList& picture, int width, int height, 
     const RenderSettings& settings = view.settings;
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
     const float fov = std::clamp(view.fieldOfView, 1.0f, 170.0f);
-    const float nearClip = std::max(view.nearClip, 0.01f);
-    const float farClip = std::max(view.farClip, nearClip + 1);
-    const Mat4 viewProjection =
-        Perspective(fov, aspect, nearClip, farClip) * ViewMatrix(view.cameraPosition, view.cameraRotation);
+    const Mat4 viewProjection = PictureViewProjection(view, width, height);
 
     BeginPass(bottom, width, height, settings.fog);
 

@@ -34,11 +34,13 @@ unsigned char* DeflateFast(unsigned char* data, int length, int* outLength, int 
 
 namespace qv {
 
-std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height) {
+std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height, GLuint framebuffer) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    gl.ReadBuffer(GL_BACK);
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    gl.ReadBuffer(framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL counts rows from the bottom; images from the top.
     size_t row = static_cast<size_t>(width) * 4;
     std::vector<unsigned char> swap(row);

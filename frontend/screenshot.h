@@ -10,7 +10,8 @@
 namespace qv {
 
 // Reads the back buffer (RGBA, top row first). Valid between drawing and the buffer swap.
-std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height);
+// With a framebuffer object, reads its colour instead (valid whenever it holds a frame).
+std::vector<unsigned char> ReadBackBuffer(GlApi& gl, int width, int height, GLuint framebuffer = 0);
 // Writes RGBA pixels (top row first) as an RGB PNG; false with a reason in error.
 bool WritePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height,
               std::string& error);

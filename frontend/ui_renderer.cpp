@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "frontend/ui_shaders.h"
 
@@ -86,36 +87,24 @@ bool UiRenderer::Init(GlApi& gl, TextCache& text, std::string& error) {
 void UiRenderer::Begin(int width, int height, int bottom) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    vertices_.clear();
+    bottom_ = bottom;
+    queued_.vertices.clear();
+    queued_.textures.clear();
+    batches_.clear();
     drawnTexts_.clear();
-    boundTexture_ = 0;
-    GlApi& gl = *gl_;
-    gl.Viewport(0, bottom, width_, height_);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_CULL_FACE);
-    gl.Enable(GL_BLEND);
-    // Colour blends over the picture; alpha keeps the screenshot opaque.
-    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    for (const ShaderProgram& program : programs_) {
-        program.Use();
-        gl.Uniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
-        gl.Uniform1i(program.Uniform("uTexture"), 0);
-    }
-    gl.ActiveTexture(GL_TEXTURE0);
-    gl.BindVertexArray(vertexArray_);
 }
 
 void UiRenderer::Quad(const Rect& r, const Color& c, float shape, float fillMethod, float fillAmount, float mode,
                       GLuint texture) {
     if (r.width <= 0 || r.height <= 0 || c.a <= 0.001f) return;
     const int kind = KindOf(mode, shape, fillMethod);
-    if (kind != queuedKind_ || (mode != 0 && texture != boundTexture_)) {
-        Flush();
-        queuedKind_ = kind;
-        if (mode != 0) boundTexture_ = texture;
-    }
+    if (mode == 0) texture = 0;
+    // A shape reads no texture: it joins a batch whatever that batch has bound.
+    if (batches_.empty() || kind != batches_.back().kind || (mode != 0 && texture != batches_.back().texture))
+        batches_.push_back({queued_.vertices.size(), kind, texture});
+    queued_.textures.push_back(texture);
     auto vertex = [&](float x, float y, float u, float v) {
-        vertices_.push_back({{x, y}, {u, v}, {c.r, c.g, c.b, c.a}, {shape, fillMethod, fillAmount, mode},
+        queued_.vertices.push_back({{x, y}, {u, v}, {c.r, c.g, c.b, c.a}, {shape, fillMethod, fillAmount, mode},
                              {r.width, r.height}});
     };
     float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
@@ -269,25 +258,73 @@ void UiRenderer::DrawToggle(const UiNode& node, const Toggle& toggle, const Colo
     }
 }
 
-void UiRenderer::Flush() {
-    if (vertices_.empty()) return;
+void UiRenderer::End() {
+    if (queued_.vertices.empty()) return;
     GlApi& gl = *gl_;
-    size_t bytes = vertices_.size() * sizeof(Vertex);
+    gl.Viewport(0, bottom_, width_, height_);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_BLEND);
+    // Colour blends over the picture; alpha keeps the screenshot opaque.
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    for (const ShaderProgram& program : programs_) {
+        program.Use();
+        gl.Uniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
+        gl.Uniform1i(program.Uniform("uTexture"), 0);
+    }
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(vertexArray_);
+    const size_t bytes = queued_.vertices.size() * sizeof(Vertex);
     gl.BindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     if (bytes > bufferCapacity_) bufferCapacity_ = bytes * 2;
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferCapacity_), nullptr, GL_STREAM_DRAW);
-    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    programs_[static_cast<size_t>(queuedKind_)].Use();
-    // Making a new text texture binds it; the queued quads need the one they were queued with.
-    gl.BindTexture(GL_TEXTURE_2D, boundTexture_);
-    gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
-    vertices_.clear();
+    gl.BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), queued_.vertices.data());
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        const size_t end = i + 1 < batches_.size() ? batches_[i + 1].firstVertex : queued_.vertices.size();
+        programs_[static_cast<size_t>(batch.kind)].Use();
+        gl.BindTexture(GL_TEXTURE_2D, batch.texture);
+        gl.DrawArrays(GL_TRIANGLES, static_cast<GLint>(batch.firstVertex), static_cast<GLsizei>(end - batch.firstVertex));
+    }
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
 }
 
-void UiRenderer::End() {
-    Flush();
-    gl_->Disable(GL_BLEND);
-    gl_->BindVertexArray(0);
+PixelArea UiRenderer::QuadArea(const Vertex* quad) const {
+    float minX = quad[0].position[0], maxX = minX, minY = quad[0].position[1], maxY = minY;
+    for (int i = 1; i < 6; ++i) {
+        minX = std::min(minX, quad[i].position[0]);
+        maxX = std::max(maxX, quad[i].position[0]);
+        minY = std::min(minY, quad[i].position[1]);
+        maxY = std::max(maxY, quad[i].position[1]);
+    }
+    // A pixel of room for the edge's smoothing.
+    const auto clampTo = [](float value, int size) {
+        return static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(size)));
+    };
+    return {clampTo(std::floor(minX) - 1, width_), clampTo(std::floor(minY) - 1, height_) + bottom_,
+            clampTo(std::ceil(maxX) + 1, width_), clampTo(std::ceil(maxY) + 1, height_) + bottom_};
+}
+
+PixelArea UiRenderer::ChangedSince(const Quads& before) const {
+    const PixelArea whole{0, bottom_, width_, bottom_ + height_};
+    if (before.vertices.size() != queued_.vertices.size() || before.textures.size() != queued_.textures.size())
+        return whole;
+    PixelArea area;
+    for (size_t quad = 0; quad < queued_.textures.size(); ++quad) {
+        const Vertex* was = &before.vertices[quad * 6];
+        const Vertex* is = &queued_.vertices[quad * 6];
+        // Plain floats without padding: equal bytes are the same quad.
+        if (before.textures[quad] == queued_.textures[quad] && std::memcmp(was, is, 6 * sizeof(Vertex)) == 0) continue;
+        area.Add(QuadArea(was));
+        area.Add(QuadArea(is));
+    }
+    return area;
+}
+
+void UiRenderer::KeepQuads(Quads& out) const {
+    out.vertices.assign(queued_.vertices.begin(), queued_.vertices.end());
+    out.textures.assign(queued_.textures.begin(), queued_.textures.end());
 }
 
 }  // namespace qv

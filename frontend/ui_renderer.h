@@ -5,12 +5,14 @@
 // shadow, all faded by their groups' opacity. Quads are batched into one
 // buffer and drawn in order; a batch breaks where the text texture or the
 // kind of quad (text, plain shapes, hearts, arrows, other shapes: each its own program) changes.
+// A pass only queues until End, so what it will draw can be compared with an earlier pass first.
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "frontend/changed_area.h"
 #include "frontend/gl_api.h"
 #include "frontend/shader_program.h"
 #include "frontend/text_cache.h"
@@ -23,6 +25,19 @@ namespace qv {
 
 class UiRenderer {
 public:
+    struct Vertex {
+        float position[2];
+        float uv[2];
+        float color[4];
+        float params[4];  // shape, fill method, fill amount, mode (0 shape, 1 texture, 2 texture outline)
+        float size[2];
+    };
+    // The quads a pass queued, in drawing order.
+    struct Quads {
+        std::vector<Vertex> vertices;  // six a quad
+        std::vector<GLuint> textures;  // one a quad: the text texture it reads, 0 for a shape
+    };
+
     UiRenderer() = default;
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -46,18 +61,23 @@ public:
                    float fillAmount = 1);
     // A line of text with its top-left corner at a pixel position.
     void DrawLabel(const std::string& text, Vec2 topLeft, int pixelSize, const Color& color);
-    // Draws what is queued.
+    // Draws what is queued, in the order it was queued.
     void End();
     // Where each text of the layout was drawn since Begin, as sized and fitted (the layout's clash check reads it).
     const DrawnTexts& drawnTexts() const { return drawnTexts_; }
 
+    // Between Begin and End: the window pixels where the queued quads differ from before's (a
+    // pass of the same size kept with KeepQuads); the whole pass when their number differs. A text
+    // texture drawn in a frame lives on for the next, so the same texture means the same text.
+    PixelArea ChangedSince(const Quads& before) const;
+    // Copies the queued quads into out (reusing its memory).
+    void KeepQuads(Quads& out) const;
+
 private:
-    struct Vertex {
-        float position[2];
-        float uv[2];
-        float color[4];
-        float params[4];  // shape, fill method, fill amount, mode (0 shape, 1 texture, 2 texture outline)
-        float size[2];
+    struct Batch {
+        size_t firstVertex = 0;
+        int kind = 0;  // the program its quads are drawn with
+        GLuint texture = 0;
     };
     void Quad(const Rect& rect, const Color& color, float shape, float fillMethod, float fillAmount, float mode,
               GLuint texture);
@@ -65,9 +85,10 @@ private:
     void DrawText(const UiNode& node, const Text& text);
     void DrawSlider(const UiNode& node, const Slider& slider, const Color& tint);
     void DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint);
+    // The window pixels a queued quad covers.
+    PixelArea QuadArea(const Vertex* quad) const;
     // A widget's colour as the player's palette draws it.
     Color Drawn(const Color& colour) const { return SwappedColour(colourSwaps_.get(), colour); }
-    void Flush();
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
@@ -78,10 +99,9 @@ private:
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
     size_t bufferCapacity_ = 0;
-    std::vector<Vertex> vertices_;
-    GLuint boundTexture_ = 0;
-    int queuedKind_ = 0;  // the program the queued quads are drawn with
-    int width_ = 1, height_ = 1;
+    Quads queued_;
+    std::vector<Batch> batches_;
+    int width_ = 1, height_ = 1, bottom_ = 0;
     DrawnTexts drawnTexts_;
 };
 

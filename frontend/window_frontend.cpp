@@ -13,6 +13,7 @@
 #include "frontend/audio_opening.h"
 #include "frontend/frame_stats.h"
 #include "frontend/gl_window.h"
+#include "frontend/kept_frame.h"
 #include "frontend/open_url.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/screenshot.h"
@@ -32,6 +33,14 @@ namespace {
 constexpr double kScreenshotGrace = 30;
 // A paused game shows a still picture with a few widgets: this many frames a second serve it.
 constexpr double kPausedFps = 15;
+// A picture that changes only in part (the home's character on its stage) is shown this often:
+// every third frame at 60 frames a second. On a software renderer each showing costs a copy of the
+// whole window (some 4 ms): at 30 a second the home took 17-19 % of a core, at 20 it takes 12-13 %.
+constexpr double kStillFps = 20;
+// Frames come a little early or late: a showing this much early still counts as due.
+constexpr double kStillSlack = 0.004;
+// After this many frames in a row that changed everywhere, the kept frame's memory is given back.
+constexpr int kStraightFramesKeepingMemory = 120;
 
 bool HasDisplayVariable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -53,16 +62,19 @@ void DrawFpsOverlay(UiRenderer& ui, const FrameStats& stats, const SceneRenderer
     ui.DrawLabel(line, {margin + 8 * scale, top - 4 * scale}, static_cast<int>(18 * scale), {1, 1, 0.6f, 1});
 }
 
-// The finished frame as the game asks for it at the end of a frame: the back buffer, before the swap.
+// The finished frame as the game asks for it at the end of a frame: the back buffer when the frame
+// was drawn there, else the kept picture (the back buffer of a frame not shown anew is undefined).
 class BackBufferCapture : public ScreenCapture {
 public:
-    BackBufferCapture(GlApi& gl, const int& width, const int& height) : gl_(gl), width_(width), height_(height) {}
+    BackBufferCapture(GlApi& gl, std::function<GLuint()> framebuffer, const int& width, const int& height)
+        : gl_(gl), framebuffer_(std::move(framebuffer)), width_(width), height_(height) {}
     bool CapturePng(std::vector<unsigned char>& png, std::string& error) override {
-        return EncodePng(ReadBackBuffer(gl_, width_, height_), width_, height_, png, error);
+        return EncodePng(ReadBackBuffer(gl_, width_, height_, framebuffer_()), width_, height_, png, error);
     }
 
 private:
     GlApi& gl_;
+    std::function<GLuint()> framebuffer_;
     const int& width_;
     const int& height_;
 };
@@ -102,7 +114,8 @@ public:
         // What the window draws is kept for the loss replay.
         world_.flightRecorder().Enable();
         world_.SetUrlOpener([](const std::string& url) { return OpenUrl(url); });
-        capture_ = std::make_unique<BackBufferCapture>(drawing_->gl, drawableWidth_, drawableHeight_);
+        capture_ = std::make_unique<BackBufferCapture>(
+            drawing_->gl, [this] { return PictureFramebuffer(); }, drawableWidth_, drawableHeight_);
         InstancesOf(world_).Set<ScreenCapture>(capture_.get());
         ticksPerSecond_ = static_cast<double>(SDL_GetPerformanceFrequency());
         previous_ = SDL_GetPerformanceCounter();
@@ -133,6 +146,8 @@ public:
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) running_ = false;
+            // The window system may have lost what the window showed: show the kept picture again.
+            if (event.type == SDL_WINDOWEVENT) windowNeedsPicture_ = true;
             sdlInput_.Handle(event, input, pointers);
         }
         if (sdlInput_.TakeFpsToggle()) showFps_ = !showFps_;
@@ -146,7 +161,8 @@ public:
         // written beside it: the frame is on screen without waiting for the PNG.
         std::future<std::string> screenshotWritten;
         if (options_.screenshotAt >= 0 || options_.screenshotWhen) screenshotWritten = TakeScreenshotWhenDue();
-        SDL_GL_SwapWindow(window_.window());
+        if (presentDue_) SDL_GL_SwapWindow(window_.window());
+        presentDue_ = false;
         if (!firstFramePresented_) {
             firstFramePresented_ = true;
             Mark("first frame presented");
@@ -174,26 +190,120 @@ public:
 private:
     void Draw() {
         if (!firstFramePresented_) Mark("first frame's game phases");
-        FlightRecorder& recorder = world_.flightRecorder();
-        if (recorder.showing()) {
-            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
-            drawing_->scene.DrawFilm(drawing_->film, drawableWidth_, drawableHeight_);
-        } else {
-            drawing_->scene.Draw(world_.drawList(), drawableWidth_, drawableHeight_);
-        }
-        BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
-                      drawing_->layout);
-        drawing_->ui.Begin(drawableWidth_, drawableHeight_);
-        drawing_->ui.SetDisplayOptions(world_.renderSettings());
-        drawing_->ui.DrawTree(drawing_->layout);
-        if (showFps_)
-            DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableWidth_,
-                           drawableHeight_);
+        const int width = drawableWidth_, height = drawableHeight_;
+        BuildUiLayout(world_, {static_cast<float>(width), static_cast<float>(height)}, drawing_->layout);
+        UiRenderer& ui = drawing_->ui;
+        ui.Begin(width, height);
+        ui.SetDisplayOptions(world_.renderSettings());
+        ui.DrawTree(drawing_->layout);
+        if (showFps_) DrawFpsOverlay(ui, stats_, drawing_->scene.stats(), options_.autoplay, width, height);
         if (!options_.notice.empty() && world_.time().unscaledTime() < options_.noticeSeconds)
-            DrawNotice(drawing_->ui, options_.notice, drawableWidth_, drawableHeight_);
-        drawing_->ui.End();
+            DrawNotice(ui, options_.notice, width, height);
+
+        DrawChangedPart();
         drawing_->text.EndFrame();
         if (!firstFramePresented_) Mark("first frame's draw calls");
+    }
+
+    // Draws what changed since the picture on screen. A picture that changes everywhere (a run)
+    // is drawn straight to the window. One that changes in part (the home's character) is drawn
+    // into the kept frame where it changed, copied to the window, and shown kStillFps
+    // times a second: on a software renderer the copy costs more than the drawing. A still
+    // picture is not shown again (the window keeps showing it).
+    void DrawChangedPart() {
+        const int width = drawableWidth_, height = drawableHeight_;
+        UiRenderer& ui = drawing_->ui;
+        KeptFrame& kept = drawing_->kept;
+        const bool film = world_.flightRecorder().showing();
+        if (width != shownWidth_ || height != shownHeight_) screenShown_ = false;
+        if (!kept.Holds(width, height)) keptHoldsScreen_ = false;
+        const PixelArea whole = PixelArea::Whole(width, height);
+        PixelArea area = whole;
+        PixelArea uiArea;
+        if (!film && !filmShown_ && screenShown_) {
+            area = ChangedSceneArea(shownPicture_, world_.drawList(), width, height);
+            uiArea = ui.ChangedSince(shownUi_);
+            area.Add(uiArea);
+        }
+        drewStraight_ = false;
+        const bool inPart = !area.empty() && !(area == whole) && !kept.refused();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A control that answers the player (a pressed button, a moved slider) shows at once.
+        const bool stillDue = static_cast<double>(now - lastShown_) / ticksPerSecond_ >= 1.0 / kStillFps - kStillSlack;
+        if (inPart && keptHoldsScreen_ && uiArea.empty() && !stillDue) return;
+        filmShown_ = film;
+        if (area.empty()) {
+            if (windowNeedsPicture_) ShowAgain();
+        } else if (!inPart) {
+            DrawStraight();
+            keptHoldsScreen_ = false;
+            lastShown_ = now;
+            // A picture that changes everywhere frame after frame (a run) has no use for the kept
+            // frame: its memory goes back until a picture changes in part again.
+            if (++straightFrames_ > kStraightFramesKeepingMemory) kept.Release();
+        } else {
+            straightFrames_ = 0;
+            if (!keptHoldsScreen_) {
+                kept.Make(drawing_->gl, width, height);
+                area = whole;
+            }
+            if (kept.framebuffer()) {
+                kept.BeginDrawing(area);
+                DrawPictureAndUi(film);
+                kept.EndDrawing();
+                keptHoldsScreen_ = true;
+                kept.CopyToWindow();
+                presentDue_ = true;
+            } else {
+                DrawStraight();
+            }
+            lastShown_ = now;
+        }
+        windowNeedsPicture_ = false;
+        screenShown_ = true;
+        shownWidth_ = width;
+        shownHeight_ = height;
+        shownPicture_ = world_.drawList();
+        ui.KeepQuads(shownUi_);
+    }
+
+    // The picture on screen, shown again (the window system lost it, say).
+    void ShowAgain() {
+        if (keptHoldsScreen_) {
+            drawing_->kept.CopyToWindow();
+            presentDue_ = true;
+        } else {
+            DrawStraight();
+        }
+    }
+
+    // This frame's picture and UI drawn whole into the window's back buffer.
+    void DrawStraight() {
+        DrawPictureAndUi(filmShown_);
+        drewStraight_ = true;
+        presentDue_ = true;
+    }
+
+    void DrawPictureAndUi(bool film) {
+        const int width = drawableWidth_, height = drawableHeight_;
+        if (film) {
+            FlightRecorder& recorder = world_.flightRecorder();
+            recorder.Picture(recorder.shownSecondsBeforeHit(), drawing_->film);
+            drawing_->scene.DrawFilm(drawing_->film, width, height);
+        } else {
+            drawing_->scene.Draw(world_.drawList(), width, height);
+        }
+        drawing_->ui.End();
+    }
+
+    // The framebuffer that holds this frame's picture: the window's back buffer when the frame
+    // went there, else the kept frame; a still frame that the kept frame does not hold is drawn
+    // into the back buffer first.
+    GLuint PictureFramebuffer() {
+        if (drewStraight_) return 0;
+        if (keptHoldsScreen_) return drawing_->kept.framebuffer();
+        DrawStraight();
+        return 0;
     }
 
     void Mark(const char* phase) {
@@ -227,7 +337,8 @@ private:
             }
         }
         if (!due) return {};
-        std::vector<unsigned char> pixels = ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_);
+        std::vector<unsigned char> pixels =
+            ReadBackBuffer(drawing_->gl, drawableWidth_, drawableHeight_, PictureFramebuffer());
         Mark("screenshot read back");
         screenshotTaken_ = true;
         return std::async(std::launch::async, [path = options_.screenshotPath, pixels = std::move(pixels),
@@ -272,6 +383,18 @@ private:
     std::clock_t previousCpu_ = 0;
     bool screenshotTaken_ = false;
     bool firstFramePresented_ = false;
+    // The picture on screen, to find what the next frame changes.
+    DrawList shownPicture_;
+    UiRenderer::Quads shownUi_;
+    bool screenShown_ = false;         // a picture is on screen
+    int shownWidth_ = 0, shownHeight_ = 0;
+    int straightFrames_ = 0;           // frames in a row drawn whole straight to the window
+    bool keptHoldsScreen_ = false;     // the kept frame holds the picture on screen
+    bool filmShown_ = false;           // the picture on screen is a frame of the loss replay
+    bool drewStraight_ = false;        // this frame drew into the window's back buffer
+    bool windowNeedsPicture_ = false;  // a window event: the window may have lost its picture
+    bool presentDue_ = false;          // the back buffer holds a new picture to show
+    Uint64 lastShown_ = 0;
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ struct DrawnMesh {
     Color patternColor;
     Vec2 textureScale{1, 1};
     Vec2 textureOffset;
+
+    bool operator==(const DrawnMesh&) const = default;
 };
 
 // A blob shadow: a soft disc on the ground at groundHeight under position.
@@ -32,6 +34,8 @@ struct DrawnShadow {
     Vec3 position;
     float radius = 0;
     float groundHeight = 0;
+
+    bool operator==(const DrawnShadow&) const = default;
 };
 
 // The camera, light and render settings of a picture; the defaults are the view and light
@@ -46,6 +50,8 @@ struct DrawnView {
     Color lightColor{1, 1, 1, 1};
     float lightIntensity = 1, lightAmbient = 0.45f;
     RenderSettings settings;
+
+    bool operator==(const DrawnView&) const = default;
 };
 
 struct DrawList {

@@ -77,6 +77,9 @@ struct RenderSettings {
     // The player's colour palette as swaps of the game's own colours; null draws those as they
     // are. Shared, so a frame's copy of the settings costs no allocation.
     std::shared_ptr<const ColourSwaps> colourSwaps;
+
+    // The same palette object compares equal: a new palette is a new object.
+    bool operator==(const RenderSettings&) const = default;
 };
 
 }  // namespace qv

@@ -63,7 +63,9 @@ public:
     // frame never takes more than an eighth of a pool, so the pools keep several.
     struct Room {
         int frames = 480;  // 6 s at 80 frames a second
-        std::size_t meshes = 1u << 18;  // some 30 MB; a run shows a few hundred meshes a frame
+        // Some 15 MB. A run keeps 230 meshes a frame in view on average and 322 at most (two
+        // minutes of the autopilot): this holds the film's 5 s at 60 frames a second with 430 a frame.
+        std::size_t meshes = 1u << 17;
         std::size_t shadows = 8192;
     };
     // Tagged colliders whose centre lies further than this from the followed one are left out.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/chunked_list.h"
+
 #include "platform/input.h"
 #include "platform/input_tap.h"
 #include "platform/pointer_router.h"
@@ -54,8 +56,8 @@ public:
     int64_t frames() const { return frames_; }
     double fixedFrameSeconds() const { return fixedFrameSeconds_; }
     // Microseconds of each frame begun (empty with a fixed frame length).
-    const std::vector<uint32_t>& frameMicros() const { return frameMicros_; }
-    const std::vector<RecordedInput>& events() const { return events_; }
+    const ChunkedList<uint32_t>& frameMicros() const { return frameMicros_; }
+    const ChunkedList<RecordedInput, 1024>& events() const { return events_; }
     // Microseconds of every stored frame so far (the clock of a window session).
     uint64_t elapsedMicros() const { return elapsedMicros_; }
     // The same, as a counter a clock can follow while the recorder lives.
@@ -67,8 +69,9 @@ private:
     double fixedFrameSeconds_;
     int64_t frames_ = 0;
     uint64_t elapsedMicros_ = 0;
-    std::vector<uint32_t> frameMicros_;
-    std::vector<RecordedInput> events_;
+    // A long session records for hours: its lists grow by chunks.
+    ChunkedList<uint32_t> frameMicros_;
+    ChunkedList<RecordedInput, 1024> events_;
 };
 
 // Feeds a recorded event to the pointer router, the input or the world's widget actions, as

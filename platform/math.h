@@ -12,6 +12,7 @@ constexpr float kRadToDeg = 180.0f / kPi;
 
 struct Vec2 {
     float x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
 };
 
 struct Vec3 {

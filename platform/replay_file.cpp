@@ -161,8 +161,8 @@ ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json head
     replay.header = std::move(header);
     replay.fixedFrameSeconds = recorder.fixedFrameSeconds();
     replay.frames = recorder.frames();
-    replay.frameMicros = recorder.frameMicros();
-    replay.events = recorder.events();
+    replay.frameMicros = recorder.frameMicros().ToVector();
+    replay.events = recorder.events().ToVector();
     return replay;
 }
 
