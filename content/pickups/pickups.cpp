@@ -76,7 +76,9 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
 }
 
 void AddPickupTemplates(World& world) {
-    world.templates().Add({std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }});
+    // Four on every chunk laid: kept whole (the builder makes the same pickup every time).
+    world.templates().Add(
+        {std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }, "PickUp"});
     for (const CoinGroupShape& shape : CoinGroupShapes()) {
         std::vector<Vec3> coins = shape.coins;
         world.templates().Add({std::string(shape.name), [coins](GameObject& root) {
