@@ -65,7 +65,9 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
     for (size_t i = 0; i < std::size(kItems); ++i) {
         const ItemLook& look = kItems[i];
         GameObject& model = AddBlock(root, std::string(look.model), {0, kFloat, 0}, look.size, look.color, look.shape);
-        if (look.shape == MeshShape::Cylinder) model.transform().SetLocalEulerAngles({90, 0, 0});  // a coin faces the runner
+        // A coin faces the runner; the turn is worked out once, not for each of the pickups laid.
+        static const Quat kFacingTheRunner = Quat::Euler(90, 0, 0);
+        if (look.shape == MeshShape::Cylinder) model.transform().SetLocalRotation(kFacingTheRunner);
         model.SetActive(false);
         PickUp::Item& item = pickup.items[i];
         item.powerupName = look.powerupName;
