@@ -336,6 +336,8 @@ private:
     std::vector<std::unique_ptr<KeptTree>> keptTrees_;
     std::vector<KeptTree*> freeKeptTrees_;
     std::vector<ReuseQueue<KeptTree*>> waitingTrees_;  // by kept shape
+    std::vector<size_t> shapeParts_;                    // by kept shape: parts of its trees (0: none made yet)
+    std::vector<uint64_t> shapeLaidAt_;                 // by kept shape: frames ended when one was last laid
     std::vector<Laying> laying_;
     bool dissolving_ = false;
     uint64_t framesEnded_ = 0;

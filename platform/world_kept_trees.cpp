@@ -39,7 +39,12 @@ void World::BeginLaying(const Template& from) {
         laying_.push_back({});
         return;
     }
-    if (static_cast<size_t>(shape) >= waitingTrees_.size()) waitingTrees_.resize(static_cast<size_t>(shape) + 1);
+    if (static_cast<size_t>(shape) >= waitingTrees_.size()) {
+        waitingTrees_.resize(static_cast<size_t>(shape) + 1);
+        shapeParts_.resize(static_cast<size_t>(shape) + 1);
+        shapeLaidAt_.resize(static_cast<size_t>(shape) + 1);
+    }
+    shapeLaidAt_[static_cast<size_t>(shape)] = framesEnded_;
     KeptTree* waiting = nullptr;
     if (waitingTrees_[static_cast<size_t>(shape)].Take(framesEnded_, waiting)) {
         laying_.push_back({waiting, 0, true});
@@ -68,6 +73,7 @@ void World::EndLaying() {
     if (!laying.again) {
         tree->componentCounts.clear();
         for (const GameObject* part : tree->parts) tree->componentCounts.push_back(part->components_.size());
+        shapeParts_[static_cast<size_t>(tree->shape)] = tree->parts.size();
         return;
     }
     // A builder that made less than the tree holds broke its promise: what it did not make
@@ -207,20 +213,32 @@ void World::ReleaseKeptTree(KeptTree& tree) {
 }
 
 void World::DissolveWaitingTree(int shape) {
-    size_t oldest = waitingTrees_.size();
-    uint64_t oldestAt = framesEnded_;
-    for (size_t s = 0; s < waitingTrees_.size(); ++s) {
-        uint64_t at = 0;
-        if (static_cast<int>(s) != shape && waitingTrees_[s].OldestParkedAt(at) && at < oldestAt) oldest = s, oldestAt = at;
+    // Only trees of shapes not laid for a second (a level passed, a kind of turn not chosen
+    // lately), about the size of the one to make, until they give as many parts: retiring a
+    // chunk's worth of parts for one building would make this frame the heaviest of all, and
+    // shapes laid all the time would only take each other's trees. A shape never made yet: no guess.
+    constexpr uint64_t kShapeIdleFrames = 60;
+    const size_t needed = shapeParts_[static_cast<size_t>(shape)];
+    size_t freed = 0;
+    while (freed < needed) {
+        size_t oldest = waitingTrees_.size();
+        uint64_t oldestAt = framesEnded_;
+        for (size_t s = 0; s < waitingTrees_.size(); ++s) {
+            uint64_t at = 0;
+            if (static_cast<int>(s) != shape && shapeParts_[s] <= 2 * needed &&
+                framesEnded_ - shapeLaidAt_[s] >= kShapeIdleFrames && waitingTrees_[s].OldestParkedAt(at) && at < oldestAt)
+                oldest = s, oldestAt = at;
+        }
+        KeptTree* tree = nullptr;
+        if (oldest == waitingTrees_.size() || !waitingTrees_[oldest].Take(framesEnded_, tree)) return;
+        freed += tree->parts.size();
+        std::unique_ptr<GameObject> root = std::move(tree->waiting);
+        ReleaseKeptTree(*tree);
+        // Its parts ended frames ago: no handler of this frame can still hold one.
+        dissolving_ = true;
+        Retire(std::move(root));
+        dissolving_ = false;
     }
-    KeptTree* tree = nullptr;
-    if (oldest == waitingTrees_.size() || !waitingTrees_[oldest].Take(framesEnded_, tree)) return;
-    std::unique_ptr<GameObject> root = std::move(tree->waiting);
-    ReleaseKeptTree(*tree);
-    // Its parts ended frames ago: no handler of this frame can still hold one.
-    dissolving_ = true;
-    Retire(std::move(root));
-    dissolving_ = false;
 }
 
 void World::FreeWaitingTrees() {
