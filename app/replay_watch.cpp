@@ -3,28 +3,52 @@
 // Only a build with a window can watch.
 #ifdef QV_WINDOW
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/options.h"
 #include "content/sounds/sound_synth.h"
 #include "frontend/replay_viewer.h"
 #include "platform/input_script.h"
 #include "platform/replay_file.h"
+#include "platform/log.h"
+#include "platform/threads.h"
+#include "replays/replay_checkpoints.h"
 #include "replays/replay_playback.h"
 #include "replays/replay_recording.h"
+#include "replays/replay_world.h"
+#include "session/background_work.h"
 #include "session/session.h"
 
 namespace qv {
 
 namespace {
 
-// The songs are rendered once for the whole viewing; every world built gets those ready so far.
-class SongShelf {
+// The sounds are made once for the whole viewing and shared by every world built for it: the
+// effects at once, the songs as they finish rendering. Worlds are built on a worker's thread
+// too (the kept ones), so the shelf is read under a lock.
+class SoundShelf {
 public:
+    SoundShelf() {
+        for (const std::string& name : SynthesizedEffectNames()) effects_.push_back(SynthesizeClip(name));
+    }
+    // A world to build a replay session on, with the sounds made so far. Any thread.
+    std::unique_ptr<World> MakeWorld(uint64_t seed) {
+        // Made silent and given the shared sounds before any object can have found a clip.
+        std::unique_ptr<World> world = MakeSessionWorld(seed, LogEcho::Nothing, ClipSound::LengthOnly);
+        for (const ClipRef& clip : effects_) world->audio().AddClip(clip);
+        Stock(world->audio());
+        return world;
+    }
+    // Gives audio the songs finished so far that it lacks. Any thread.
     void Stock(AudioSystem& audio) {
+        std::lock_guard<std::mutex> lock(mutex_);
         if (!complete_) complete_ = synthesis_.AddFinished(ready_);
         for (const std::string& name : names_)
             if (!audio.FindClip(name))
@@ -32,11 +56,23 @@ public:
     }
 
 private:
+    std::vector<ClipRef> effects_;  // made before any world, then only read
+    std::mutex mutex_;
     SongSynthesis synthesis_{GameSongs()};
     AudioSystem ready_;
     std::vector<std::string> names_ = SynthesizedSongNames();
     bool complete_ = false;
 };
+
+// Kept worlds are built on a few threads beside the shown one, so that they are all in within
+// a second or so of opening; where there are no threads, one at a time in slices.
+std::vector<std::unique_ptr<BackgroundWorker>> CheckpointBuilders() {
+    constexpr unsigned kMostBuilders = 3;
+    const unsigned count = kHasThreads ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostBuilders) : 1;
+    std::vector<std::unique_ptr<BackgroundWorker>> builders;
+    for (unsigned i = 0; i < count; ++i) builders.push_back(MakeBackgroundWorker());
+    return builders;
+}
 
 nlohmann::json RecordedResults(const ReplayData& replay) {
     const auto found = replay.header.find("results");
@@ -82,6 +118,11 @@ int WatchReplayCommand(const Options& options) {
         std::cerr << "quorvane: --input " << error << "\n";
         return 2;
     }
+    // The kept worlds start building before the window opens: a seek soon after may need them.
+    SoundShelf sounds;
+    const uint64_t seed = replay.header["seed"].get<uint64_t>();
+    ReplayCheckpoints kept(replay, [&sounds, seed] { return sounds.MakeWorld(seed); }, CheckpointBuilders());
+    kept.Poll();
     std::unique_ptr<ReplayViewer> viewer =
         OpenReplayViewer(ViewerOptions(options, replay, options.inputFile.empty() ? nullptr : &script), error);
     if (!viewer) {
@@ -90,22 +131,21 @@ int WatchReplayCommand(const Options& options) {
     }
 
     const nlohmann::json recorded = RecordedResults(replay);
-    SongShelf songs;
+    viewer->SetSeekHelp({[&kept](int64_t frame) { return kept.KeptAtOrBefore(frame); }, [&kept] { kept.Poll(); }});
     int64_t startFrame = 0;
     int rebuilds = 0;
     for (;;) {
         SessionError failed;
-        const std::unique_ptr<Session> session =
-            BuildSession(ReplaySessionSetup(replay, LogEcho::WarningsAndErrors), nullptr, failed);
-        if (!session) {
+        // The kept world nearest the frame sought, or a new one at the start.
+        const std::unique_ptr<ReplayWorld> shown = kept.TakeNearest(startFrame, failed);
+        if (!shown) {
             std::cerr << "quorvane: bad replay: " << failed.message << "\n";
             return 2;
         }
-        World& world = session->world();
-        viewer->Attach(world, *session->feed(), startFrame);
-        LoopSettings loop;
-        loop.chores = [&] { songs.Stock(world.audio()); };
-        session->Run(*viewer, loop);
+        World& world = shown->world();
+        world.log().SetEchoFrom(LogLevel::Warning);
+        viewer->Attach(world, shown->feed(), startFrame);
+        shown->Show(*viewer, [&] { sounds.Stock(world.audio()); });
         if (viewer->stop() == ReplayViewer::Stop::Quit) break;
         if (viewer->stop() == ReplayViewer::Stop::Rebuild) {
             startFrame = viewer->rebuildFrame();
@@ -113,7 +153,7 @@ int WatchReplayCommand(const Options& options) {
             continue;
         }
         // The recording ran out (or the session's own Quit ended it, as it ended the recording).
-        nlohmann::json results = ReplayResults(world, session->figures());
+        nlohmann::json results = ReplayResults(world, shown->session().figures());
         const bool same = ResultsMatch(recorded, results);
         nlohmann::json line = {{"replay_ended", results}, {"recorded", recorded}, {"same_end", same},
                                {"rebuilds", rebuilds}};

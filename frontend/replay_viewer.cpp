@@ -69,6 +69,8 @@ public:
         pace_.Restart(Now());
     }
 
+    void SetSeekHelp(SeekHelp help) override { help_ = std::move(help); }
+
     Stop stop() const override { return stop_; }
     int64_t rebuildFrame() const override { return rebuildFrame_; }
 
@@ -78,6 +80,7 @@ public:
             if (seekTarget_ >= 0) {
                 if (Now() - lastSeekShown_ >= kSeekShowEvery) {
                     lastSeekShown_ = Now();
+                    Tend();
                     HandleControls();
                     Show(SeekStatus());
                 }
@@ -94,6 +97,7 @@ public:
             if (first || (!paused_ && pace_.Take(feed_->nextFrameSeconds()))) return feed_->NextFrame(realSeconds);
             // The shown frame is full: show it, wait for the next one, take the player's commands.
             Show(options_.caption);
+            Tend();
             SleepOffTheFrame();
             HandleControls();
             pace_.Tick(Now(), paused_ ? 0 : speed_);
@@ -123,6 +127,7 @@ public:
             Show(status);
             if (stop_ == Stop::None && options_.quitAtEnd && ScriptDone()) stop_ = Stop::Quit;
             if (stop_ == Stop::Quit) return false;
+            Tend();
             SleepOffTheFrame();
             HandleControls();
             if (stop_ == Stop::Rebuild) {
@@ -149,6 +154,10 @@ private:
     double Now() const { return static_cast<double>(SDL_GetPerformanceCounter() - opened_) / ticksPerSecond_; }
 
     bool Seeking() const { return seekTarget_ >= 0 && feed_->framesStarted() < seekTarget_; }
+
+    void Tend() {
+        if (help_.tend) help_.tend();
+    }
 
     bool ScriptDone() const { return !options_.script || nextScripted_ >= options_.script->events().size(); }
 
@@ -182,7 +191,7 @@ private:
         BuildUiLayout(*world_, {static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)},
                       drawing_->layout);
         drawing_->ui.Begin(pictureWidth, pictureHeight, bottom);
-        drawing_->ui.SetTextOptions(world_->renderSettings().textScale, world_->renderSettings().textPlates);
+        drawing_->ui.SetDisplayOptions(world_->renderSettings());
         drawing_->ui.DrawTree(drawing_->layout);
         drawing_->ui.End();
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);
@@ -290,11 +299,14 @@ private:
     void SeekToFrame(int64_t frame) {
         frame = std::clamp<int64_t>(frame, 0, feed_->frameCount());
         seekIssued_ = Now();
-        if (frame >= feed_->framesStarted()) {
-            if (frame > feed_->framesStarted()) BeginSeek(frame);
+        const int64_t here = feed_->framesStarted();
+        const bool keptNearer = help_.keptAtOrBefore && help_.keptAtOrBefore(frame) > here;
+        if (frame >= here && !keptNearer) {
+            if (frame > here) BeginSeek(frame);
             return;
         }
-        // What was run cannot be taken back: the app builds the world again and runs up to frame.
+        // What was run cannot be taken back, and a kept world is nearer: the app attaches
+        // another world and runs it up to frame.
         stop_ = Stop::Rebuild;
         rebuildFrame_ = frame;
         rebuilt_ = true;
@@ -311,7 +323,7 @@ private:
         char line[160];
         std::snprintf(line, sizeof line, "replay: seek to %.1f s took %.0f ms (%lld frames run%s)",
                       feed_->secondsStarted(), (Now() - seekIssued_) * 1000,
-                      static_cast<long long>(seekTarget_ - seekFrom_), rebuilt_ ? ", world rebuilt" : "");
+                      static_cast<long long>(seekTarget_ - seekFrom_), rebuilt_ ? ", another world" : "");
         std::cerr << line << "\n";
         seekTarget_ = -1;
         seekIssued_ = -1;
@@ -328,6 +340,7 @@ private:
     PlaybackPace pace_;
     World* world_ = nullptr;
     ReplayFeed* feed_ = nullptr;
+    SeekHelp help_;
     Stop stop_ = Stop::None;
     bool paused_ = false;
     bool ended_ = false;

@@ -3,11 +3,13 @@
 // and input come from the recording only (a ReplayFeed), drawn above a strip of playback
 // controls (replay_controls.h) and heard through the sound device. It paces the recorded frames
 // by their own lengths at the chosen speed (playback_pace.h), holds them while paused, and
-// seeks: forwards by running the frames without drawing or sound, backwards by stopping the
-// loop so that the app rebuilds the world and attaches it again with the frame to run up to.
+// seeks: forwards by running the frames without drawing or sound, backwards (or forwards past a
+// world the app keeps nearer the frame sought) by stopping the loop so that the app attaches
+// another world, one it kept or a new one, with the frame to run up to.
 // The window and the sound device outlive the worlds shown in them.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +38,14 @@ struct ReplayViewerOptions {
     std::string title = "Quorvane replay";
 };
 
+// What the app keeps beside the shown world for seeks.
+struct SeekHelp {
+    // The frame of a world the app keeps nearest at or before frame; -1 for none.
+    std::function<int64_t(int64_t frame)> keptAtOrBefore;
+    // Called often on the viewer's thread while it waits between shown frames (and at the end).
+    std::function<void()> tend;
+};
+
 class ReplayViewer : public FrontEnd {
 public:
     // Why the loop over the attached world stopped.
@@ -45,7 +55,9 @@ public:
     // Shows world, fed by feed (both outlive the loop run over them), from its next frame on;
     // first runs unseen and unheard up to startFrame (0: none).
     virtual void Attach(World& world, ReplayFeed& feed, int64_t startFrame) = 0;
-    // After the loop: why it stopped, and for Rebuild the frame the new world must run up to.
+    // Seeks from now on ask help where to start from.
+    virtual void SetSeekHelp(SeekHelp help) = 0;
+    // After the loop: why it stopped, and for Rebuild the frame the next world must run up to.
     virtual Stop stop() const = 0;
     virtual int64_t rebuildFrame() const = 0;
     // The replay has ended: shows its last frame with status until the player quits (false) or
