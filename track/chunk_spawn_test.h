@@ -78,10 +78,10 @@ public:
     static constexpr float kRemoveDistance = 50.0f;
     // Straight chunks laid at start-up.
     static constexpr int kStartChunks = 10;
-    // A chunk laid by the per-frame rule waits switched off while the runner is at least this
-    // far from its start (world units): at the fastest run, over half a second away, where
-    // its start-up comes one frame after it is switched on.
-    static constexpr float kSwitchOnDistance = 20.0f;
+    // A chunk laid by the per-frame rule waits switched off (unseen) only while the runner is at
+    // least this far from its start (world units): nearer, the player would see the road end
+    // short of it, and at the fastest run it is still well over a second away.
+    static constexpr float kSwitchOnDistance = 50.0f;
 
 private:
     // Builds one chunk switched off at nextChunkSpawn and queues it; null when none can be laid.

@@ -186,14 +186,14 @@ TEST(TrackGenerator, ChunksLaidByTheRuleComeToLifeInOrderOneInAFrameOfItsOwn) {
 }
 
 TEST(TrackGenerator, AChunkLaidNearTheRunnerComesToLifeAtOnce) {
-    for (float runnerZ : {0.0f, 85.0f}) {
+    for (float runnerZ : {0.0f, 55.0f}) {
         SCOPED_TRACE(runnerZ);
         TrackScene scene;
         scene.Build();
         scene.runner->transform().SetPosition({0, 0, runnerZ});
         scene.Frame();  // start-up lays ten whole, then the rule lays the eleventh at z = 100
         ASSERT_EQ(scene.track->chunksLaid, 11);
-        EXPECT_EQ(scene.Newest().activeSelf(), runnerZ > 0) << "15 units ahead: on at once; 100: it waits";
+        EXPECT_EQ(scene.Newest().activeSelf(), runnerZ > 0) << "45 units ahead: on at once; 100: it waits";
     }
 }
 
