@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/replay_controls.h"
 #include "platform/front_end.h"
 #include "platform/input_script.h"
 #include "platform/replay_feed.h"
@@ -42,7 +43,7 @@ struct ReplayViewerOptions {
 struct SeekHelp {
     // The frame of a world the app keeps nearest at or before frame; -1 for none.
     std::function<int64_t(int64_t frame)> keptAtOrBefore;
-    // Called often on the viewer's thread while it waits between shown frames (and at the end).
+    // Called once a shown frame on the viewer's thread (while it plays, seeks or holds the end).
     std::function<void()> tend;
 };
 
@@ -51,18 +52,31 @@ public:
     // Why the loop over the attached world stopped.
     enum class Stop { None, Quit, Rebuild, Ended };
 
-
     // Shows world, fed by feed (both outlive the loop run over them), from its next frame on;
     // first runs unseen and unheard up to startFrame (0: none).
     virtual void Attach(World& world, ReplayFeed& feed, int64_t startFrame) = 0;
     // Seeks from now on ask help where to start from.
     virtual void SetSeekHelp(SeekHelp help) = 0;
-    // After the loop: why it stopped, and for Rebuild the frame the next world must run up to.
+    // One shown frame, for the desktop's loop and the browser's animation frame alike: runs the
+    // recorded frames due by now, each through runFrame (one step of the loop over the attached
+    // world; its BeginFrame lets exactly that frame through), then shows the picture and takes
+    // the player's commands. False once the loop must stop: stop() says why (None: the loop
+    // itself ended, as the recorded session's own Quit ends it).
+    virtual bool ShowOneFrame(const std::function<bool()>& runFrame) = 0;
+    // After the loop: why it stopped, and for Rebuild the frame the new world must run up to.
     virtual Stop stop() const = 0;
     virtual int64_t rebuildFrame() const = 0;
-    // The replay has ended: shows its last frame with status until the player quits (false) or
-    // seeks back or watches again (true: rebuild up to rebuildFrame()).
-    virtual bool HoldAtEnd(const std::string& status) = 0;
+    // The replay has ended: shows its last frame with status for one shown frame and takes the
+    // player's commands. None while it holds; Quit, or Rebuild to seek back or watch again (the
+    // new world runs up to rebuildFrame()).
+    virtual Stop HoldOneFrame(const std::string& status) = 0;
+    // Sleeps off the rest of the shown frame (a paused or ended replay shows fewer). A browser
+    // page skips it: its animation frames pace it.
+    virtual void WaitForNextFrame() = 0;
+    // Quits at the next shown frame, as Escape does (the browser's back gesture).
+    virtual void Quit() = 0;
+    // What the strip shows now, without its status line.
+    virtual PlaybackView view() const = 0;
 };
 
 // Opens the window and the sound device; nullptr with the reason in error.

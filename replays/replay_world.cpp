@@ -65,10 +65,22 @@ bool ReplayWorld::RunUnseen(int64_t frame, int64_t most) {
     return ended_ || this->frame() >= frame;
 }
 
-long long ReplayWorld::Show(FrontEnd& frontEnd, std::function<void()> chores) {
+void ReplayWorld::ShowOn(FrontEnd& frontEnd, std::function<void()> chores) {
     relay_->ShowOn(&frontEnd, std::move(chores));
+}
+
+bool ReplayWorld::StepShown() {
+    if (!ended_) ended_ = !loop_->Step();
+    return !ended_;
+}
+
+long long ReplayWorld::frames() const { return loop_->frames(); }
+
+long long ReplayWorld::Show(FrontEnd& frontEnd, std::function<void()> chores) {
+    ShowOn(frontEnd, std::move(chores));
     const long long before = loop_->frames();
-    while (!ended_) ended_ = !loop_->Step();
+    while (StepShown()) {
+    }
     relay_->ShowOn(nullptr, {});
     return loop_->frames() - before;
 }

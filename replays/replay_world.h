@@ -39,6 +39,12 @@ public:
     // Runs unseen (no picture, no sound) towards frame, at most most frames this call; true once
     // it is there or the loop has ended.
     bool RunUnseen(int64_t frame, int64_t most);
+    // From now on the loop runs on frontEnd, chores at the start of each frame.
+    void ShowOn(FrontEnd& frontEnd, std::function<void()> chores);
+    // One frame of the loop on the front end it is shown on; false once the loop has ended.
+    bool StepShown();
+    // The loop's frames run so far, unseen and shown.
+    long long frames() const;
     // Runs the loop on frontEnd until it stops, chores at the start of each frame; the frames run.
     long long Show(FrontEnd& frontEnd, std::function<void()> chores);
 
