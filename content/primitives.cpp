@@ -31,7 +31,14 @@ GameObject& AddMarker(World& world, GameObject& parent, const std::string& name,
                       float yawDegrees) {
     GameObject& object = world.CreateObject(name, &parent);
     object.transform().SetLocalPosition(localPosition);
-    object.transform().SetLocalRotation(Quat::Euler(0, yawDegrees, 0));
+    // The chunks' markers face ahead or a quarter turn aside, a few for every chunk laid:
+    // those turns are worked out once.
+    static const Quat kAhead = Quat::Euler(0, 0, 0), kLeft = Quat::Euler(0, -90, 0), kRight = Quat::Euler(0, 90, 0);
+    const Quat facing = yawDegrees == 0     ? kAhead
+                        : yawDegrees == -90 ? kLeft
+                        : yawDegrees == 90  ? kRight
+                                            : Quat::Euler(0, yawDegrees, 0);
+    object.transform().SetLocalRotation(facing);
     return object;
 }
 

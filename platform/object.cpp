@@ -180,20 +180,31 @@ void GameObject::SetActive(bool active) {
 }
 
 ComponentStorage GameObject::TakeComponentStorage(const std::type_info& type, size_t size) {
+    if (relaying_ && relayComponentAt_ < components_.size()) {
+        ComponentStorage kept = world_.TakeKeptComponent(*this, type);
+        if (kept.memory) return kept;
+    }
     return world_.TakeComponentStorage(type, size);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token,
-                        ComponentRoles roles) {
+                        ComponentRoles roles, int slot) {
     // Every part gets its token at birth, so making a handle later never allocates.
     if (token)
         world_.AdoptLifetime(*component, std::move(token));
     else
         component->lifetimeToken();
     component->owner_ = this;
+    component->isCollider_ = roles.collider;
+    component->isAnimator_ = roles.animator;
     Component& added = *component;
-    world_.RoomForOneMore(components_);
-    components_.push_back(std::move(component));
+    if (slot >= 0) {
+        components_[static_cast<size_t>(slot)] = std::move(component);
+        ++relayComponentAt_;
+    } else {
+        world_.RoomForOneMore(components_);
+        components_.push_back(std::move(component));
+    }
     if (roles.body) {
         mayHoldBody_ = true;
         world_.OnTreeChanged();  // colliders below may move with it now
@@ -221,6 +232,8 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPlacement) {
     Vec3 worldScale = transform_.lossyScale();
     bool wasActive = activeInHierarchy();
 
+    // A part moved out of its place: its tree is no longer the one its template builds.
+    if (keptTree_) world_.PartMoved(*this);
     auto& from = Siblings();
     auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
     std::unique_ptr<GameObject> self = std::move(*it);

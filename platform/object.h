@@ -26,6 +26,7 @@ class Collider;
 class Rigidbody;
 class Animator;
 class Behaviour;
+struct KeptTree;
 
 // The tag of an object that was given none; such objects are not indexed.
 inline constexpr const char* kUntagged = "Untagged";
@@ -80,6 +81,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;  // resets the placement of a kept part laid again
     // World placement is kept from the last time it was asked for until this
     // transform or an ancestor moves: a stale transform has only stale
     // descendants, so marking stops at the first one already stale.
@@ -105,6 +107,9 @@ enum class Phase { Frame, AfterFrame, FixedStep, Count };
 struct ComponentStorage {
     void* memory = nullptr;
     std::shared_ptr<Object::Lifetime> token;
+    // The slot of the object's component list the storage came from when a kept tree is laid
+    // again (the component goes back in its place); -1 for a new component.
+    int slot = -1;
 };
 
 // What the world must know of a new component, found from its class when it
@@ -132,8 +137,12 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    friend class World;
     GameObject* owner_ = nullptr;
     Behaviour* asBehaviour_ = nullptr;
+    // In the physics registry or the animator list while it lives, as its class says (set when added).
+    bool isCollider_ = false;
+    bool isAnimator_ = false;
 };
 
 // Behaviours: the game's classes. Override only the handlers you need; a
@@ -264,6 +273,7 @@ public:
             made = new (storage.memory) T(std::forward<Args>(args)...);
         } catch (...) {
             ::operator delete(storage.memory);
+            if (storage.slot >= 0) components_.erase(components_.begin() + storage.slot);
             throw;
         }
         ComponentRoles roles;
@@ -274,7 +284,7 @@ public:
             made->phaseMask_ = detail::PhasesOf<T>();
             roles.behaviour = made;
         }
-        Attach(std::unique_ptr<Component>(made), std::move(storage.token), roles);
+        Attach(std::unique_ptr<Component>(made), std::move(storage.token), roles, storage.slot);
         return *made;
     }
     template <class T>
@@ -325,7 +335,8 @@ private:
     friend class World;
     friend class Scene;
     ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
-    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token, ComponentRoles roles);
+    void Attach(std::unique_ptr<Component> component, std::shared_ptr<Object::Lifetime> token, ComponentRoles roles,
+                int slot);
     std::vector<std::unique_ptr<GameObject>>& Siblings();
     void SetScene(Scene* scene);
 
@@ -339,6 +350,12 @@ private:
     bool destroyed_ = false;
     bool mayHoldBody_ = false;
     GameObject* parent_ = nullptr;
+    // The tree kept whole this object is a part of (made by its template's builder), or null.
+    KeptTree* keptTree_ = nullptr;
+    // While the builder lays this part again: its components are made anew in their places,
+    // the next one at this index.
+    bool relaying_ = false;
+    size_t relayComponentAt_ = 0;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;

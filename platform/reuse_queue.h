@@ -34,6 +34,12 @@ public:
         return true;
     }
     size_t size() const { return entries_.size() - head_; }
+    // When the oldest waiting entry was parked (the count of frames ended then); false when empty.
+    bool OldestParkedAt(uint64_t& framesEnded) const {
+        if (head_ == entries_.size()) return false;
+        framesEnded = entries_[head_].parkedAt;
+        return true;
+    }
     // The oldest waiting entry that matches, or null; it stays in the queue.
     template <class Match>
     Entry* FindFirst(Match&& match) {

@@ -3,6 +3,11 @@
 namespace qv {
 
 const Template& TemplateLibrary::Add(Template t) {
+    t.keptShapeId = -1;
+    if (!t.keptShape.empty()) {
+        auto [shape, added] = keptShapes_.try_emplace(t.keptShape, static_cast<int>(keptShapes_.size()));
+        t.keptShapeId = shape->second;
+    }
     auto& slot = templates_[t.name];
     slot = std::make_unique<Template>(std::move(t));
     return *slot;

@@ -32,6 +32,20 @@ namespace qv {
 class Store;
 class Animator;
 
+// A tree built from a template kept whole (Template::keptShape): its parts as the builder made
+// them, so the tree can wait whole once destroyed and be laid again from them.
+struct KeptTree {
+    int shape = -1;  // Template::keptShapeId
+    // In the order the builder made them; parts.front() is the root.
+    std::vector<GameObject*> parts;
+    // Each part's component count as built (handlers may add more later).
+    std::vector<size_t> componentCounts;
+    // The root while the tree waits to be laid again.
+    std::unique_ptr<GameObject> waiting;
+    // Every part is still where the builder put it; a tree that is not goes as any other.
+    bool sound = true;
+};
+
 class World {
 public:
     // Starts with an in-memory saved store (tests); OpenStore puts it on disk.
@@ -80,6 +94,9 @@ public:
     GameObject& CreateObject(std::string_view name, GameObject* parent = nullptr);
     // Builds a tree from a template at a world position and rotation; the
     // creation handlers of its active objects have run when this returns.
+    // From a template kept whole, a destroyed tree of it that waits is laid
+    // again instead: the builder runs over the kept parts, each object reset and
+    // each component made anew in its place, so the tree is as a new one.
     GameObject& Create(const Template& from, const Vec3& position, const Quat& rotation,
                        GameObject* parent = nullptr);
     GameObject& Create(std::string_view templateName, const Vec3& position, const Quat& rotation,
@@ -196,6 +213,13 @@ public:
     void RoomForName(std::string& name, size_t length);
     // Destroyed objects whose storage waits to be used again.
     size_t recycledObjects() const { return parkedObjects_.size(); }
+    // Destroyed trees of templates kept whole that wait to be laid again.
+    size_t waitingTrees() const;
+    // A component's storage taken from its place in a kept part being laid again (the old
+    // component ended); empty when the part holds a component of another class there.
+    ComponentStorage TakeKeptComponent(GameObject& part, const std::type_info& type);
+    // A part of a kept tree was moved to another parent: the tree is no longer kept whole.
+    void PartMoved(GameObject& part);
     // Frames run to their end; storage kept in a frame is reused only after it.
     uint64_t framesEnded() const { return framesEnded_; }
 
@@ -268,10 +292,31 @@ private:
     // Ends an object's life (its children first, then its components from the
     // last, as its destructor would) and keeps the storage for the next ones.
     void Retire(std::unique_ptr<GameObject> object);
+    // The frame stamp storage kept now is parked with (see DissolveWaitingTree).
+    uint64_t KeptAt() const { return dissolving_ && framesEnded_ > 0 ? framesEnded_ - 1 : framesEnded_; }
     void RetireComponent(std::unique_ptr<Component> component);
     // The kept storage of a component class, made when its first component is.
     ParkedComponents& ParkedOfClass(const std::type_info& type, size_t size);
     void FreeRecycledStorage();
+    // Whole trees (world_kept_trees.cpp). One laying per template being built, innermost last.
+    struct Laying {
+        KeptTree* tree = nullptr;  // null: a template not kept whole
+        size_t next = 0;           // the next part to lay again
+        bool again = false;        // laying a waiting tree again, not recording a new one
+    };
+    void BeginLaying(const Template& from);
+    void EndLaying();
+    // The next kept part of the tree being laid again, reset as a new object would be; the
+    // root comes out of its wait. Null when the builder makes more than the tree holds.
+    std::unique_ptr<GameObject> NextKeptPart(std::string_view name, GameObject* parent, Scene* scene,
+                                             GameObject*& part);
+    // Keeps a destroyed tree whole when it is a sound kept tree; false: retire it as usual.
+    bool WaitWhole(std::unique_ptr<GameObject>& root);
+    void ReleaseKeptTree(KeptTree& tree);
+    // A tree of another shape that waited longest goes as any destroyed tree, its storage
+    // free at once for the tree of shape that must be made new.
+    void DissolveWaitingTree(int shape);
+    void FreeWaitingTrees();
 
     Log log_;
     // Declared before the scenes: objects leave it as they are destroyed.
@@ -287,6 +332,14 @@ private:
     // Where each class's entry is, by the address of its type_info: a made or
     // destroyed component looks its class up, and a walk of every class was dear.
     std::unordered_map<const std::type_info*, size_t> parkedClassAt_;
+    // Kept trees: every record (reused once released), and the trees waiting by template, oldest first.
+    std::vector<std::unique_ptr<KeptTree>> keptTrees_;
+    std::vector<KeptTree*> freeKeptTrees_;
+    std::vector<ReuseQueue<KeptTree*>> waitingTrees_;  // by kept shape
+    std::vector<size_t> shapeParts_;                    // by kept shape: parts of its trees (0: none made yet)
+    std::vector<uint64_t> shapeLaidAt_;                 // by kept shape: frames ended when one was last laid
+    std::vector<Laying> laying_;
+    bool dissolving_ = false;
     uint64_t framesEnded_ = 0;
     // Reused by Activate and Deactivate, one list per depth of the tree.
     std::deque<std::vector<Ref<GameObject>>> childScratch_;  // a deque keeps lists in place as it grows

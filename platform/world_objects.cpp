@@ -11,6 +11,23 @@ namespace qv {
 GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
     ++objectsMade_;
     Scene* scene = parent ? parent->scene_ : activeScene_.get();
+    if (!laying_.empty() && laying_.back().again) {
+        GameObject* part = nullptr;
+        std::unique_ptr<GameObject> root = NextKeptPart(name, parent, scene, part);
+        if (part) {
+            OnTreeChanged();
+            // The other parts are in their places under it already.
+            if (!root) return *part;
+            if (parent) {
+                RoomForOneMore(parent->children_);
+                parent->children_.push_back(std::move(root));
+            } else {
+                scene->roots_.push_back(std::move(root));
+                if (building()) builtRoots_.emplace_back(*part);
+            }
+            return *part;
+        }
+    }
     std::unique_ptr<GameObject> object;
     ParkedObject parked;
     if (!parkedObjects_.Take(framesEnded_, parked)) {
@@ -27,6 +44,11 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
         object->AdoptLifetime(std::move(parked.token));
     }
     GameObject& ref = *object;
+    if (!laying_.empty() && laying_.back().tree && !laying_.back().again) {
+        KeptTree& tree = *laying_.back().tree;
+        ref.keptTree_ = &tree;
+        tree.parts.push_back(&ref);
+    }
     OnTreeChanged();
     if (parent) {
         ref.parent_ = parent;
@@ -41,10 +63,12 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
 
 GameObject& World::Create(const Template& from, const Vec3& position, const Quat& rotation, GameObject* parent) {
     ++buildDepth_;
+    BeginLaying(from);
     GameObject& root = CreateObject(from.name, parent);
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     if (from.build) from.build(root);
+    EndLaying();
     if (parent) builtRoots_.emplace_back(root);
     FinishBuild();
     return root;
@@ -65,12 +89,15 @@ GameObject& World::CreateSwitchedOff(std::string_view templateName, const Vec3& 
     const Template* t = templates_.Find(templateName);
     if (!t) log_.Error("No template named " + std::string(templateName));
     ++buildDepth_;
+    const Template none{std::string(), nullptr};
+    BeginLaying(t ? *t : none);
     GameObject& root = CreateObject(t ? std::string_view(t->name) : templateName, nullptr);
     // Off before the builder runs, so the end of the build activates nothing of it.
     root.activeSelf_ = false;
     root.transform().SetPosition(position);
     root.transform().SetRotation(rotation);
     if (t && t->build) t->build(root);
+    EndLaying();
     FinishBuild();
     return root;
 }

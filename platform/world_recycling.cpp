@@ -47,10 +47,11 @@ void World::RetireComponent(std::unique_ptr<Component> component) {
     ParkedComponents& parked = ParkedOfClass(type, 0);
     QV_ASSERT(parked.size > 0, "a component not made by AddComponent was destroyed");
     detail::PoisonStorage(memory, parked.size);
-    parked.free.Park(std::move(storage), framesEnded_);
+    parked.free.Park(std::move(storage), KeptAt());
 }
 
 void World::Retire(std::unique_ptr<GameObject> object) {
+    if (WaitWhole(object)) return;
     GameObject& o = *object;
     for (auto& child : o.children_) Retire(std::move(child));
     o.children_.clear();
@@ -72,7 +73,7 @@ void World::Retire(std::unique_ptr<GameObject> object) {
     raw->~GameObject();
     parked.memory = raw;
     detail::PoisonStorage(raw, sizeof(GameObject));
-    parkedObjects_.Park(std::move(parked), framesEnded_);
+    parkedObjects_.Park(std::move(parked), KeptAt());
 }
 
 namespace {
@@ -108,6 +109,7 @@ void World::RoomForName(std::string& name, size_t length) {
 }
 
 void World::FreeRecycledStorage() {
+    FreeWaitingTrees();
     parkedObjects_.ForEach([](ParkedObject& parked) {
         detail::UnpoisonStorage(parked.memory, sizeof(GameObject));
         ::operator delete(parked.memory);

@@ -62,6 +62,9 @@ void ChunkInfo::OnStart() {
         // A turning chunk gets no pickups: its row, made at creation, would
         // otherwise stand there unseen and still count when touched.
         if (placer) placer->DontSpawnPickUps();
+        if (obstacleDelay != 0)
+            if (ObstacleHandler* pacing = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)"))
+                pacing->counter -= obstacleDelay;
         return;
     }
 

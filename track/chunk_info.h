@@ -32,6 +32,10 @@ public:
     // The chunk's number in the run, set by the track generator that laid it
     // (-1: not laid by one). Its start-up draws from a sequence of that number.
     int pieceNumber = -1;
+    // Non-turning chunks the obstacle count-down moves back when this turning chunk starts up:
+    // set by the track generator that chose it, so that the turn counts after the start-ups
+    // of the chunks chosen before it, whenever those come.
+    int obstacleDelay = 0;
 
     // Creation: finds the chunk's own obstacle placer.
     void OnCreate() override;

@@ -15,8 +15,6 @@ namespace qv {
 namespace {
 constexpr int kFirstTurnMin = 10, kFirstTurnMax = 14;
 constexpr int kNextTurnMin = 25, kNextTurnMax = 39;
-// A turning chunk pushes the next obstacle three chunks further.
-constexpr int kObstacleDelayAtTurn = 3;
 }  // namespace
 
 void ChunkSpawnTest::OnCreate() {
@@ -37,35 +35,40 @@ void ChunkSpawnTest::OnStart() {
     if (RunnerView* runner = Required(*this, RunnerView::instance(world()), "PlayerMovement (the runner)")) runner->SetLaneCenter(zeroPoint);
 
     activeChunkQueue.clear();
+    // Room for every chunk the rule may build before the first of them comes to life.
+    waitingToSwitchOn_.reserve(static_cast<size_t>(maxChunks));
     for (int i = 0; i < kStartChunks; ++i) SpawnChunk(true);
 }
 
 void ChunkSpawnTest::OnFrame() {
-    // The chunk built switched off last frame comes to life before anything else is laid.
-    if (GameObject* waiting = switchedOff_.get()) SwitchOn(*waiting);
-    switchedOff_.reset();
-    GameObject* laid = nullptr;
-    if (nextChunkSpawn && static_cast<int>(activeChunkQueue.size()) < maxChunks) laid = BuildChunk(ChooseNextChunk());
+    // A chunk switched on last frame started up (its buildings, its obstacle) at this frame's
+    // start: that was this frame's step of chunk life.
+    bool stepTaken = switchedOnLastFrame_;
+    switchedOnLastFrame_ = false;
+    if (nextChunkSpawn && static_cast<int>(activeChunkQueue.size()) < maxChunks) {
+        const bool straight = ChooseNextChunk();
+        if (GameObject* laid = BuildChunk(straight)) {
+            // Chunks chosen before it may start up after this choice: the turn moves the
+            // count-down when it starts up itself, after theirs, as if chosen then.
+            if (ChunkInfo* info = laid->GetComponent<ChunkInfo>(); info && !straight)
+                info->obstacleDelay = kObstacleDelayAtTurn;
+            waitingToSwitchOn_.emplace_back(*laid);
+            stepTaken = true;
+        }
+    }
+    // Waiting chunks come to life in the order they were chosen in (a turning chunk chosen moves
+    // the obstacle count-down), one in a frame that took no other step, and at once when the
+    // runner is near the first that waits.
+    while (!waitingToSwitchOn_.empty() && (!stepTaken || MustSwitchOnNow(waitingToSwitchOn_.front()))) {
+        SwitchOnOldestWaiting();
+        stepTaken = true;
+    }
 
     // Nothing else destroys chunks, but a handle that reads empty must not block the queue.
     while (!activeChunkQueue.empty() && !activeChunkQueue.front()) activeChunkQueue.pop_front();
     const bool removing = !activeChunkQueue.empty() && playerTransform &&
                           Distance(activeChunkQueue.front()->transform().position(),
                                    playerTransform->transform().position()) > kRemoveDistance;
-    if (laid) {
-        // Waiting a frame delays the chunk's start-up by one. Chunks must start up in the order
-        // they are chosen in (a turning chunk chosen moves the obstacle count-down), so a chunk
-        // waits only when no other can be laid before it starts: the queue is full and keeps
-        // its oldest this frame.
-        const bool queueStaysFull = static_cast<int>(activeChunkQueue.size()) >= maxChunks && !removing;
-        const bool farAhead = playerTransform && Distance(laid->transform().position(),
-                                                          playerTransform->transform().position()) >=
-                                                     kLayInTwoFramesDistance;
-        if (queueStaysFull && farAhead)
-            switchedOff_ = laid;
-        else
-            SwitchOn(*laid);
-    }
     if (!removing) return;
 
     GameObject& oldest = *activeChunkQueue.front();
@@ -76,19 +79,39 @@ void ChunkSpawnTest::OnFrame() {
     world().store().AddToInt(key::kStatDistanceRun, 1);
 }
 
+bool ChunkSpawnTest::MustSwitchOnNow(const Ref<GameObject>& waiting) const {
+    const GameObject* chunk = waiting.get();
+    return !chunk || !playerTransform ||
+           Distance(chunk->transform().position(), playerTransform->transform().position()) < kSwitchOnDistance;
+}
+
+void ChunkSpawnTest::SwitchOnOldestWaiting() {
+    const Ref<GameObject> oldest = waitingToSwitchOn_.front();
+    waitingToSwitchOn_.erase(waitingToSwitchOn_.begin());
+    if (GameObject* chunk = oldest.get()) {
+        SwitchOn(*chunk);
+        switchedOnLastFrame_ = true;
+    }
+}
+
 bool ChunkSpawnTest::ChooseNextChunk() {
     if (sinceLastTurn < toNextTurn) {
         sinceLastTurn += 1;
         return true;
     }
     sinceLastTurn = 0;
-    // The distance to the next turn is drawn with the turning chunk, from its sequence.
-    if (ObstacleHandler* found = Required(*this, ObstacleHandler::instance(world()), "ObstacleHandler (the obstacle pacing)")) found->counter -= kObstacleDelayAtTurn;
+    // The distance to the next turn is drawn with the turning chunk, from its sequence; the
+    // obstacle count-down moves when the turning chunk starts up (ChunkInfo::obstacleDelay).
     return false;
 }
 
 void ChunkSpawnTest::SpawnChunk(bool straight) {
-    if (GameObject* chunk = BuildChunk(straight)) SwitchOn(*chunk);
+    // Laid whole, it must not start up before the chunks chosen ahead of it.
+    while (!waitingToSwitchOn_.empty()) SwitchOnOldestWaiting();
+    if (GameObject* chunk = BuildChunk(straight)) {
+        SwitchOn(*chunk);
+        switchedOnLastFrame_ = true;
+    }
 }
 
 GameObject* ChunkSpawnTest::BuildChunk(bool straight) {

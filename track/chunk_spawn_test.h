@@ -54,14 +54,18 @@ public:
     // Start-up: resets the obstacle pacing, puts the runner's lane centre at zeroPoint and
     // lays the first ten straight chunks.
     void OnStart() override;
-    // Per frame: lays at most one chunk and removes at most one chunk; switches on the chunk
-    // it laid switched off in the frame before.
+    // Per frame: lays at most one chunk and removes at most one chunk. A chunk is laid switched
+    // off and comes to life later, so that building it, switching it on (its pickups) and its
+    // start-up (its buildings and obstacle) fall in frames of their own.
     void OnFrame() override;
 
     // True for a straight chunk, false for a turning chunk; counts toward the next turn.
     bool ChooseNextChunk();
+    // A turning chunk chosen pushes the next obstacle three chunks further.
+    static constexpr int kObstacleDelayAtTurn = 3;
     // Lays one chunk of the current level at nextChunkSpawn (straight or turning), whole:
-    // its creation handlers have run when this returns.
+    // its creation handlers have run when this returns (after those of the chunks laid
+    // before it that still waited).
     void SpawnChunk(bool straight);
     // The chain continues from chunkInfo's chunkEnd, just chosen by a turn, with one straight
     // chunk, whatever the count.
@@ -74,10 +78,10 @@ public:
     static constexpr float kRemoveDistance = 50.0f;
     // Straight chunks laid at start-up.
     static constexpr int kStartChunks = 10;
-    // The per-frame rule lays a chunk that fills the queue and starts at least this far from
-    // the runner (world units) in two frames: built switched off, then switched on. What laying
-    // costs is then split over two frames; a chunk that far ahead cannot be reached in one.
-    static constexpr float kLayInTwoFramesDistance = 50.0f;
+    // A chunk laid by the per-frame rule waits switched off (unseen) only while the runner is at
+    // least this far from its start (world units): nearer, the player would see the road end
+    // short of it, and at the fastest run it is still well over a second away.
+    static constexpr float kSwitchOnDistance = 50.0f;
 
 private:
     // Builds one chunk switched off at nextChunkSpawn and queues it; null when none can be laid.
@@ -85,8 +89,14 @@ private:
     // Runs the chunk's creation handlers from its own sequence, whenever it is switched on.
     void SwitchOn(GameObject& chunk);
 
-    // Laid by the per-frame rule in an earlier frame, to be switched on in this one.
-    Ref<GameObject> switchedOff_;
+    // Whether the chunk waiting longest must come to life this frame whatever else it carries.
+    bool MustSwitchOnNow(const Ref<GameObject>& waiting) const;
+    void SwitchOnOldestWaiting();
+
+    // Laid by the per-frame rule and still switched off, oldest first.
+    std::vector<Ref<GameObject>> waitingToSwitchOn_;
+    // A chunk came to life in the last frame: its start-up runs at the start of this one.
+    bool switchedOnLastFrame_ = false;
 };
 
 }  // namespace qv

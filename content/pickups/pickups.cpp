@@ -66,7 +66,9 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
     for (size_t i = 0; i < std::size(kItems); ++i) {
         const ItemLook& look = kItems[i];
         GameObject& model = AddBlock(root, std::string(look.model), {0, kFloat, 0}, look.size, look.color, look.shape);
-        if (look.shape == MeshShape::Cylinder) model.transform().SetLocalEulerAngles({90, 0, 0});  // a coin faces the runner
+        // A coin faces the runner; the turn is worked out once, not for each of the pickups laid.
+        static const Quat kFacingTheRunner = Quat::Euler(90, 0, 0);
+        if (look.shape == MeshShape::Cylinder) model.transform().SetLocalRotation(kFacingTheRunner);
         model.SetActive(false);
         PickUp::Item& item = pickup.items[i];
         item.powerupName = look.powerupName;
@@ -77,7 +79,9 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
 }
 
 void AddPickupTemplates(World& world) {
-    world.templates().Add({std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }});
+    // Four on every chunk laid: kept whole (the builder makes the same pickup every time).
+    world.templates().Add(
+        {std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }, "PickUp"});
     for (const CoinGroupShape& shape : CoinGroupShapes()) {
         std::vector<Vec3> coins = shape.coins;
         world.templates().Add({std::string(shape.name), [coins](GameObject& root) {

@@ -278,9 +278,13 @@ void BuildBuilding(World& world, GameObject& root, const LevelLook& look, int va
     }
 }
 
-void AddTemplate(World& world, const std::string& name, std::function<void(GameObject&)> build) {
+// Chunks and buildings are laid and removed all run long: they are kept whole. Each builder
+// makes the same tree from its level's look alone, and a chunk variant the same tree on every
+// level (its look only sets values), so it has one shape; a building's shape is its style's.
+void AddTemplate(World& world, const std::string& name, std::string keptShape,
+                 std::function<void(GameObject&)> build) {
     if (world.templates().Find(name)) return;
-    world.templates().Add(Template{name, std::move(build)});
+    world.templates().Add(Template{name, std::move(build), std::move(keptShape)});
 }
 
 }  // namespace
@@ -290,16 +294,18 @@ void RegisterChunkTemplates(World& world) {
     for (int level = 0; level < static_cast<int>(LevelLooks().size()); ++level) {
         const LevelLook& look = LevelLooks()[static_cast<size_t>(level)];
         for (int variant = 0; variant < static_cast<int>(look.buildingColors.size()); ++variant)
-            AddTemplate(world, BuildingTemplateName(level, variant),
+            AddTemplate(world, BuildingTemplateName(level, variant), "Building" + std::to_string(static_cast<int>(look.style)),
                         [w, &look, variant](GameObject& root) { BuildBuilding(*w, root, look, variant); });
         for (int variant = 0; variant < kStraightVariants; ++variant)
-            AddTemplate(world, StraightTemplateName(level, variant), [w, level, variant](GameObject& root) {
+            AddTemplate(world, StraightTemplateName(level, variant), "Straight" + std::to_string(variant),
+                        [w, level, variant](GameObject& root) {
                 kStraightBuilders[variant](*w, root, level);
                 // Only non-turning chunks carry an obstacle slot and a pickup row.
                 AddChunkHazardSlots(root);
             });
         for (const TurnKind& kind : kTurnKindList)
-            AddTemplate(world, TurnTemplateName(level, kind.name), [w, level, &kind](GameObject& root) {
+            AddTemplate(world, TurnTemplateName(level, kind.name), std::string("Turn") + kind.name,
+                        [w, level, &kind](GameObject& root) {
                 BuildTurn(*w, root, level, kind);
             });
     }

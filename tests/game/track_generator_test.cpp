@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/saved_keys.h"
 #include "tests/game/track_fixture.h"
@@ -155,50 +156,56 @@ TEST(TrackGenerator, RemovesTheOldestChunkOnlyBeyondFiftyUnitsOnePerFrame) {
     EXPECT_EQ(scene.Oldest().transform().position(), (Vec3{0, 0, 40}));
 }
 
-// The per-frame rule builds a chunk switched off and switches it on in the next
-// frame, splitting what laying it costs, only when nothing else can be laid
-// before it starts up: it fills the queue and the oldest chunk stays this frame.
-struct TwoFrameCase {
-    const char* what;
-    int maxChunks;
-    float runnerZ;
-    bool waitsAFrame;
-};
+// The per-frame rule builds a chunk switched off; chunks come to life one at a time, in the
+// order they were laid, in frames that build nothing and run no chunk's start-up, so building,
+// switching on and starting up fall in frames of their own. Near the runner a chunk comes to
+// life at once.
+TEST(TrackGenerator, ChunksLaidByTheRuleComeToLifeInOrderOneInAFrameOfItsOwn) {
+    TrackScene scene;
+    scene.Build();
+    for (int i = 0; i < 5; ++i) scene.Frame();  // the ten at start-up, then one built a frame
+    ASSERT_EQ(scene.track->chunksLaid, 15);
+    std::vector<Ref<GameObject>> laidByTheRule;
+    for (int i = 10; i < 15; ++i) laidByTheRule.emplace_back(scene.track->activeChunkQueue[static_cast<size_t>(i)].get());
+    for (const Ref<GameObject>& chunk : laidByTheRule) EXPECT_FALSE(chunk->activeSelf()) << "built switched off";
 
-TEST(TrackGenerator, AChunkThatFillsTheQueueFarAheadComesToLifeInTheFrameAfterItIsLaid) {
-    const TwoFrameCase cases[] = {
-        {"room for more after it: laid whole", 15, 0, false},
-        {"fills the queue 100 units ahead", 11, 0, true},
-        {"fills the queue, but the oldest goes this frame", 11, 51, false},
-    };
-    for (const TwoFrameCase& c : cases) {
-        SCOPED_TRACE(c.what);
+    int on = 0, lastSwitchOnFrame = -10;
+    for (int frame = 0; frame < 12 && on < 5; ++frame) {
+        scene.Frame();
+        int nowOn = 0;
+        for (const Ref<GameObject>& chunk : laidByTheRule) nowOn += chunk->activeSelf() ? 1 : 0;
+        ASSERT_LE(nowOn - on, 1) << "one a frame";
+        for (int i = 0; i < nowOn; ++i) EXPECT_TRUE(laidByTheRule[static_cast<size_t>(i)]->activeSelf()) << "in order";
+        if (nowOn > on) {
+            EXPECT_GE(frame - lastSwitchOnFrame, 2) << "the frame after a switch-on is its start-up's";
+            lastSwitchOnFrame = frame;
+        }
+        on = nowOn;
+    }
+    EXPECT_EQ(on, 5);
+}
+
+TEST(TrackGenerator, AChunkLaidNearTheRunnerComesToLifeAtOnce) {
+    for (float runnerZ : {0.0f, 55.0f}) {
+        SCOPED_TRACE(runnerZ);
         TrackScene scene;
         scene.Build();
-        scene.track->maxChunks = c.maxChunks;
-        scene.runner->transform().SetPosition({0, 0, c.runnerZ});
+        scene.runner->transform().SetPosition({0, 0, runnerZ});
         scene.Frame();  // start-up lays ten whole, then the rule lays the eleventh at z = 100
         ASSERT_EQ(scene.track->chunksLaid, 11);
-        for (const Ref<GameObject>& chunk : scene.track->activeChunkQueue)
-            if (chunk.get() != &scene.Newest()) {
-                EXPECT_TRUE(chunk->activeSelf());
-            }
-        EXPECT_EQ(scene.Newest().activeSelf(), !c.waitsAFrame);
-        Ref<GameObject> eleventh(scene.Newest());
-        scene.Frame();
-        EXPECT_TRUE(eleventh->activeSelf());
+        EXPECT_EQ(scene.Newest().activeSelf(), runnerZ > 0) << "45 units ahead: on at once; 100: it waits";
     }
 }
 
 // What a chunk's creation handlers draw belongs to the chunk: laid whole or
-// in two frames (which the runner's distance, so the frame rate, decides), the same.
+// switched on frames later (which the runner's distance, so the frame rate, decides), the same.
 class CreationDraw : public Behaviour {
 public:
     float drawn = -1;
     void OnCreate() override { drawn = world().random().Value01(); }
 };
 
-TEST(TrackGenerator, AChunksCreationDrawsAreTheSameLaidWholeOrInTwoFrames) {
+TEST(TrackGenerator, AChunksCreationDrawsAreTheSameLaidWholeOrSwitchedOnLater) {
     auto drawnByEleventh = [](bool runnerNear) {
         TrackScene scene;
         scene.Build();
@@ -211,17 +218,17 @@ TEST(TrackGenerator, AChunksCreationDrawsAreTheSameLaidWholeOrInTwoFrames) {
                                              }});
         scene.track->levelSets = {ChunkPools{{"Drawing"}, {TrackScene::kJunction}}};
         if (runnerNear) scene.runner->transform().SetPosition({0, 0, 90});
-        scene.Frame();
-        scene.Frame();
+        // Far ahead the eleventh waits until the rule has built the fifteenth.
+        for (int i = 0; i < 7; ++i) scene.Frame();
         // Removals may have gone on in front of it: found by its number.
         for (const Ref<GameObject>& chunk : scene.track->activeChunkQueue)
             if (chunk->GetComponent<ChunkInfo>()->pieceNumber == 10) return chunk->GetComponent<CreationDraw>()->drawn;
         ADD_FAILURE() << "the eleventh chunk is not in play";
         return -1.0f;
     };
-    const float inTwoFrames = drawnByEleventh(false);
-    EXPECT_GE(inTwoFrames, 0.0f);
-    EXPECT_EQ(drawnByEleventh(true), inTwoFrames);
+    const float later = drawnByEleventh(false);
+    EXPECT_GE(later, 0.0f);
+    EXPECT_EQ(drawnByEleventh(true), later);
 }
 
 }  // namespace
