@@ -247,10 +247,17 @@ void UiRenderer::DrawSlider(const UiNode& node, const Slider& slider, const Colo
 }
 
 void UiRenderer::DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint) {
-    // A check box at the left end of the toggle's rectangle.
+    // A check box at the left end of the toggle's rectangle, short of its caption: a toggle in a box
+    // grown with the text size is taller than its caption leaves room for beside it.
     const Rect& r = node.rect;
-    float side = std::min(r.height, r.width) * 0.8f;
-    Rect box{r.x + (r.height - side) / 2, r.y + (r.height - side) / 2, side, side};
+    float room = std::min(r.height, r.width);
+    if (const Text* caption = node.object->GetComponentInChildren<Text>(true); caption && caption != node.object->GetComponent<Text>())
+        if (const UIRect* at = caption->GetComponent<UIRect>()) {
+            const float captionLeft = at->ScreenRect({static_cast<float>(width_), static_cast<float>(height_)}).x;
+            if (captionLeft > r.x) room = std::min(room, captionLeft - r.x);
+        }
+    const float side = room * 0.8f;
+    Rect box{r.x + (room - side) / 2, r.y + (r.height - side) / 2, side, side};
     DrawShape(box, Times(Color{1, 1, 1, 0.9f}, tint), SpriteShape::Rounded);
     if (toggle.isOn()) {
         Rect mark{box.x + side * 0.1f, box.y + side * 0.1f, side * 0.8f, side * 0.8f};

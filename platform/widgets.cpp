@@ -1,8 +1,11 @@
 #include "platform/widgets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cctype>
 #include <cstdlib>
+
+#include "platform/world.h"
 
 namespace qv {
 
@@ -25,28 +28,51 @@ void UIRect::SetStretched(float inset) {
     offsetMax = {-inset, -inset};
 }
 
-Rect UIRect::ScreenRect(const Vec2& screen) const {
-    // Walk up to the nearest UIRect parent (or the canvas, which fills the screen).
-    Rect parentRect{0, 0, screen.x, screen.y};
-    float scale = 1;
-    for (GameObject* p = gameObject().parent(); p; p = p->parent()) {
-        if (auto* rect = p->GetComponent<UIRect>()) {
-            parentRect = rect->ScreenRect(screen);
-            break;
-        }
-    }
-    for (GameObject* o = &gameObject(); o; o = o->parent()) {
-        if (auto* canvas = o->GetComponent<Canvas>()) {
-            scale = canvas->ScaleFor(screen);
-            break;
-        }
-    }
-    float x0 = parentRect.x + parentRect.width * anchorMin.x + offsetMin.x * scale;
-    float y0 = parentRect.y + parentRect.height * anchorMin.y + offsetMin.y * scale;
-    float x1 = parentRect.x + parentRect.width * anchorMax.x + offsetMax.x * scale;
-    float y1 = parentRect.y + parentRect.height * anchorMax.y + offsetMax.y * scale;
-    return {x0, y0, x1 - x0, y1 - y0};
+namespace {
+
+struct Placement {
+    Rect rect;
+    float stretch = 1;  // the growth of the boxes above, applied to vertical offsets
+};
+
+float CanvasScale(const GameObject& object, const Vec2& screen) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* canvas = o->GetComponent<Canvas>()) return canvas->ScaleFor(screen);
+    return 1;
 }
+
+Placement Place(const UIRect& placed, const Vec2& screen) {
+    // Walk up to the nearest UIRect parent (or the canvas, which fills the screen).
+    Placement parent{{0, 0, screen.x, screen.y}, 1};
+    for (GameObject* p = placed.gameObject().parent(); p; p = p->parent()) {
+        if (auto* rect = p->GetComponent<UIRect>()) {
+            parent = Place(*rect, screen);
+            break;
+        }
+    }
+    const float scale = CanvasScale(placed.gameObject(), screen);
+    const Rect& area = parent.rect;
+    float stretch = parent.stretch;
+    if (const GrowsWithText* grows = placed.GetComponent<GrowsWithText>()) {
+        const float textScale = placed.world().renderSettings().textScale;
+        const float height = area.height * (placed.anchorMax.y - placed.anchorMin.y) +
+                             (placed.offsetMax.y - placed.offsetMin.y) * scale * stretch;
+        // At the normal text size nothing moves, not even by a rounding.
+        if (textScale > 1 && height > 0) {
+            const float growth = std::min(textScale, grows->room * area.height / height);
+            if (growth > 1) stretch *= growth;
+        }
+    }
+    const float x0 = area.x + area.width * placed.anchorMin.x + placed.offsetMin.x * scale;
+    const float y0 = area.y + area.height * placed.anchorMin.y + placed.offsetMin.y * scale * stretch;
+    const float x1 = area.x + area.width * placed.anchorMax.x + placed.offsetMax.x * scale;
+    const float y1 = area.y + area.height * placed.anchorMax.y + placed.offsetMax.y * scale * stretch;
+    return {{x0, y0, x1 - x0, y1 - y0}, stretch};
+}
+
+}  // namespace
+
+Rect UIRect::ScreenRect(const Vec2& screen) const { return Place(*this, screen).rect; }
 
 void Button::Click() {
     if (!interactable || !gameObject().activeInHierarchy()) return;

@@ -42,6 +42,14 @@ public:
     Rect ScreenRect(const Vec2& screen) const;
 };
 
+// A box that grows taller with the player's text size, as far as its parent has room: its rows,
+// their widgets and the gaps between them all grow with it, so the texts in them are drawn
+// larger instead of shrinking to fit their boxes. Widths stay, so nothing new collides sideways.
+class GrowsWithText : public Component {
+public:
+    float room = 1;  // the share of the parent's height the grown box may fill
+};
+
 enum class TextAlign { Left, Center, Right };
 
 class Text : public Component {

@@ -60,8 +60,11 @@ public:
     }
 };
 
+// A menu box, taller at the larger text sizes as far as the screen between the bars allows.
 GameObject& Box(GameObject& parent, const std::string& name, Vec2 size = kBoxSize) {
-    return Panel(parent, name, {0.5f, 0.5f}, size, palette::kPanelColour);
+    GameObject& box = Panel(parent, name, {0.5f, 0.5f}, size, palette::kPanelColour);
+    box.AddComponent<GrowsWithText>();
+    return box;
 }
 
 Text& Title(GameObject& box, const std::string& text, std::string_view wordId) {

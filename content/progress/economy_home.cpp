@@ -60,6 +60,7 @@ void AddChest(GameObject& parent, Vec2 anchor) {
 
 GameObject& AddMissionsPanel(GameObject& canvas) {
     GameObject& panel = Panel(canvas, "MissionsPanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
+    panel.AddComponent<GrowsWithText>();
     auto& list = panel.AddComponent<MissionsList>();
     list.missions = MissionCatalogue();
     Localize(Label(panel, "Title", "Missions", {0.5f, 0.93f}, {1000, 80}, 56), "MissionsID").color = palette::kGold;
@@ -81,7 +82,9 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         controller.sliderProgressText = Label(row, "ProgressText", "", {0.74f, 0.45f}, {150, 56}, 34);
         GameObject& rewardIcon = Panel(row, "RewardImage", {0.74f, 0.78f}, {56, 56}, palette::kGold);
         controller.rewardImage = *rewardIcon.GetComponent<Image>();
-        controller.rewardAmountText = Label(row, "RewardText", "", {0.74f, 0.18f}, {150, 50}, 28);
+        // Short of the progress above it: a reward wrapped to two lines at a larger text size
+        // shrinks back into one row's height instead of reaching the progress.
+        controller.rewardAmountText = Label(row, "RewardText", "", {0.74f, 0.18f}, {150, 40}, 28);
         Button& collect = Localize(ButtonWithLabel(row, "Collect", "Collect", {0.91f, 0.5f}, {150, 100}, palette::kGreen, [] {}), "CollectID");
         collect.AddListener([c = Ref<MissionController>(controller)] {
             if (c) c->CollectReward();
@@ -136,6 +139,7 @@ void AddShopItem(GameObject& page, const char* item, const char* caption, const 
 
 ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     GameObject& panel = Panel(canvas, "StorePanel", {0.5f, 0.5f}, kPanelSize, palette::kPanelColour);
+    panel.AddComponent<GrowsWithText>();
     auto& confirmation = panel.AddComponent<StoreConfirmation>();
     const Ref<StoreConfirmation> dialog(confirmation);
     Localize(Label(panel, "Title", "Store", {0.5f, 0.93f}, {1000, 80}, 56), "StoreID").color = palette::kGold;

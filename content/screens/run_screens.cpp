@@ -36,6 +36,8 @@ constexpr const char* kStorePage = "https://quorvane.example/store";
 // Screens sit above the HUD and the alert banner, the pause canvas above them.
 constexpr int kRunScreensOrder = 20;
 constexpr int kPauseOrder = 30;
+// A box grown with the text size keeps a margin of the screen around it.
+constexpr float kBoxRoom = 0.92f;
 
 GameObject& Root(World& world, const char* name, int order) {
     GameObject& root = world.CreateObject(name);
@@ -51,6 +53,7 @@ GameObject& Screen(GameObject& parent, const std::string& name, Vec2 boxSize, Ga
     screen.AddComponent<Image>().color = kBackdrop;
     screen.AddComponent<Button>();
     *box = &Panel(screen, "Box", {0.5f, 0.5f}, boxSize, palette::kPanelColour);
+    (*box)->AddComponent<GrowsWithText>().room = kBoxRoom;
     return screen;
 }
 
@@ -149,6 +152,7 @@ void AddPauseCanvas(World& world, PauseAndScenes& pauseAndScenes, PauseControl& 
     canvas.AddComponent<Image>().color = kBackdrop;
     canvas.AddComponent<Button>();
     GameObject& box = Panel(canvas, "Box", {0.5f, 0.5f}, {860, 860}, palette::kPanelColour);
+    box.AddComponent<GrowsWithText>().room = kBoxRoom;
     Localize(Label(box, "Title", "Paused", {0.5f, 0.88f}, {800, 120}, 84), "PauseID").color = palette::kGold;
     const Ref<PauseAndScenes> manager(pauseAndScenes);
     Localize(ButtonWithLabel(box, "Resume", "Resume", {0.5f, 0.68f}, {600, 120}, palette::kGreen, [resume = Ref<PauseControl>(control)] {

@@ -45,6 +45,37 @@ TEST(UIRects, AnchorInsideTheParentAndScaleWithTheScreen) {
     EXPECT_FLOAT_EQ(onHalf.x + onHalf.width / 2, 270) << "still centred";
 }
 
+// A box that grows with the text size: as tall as the text scale asks while its parent has room,
+// its rows stretched with it, its width and the normal size untouched.
+TEST(UIRects, ABoxGrowsWithTheTextSizeAsFarAsItsParentHasRoom) {
+    World world;
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>().referenceSize = {1000, 1000};
+    canvas.AddComponent<UIRect>().SetStretched();
+    GameObject& box = world.CreateObject("Box", &canvas);
+    box.AddComponent<UIRect>().SetCentered({0.5f, 0.5f}, {600, 300});
+    box.AddComponent<GrowsWithText>().room = 0.9f;
+    GameObject& row = world.CreateObject("Row", &box);
+    auto& rowRect = row.AddComponent<UIRect>();
+    rowRect.SetCentered({0.5f, 0.75f}, {400, 50});
+    const Vec2 screen{1000, 1000};
+    const struct {
+        float textScale;
+        float boxHeight;  // 300 grown by the text scale, at most to 90 % of the screen
+    } kCases[] = {{1, 300}, {0.8f, 300}, {2, 600}, {4, 900}};
+    for (const auto& c : kCases) {
+        world.renderSettings().textScale = c.textScale;
+        const Rect grown = box.GetComponent<UIRect>()->ScreenRect(screen);
+        EXPECT_FLOAT_EQ(grown.height, c.boxHeight) << "text scale " << c.textScale;
+        EXPECT_FLOAT_EQ(grown.width, 600) << "text scale " << c.textScale;
+        EXPECT_FLOAT_EQ(grown.y + grown.height / 2, 500) << "grown about its anchor";
+        const Rect placed = rowRect.ScreenRect(screen);
+        EXPECT_FLOAT_EQ(placed.height, 50 * c.boxHeight / 300) << "a row grows with its box";
+        EXPECT_FLOAT_EQ(placed.y + placed.height / 2, grown.y + grown.height * 0.75f) << "and keeps its place in it";
+        EXPECT_FLOAT_EQ(placed.width, 400);
+    }
+}
+
 TEST(Buttons, ClickRunsListenersOnlyWhenInteractableAndActive) {
     World world;
     GameObject& o = world.CreateObject("Play");

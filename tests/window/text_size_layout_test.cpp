@@ -1,13 +1,16 @@
 // Every panel, pop-up and run screen at the larger text sizes, drawn by the real renderer in a
 // window: no two of the texts and buttons a player sees lie on top of each other, and none
 // reaches past the screen, on the narrow portrait screens, in every language.
-// QV_LAYOUT_SHOTS=DIR also writes each screen as a PNG there, to look at.
+// At the largest size the main panels grow into the room they have, so their texts are drawn
+// much taller than at the normal size. QV_LAYOUT_SHOTS=DIR also writes each screen as a PNG there.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,7 +43,11 @@ struct Language {
 constexpr Language kLanguages[] = {{"English", 10}, {"German", 15}, {"Arabic", 1},  {"Afrikaans", 0},
                                    {"French", 14},  {"Japanese", 22}, {"Chinese", 6}, {"Korean", 23}};
 constexpr Vec2 kScreens[] = {{405, 720}, {360, 640}};
-constexpr int kTextSizes[] = {125, 150, 200};
+constexpr int kTextSizes[] = {100, 125, 150, 200};
+constexpr int kLargestTextSize = 200;
+// How much taller the texts of a main panel are drawn at the largest size than at the normal one,
+// at the least, half of them or more: a text held by its width (a long word) may grow less.
+constexpr float kLeastGrowth = 1.5f;
 
 // One screen to check: how to reach it from the one before, in the same world.
 struct View {
@@ -64,6 +71,33 @@ void Press(World& world, const std::string& path) {
 void Show(World& world, const std::string& path, bool shown = true) {
     At(world, path).SetActive(shown);
     Frames(world, 2);
+}
+
+// The panels whose texts must grow, each by where its own texts sit; other screens' texts (the
+// bars, a pop-up's) are not counted.
+const std::map<std::string, std::string> kGrowingPanels = {
+    {"top scores", home_path::kTopScorePanel},
+    {"missions", home_path::kMissionsPanel},
+    {"shop", home_path::kStorePanel},
+    {"characters", home_path::kCharacterPanel},
+    {"settings and languages", home_path::kSettingsPanel + "/"},
+    {"accessibility", home_path::kSettingsPanel + "/AccessibilityPanel/"},
+    {"controls", home_path::kSettingsPanel + "/AccessibilityPanel/ControlsPanel/"},
+    {"pause", "PauseCanvas/"},
+    {"game over", "RunScreens/GameOverPanel/"},
+};
+
+// The texts drawn on one screen: their heights in pixels by path.
+using TextHeights = std::map<std::string, float>;
+
+// The median over the texts of both screens of how much taller each is on the second.
+float MedianGrowth(const TextHeights& normal, const TextHeights& larger) {
+    std::vector<float> growths;
+    for (const auto& [path, height] : normal)
+        if (auto found = larger.find(path); found != larger.end() && height > 0) growths.push_back(found->second / height);
+    if (growths.empty()) return 0;
+    std::sort(growths.begin(), growths.end());
+    return growths[growths.size() / 2];
 }
 
 // The menu's screens in the order a player reaches them.
@@ -166,8 +200,9 @@ protected:
         DisplayTest::TearDown();
     }
 
-    // Draws the world's UI as the window does and returns what clashes on it.
-    std::vector<WidgetClash> Check(World& world, Vec2 screen, const std::string& shotName) {
+    // Draws the world's UI as the window does and returns what clashes on it; the drawn texts'
+    // heights go to heights.
+    std::vector<WidgetClash> Check(World& world, Vec2 screen, const std::string& shotName, TextHeights& heights) {
         const int width = static_cast<int>(screen.x), height = static_cast<int>(screen.y);
         BuildUiLayout(world, screen, drawing_->layout);
         drawing_->gl.ClearColor(0.3f, 0.5f, 0.7f, 1);
@@ -182,7 +217,11 @@ protected:
             WritePng(shots_ + "/" + shotName + ".png", ReadBackBuffer(drawing_->gl, width, height), width, height, error);
         }
         SDL_GL_SwapWindow(window_->window());
-        return FindClashes(SeenWidgets(drawing_->layout, screen, drawing_->ui.drawnTexts()), screen);
+        const std::vector<SeenWidget> seen = SeenWidgets(drawing_->layout, screen, drawing_->ui.drawnTexts());
+        for (const auto& [object, rect] : drawing_->ui.drawnTexts())
+            for (const SeenWidget& widget : seen)
+                if (widget.object == object) heights[widget.path] = rect.height;
+        return FindClashes(seen, screen);
     }
 
     // A fresh game on the screen, at the text size and in the language, its scene loaded.
@@ -199,23 +238,38 @@ protected:
         Frames(world, 2);
     }
 
+    // Walks the views at every screen, text size and language: no clashes on any, and the growing
+    // panels' texts at the largest size well taller than at the normal one.
     void CheckViews(const std::vector<View>& views, int scene) {
         for (const Vec2 screen : kScreens)
-            for (const int textSize : kTextSizes)
-                for (const Language& language : kLanguages) {
+            for (const Language& language : kLanguages) {
+                const std::string on = " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
+                                       std::to_string(static_cast<int>(screen.y)) + ", ";
+                std::map<int, std::map<std::string, TextHeights>> heights;  // by text size, then view
+                for (const int textSize : kTextSizes) {
                     World world(1);
                     Start(world, screen, textSize, language, scene);
                     for (const View& view : views) {
                         view.show(world);
-                        const std::string where = view.name + " at " + std::to_string(static_cast<int>(screen.x)) + "x" +
-                                                  std::to_string(static_cast<int>(screen.y)) + ", text " +
-                                                  std::to_string(textSize) + " %, " + language.name;
+                        const std::string where =
+                            view.name + on + "text " + std::to_string(textSize) + " %, " + language.name;
                         std::string shot = where;
                         for (char& c : shot)
                             if (c == ' ' || c == ',' || c == '%') c = '_';
-                        for (const WidgetClash& clash : Check(world, screen, shot)) ADD_FAILURE() << where << ": " << clash.Describe();
+                        TextHeights drawn;
+                        for (const WidgetClash& clash : Check(world, screen, shot, drawn))
+                            ADD_FAILURE() << where << ": " << clash.Describe();
+                        if (auto panel = kGrowingPanels.find(view.name); panel != kGrowingPanels.end())
+                            for (const auto& [path, height] : drawn)
+                                if (path.starts_with(panel->second)) heights[textSize][view.name][path] = height;
                     }
                 }
+                for (const auto& [name, normal] : heights[100]) {
+                    const float growth = MedianGrowth(normal, heights[kLargestTextSize][name]);
+                    EXPECT_GE(growth, kLeastGrowth) << name << on << language.name << ": its texts grow only "
+                                                    << growth << " times at " << kLargestTextSize << " %";
+                }
+            }
     }
 
     std::unique_ptr<GlWindow> window_;
