@@ -64,6 +64,8 @@ void Input::BeginFrame() {
     for (const auto& key : keysDown_) keysHeld_.insert(key);
     for (const auto& key : pendingKeysUp_) keysHeld_.erase(key);
     // Bound keys press and release their buttons in the same phase as the keys themselves.
+    // Most frames no key moves: then no binding has anything to do.
+    if (keysDown_.empty() && pendingKeysUp_.empty()) return;
     for (const KeyBinding& binding : bindings_) {
         if (keysDown_.count(binding.key)) {
             buttonsDown_.insert(binding.button);

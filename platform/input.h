@@ -49,6 +49,7 @@ public:
     void insert(std::string_view name);
     void erase(std::string_view name);
     void clear() { names_.clear(); }
+    bool empty() const { return names_.empty(); }
     void swap(NameSet& other) { names_.swap(other.names_); }
     auto begin() const { return names_.begin(); }
     auto end() const { return names_.end(); }
