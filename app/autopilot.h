@@ -25,6 +25,8 @@
 namespace qv {
 
 class World;
+class Advertising;
+class DesktopAdvertising;
 class Collider;
 class BoxCollider;
 
@@ -196,6 +198,9 @@ private:
 
     World* world_ = nullptr;
     Sights sights_;
+    // The advertising service last met, and the same seen as the desktop stand-in (or nullptr).
+    Ref<Advertising> adsSeen_;
+    const DesktopAdvertising* desktopAds_ = nullptr;
     Random random_;
     Loop loop_;
     // The runner of the run being played, and when the run (or its last revive) began.

@@ -46,14 +46,23 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World placement
-    Vec3 position() const;
+    Vec3 position() const {
+        RefreshWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vec3& worldPosition);
-    Quat rotation() const;
+    Quat rotation() const {
+        RefreshWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quat& worldRotation);
     // Euler angles in degrees (pitch x, yaw y, roll z), each in [0, 360).
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        RefreshWorld();
+        return worldScale_;
+    }
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 up() const { return rotation() * Vec3::Up(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -84,7 +93,11 @@ private:
     // transform or an ancestor moves: a stale transform has only stale
     // descendants, so marking stops at the first one already stale.
     void MarkWorldStale();
-    void RefreshWorld() const;
+    // Inline, the check alone: most transforms asked in a frame did not move since.
+    void RefreshWorld() const {
+        if (worldStale_) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
 
     GameObject& owner_;
     Vec3 localPosition_;

@@ -197,17 +197,15 @@ void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other, std::vec
 
 // Collider
 
-Rigidbody* Collider::attachedBody() const {
-    const uint64_t version = world().treeVersion();
-    if (bodyFoundAt_ != version) {
-        // Every tree change asks again for every collider in play: most objects never held a
-        // body, and the flag spares them the cast of each of their parts.
-        body_ = nullptr;
-        for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
-            if (o->mayHoldBody()) body_ = o->GetComponent<Rigidbody>();
-        bodyFoundAt_ = version;
-    }
-    return body_;
+Rigidbody* Collider::attachedBody() const { return BodyAt(world().treeVersion()); }
+
+void Collider::FindBody(uint64_t version) const {
+    // Every tree change asks again for every collider in play: most objects never held a
+    // body, and the flag spares them the cast of each of their parts.
+    body_ = nullptr;
+    for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
+        if (o->mayHoldBody()) body_ = o->GetComponent<Rigidbody>();
+    bodyFoundAt_ = version;
 }
 
 Collider::~Collider() {
@@ -269,7 +267,7 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 }
 
 void Physics::DetectTriggers(World& world) {
-    (void)world;
+    const uint64_t treeVersion = world.treeVersion();
     std::vector<Candidate>& candidates = candidates_;
     candidates.clear();
     candidates.reserve(colliders_.capacity());
@@ -279,7 +277,7 @@ void Physics::DetectTriggers(World& world) {
             continue;
         }
         KeptVolume& slot = kept_[collider->keptSlot_];
-        if (const Rigidbody* body = collider->attachedBody())
+        if (const Rigidbody* body = collider->BodyAt(treeVersion))
             candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
         else
             candidates.push_back(StillCandidate(*collider, slot));

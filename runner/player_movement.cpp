@@ -183,7 +183,8 @@ void PlayerMovement::UpdateJumpSlideState() {
 }
 
 void PlayerMovement::UpdateCapsule() {
-    CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
+    if (!capsule_) capsule_ = GetComponent<CapsuleCollider>();
+    CapsuleCollider* capsule = capsule_.get();
     if (!capsule) return;
     if (jumping) {
         capsule->height = kCapsuleHeight;

@@ -190,6 +190,8 @@ private:
     int livesLeft = 0;
     bool knockedDown = false;
     int tut = 0;
+    // The runner's trigger capsule, found once: it is reshaped every frame.
+    Ref<CapsuleCollider> capsule_;
 };
 
 }  // namespace qv
