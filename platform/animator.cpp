@@ -426,8 +426,11 @@ AnimatorController::Parameter* AnimatorController::FindParameter(std::string_vie
 
 const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name,
                                                                        Parameter::Type type) const {
-    for (const NamedParameter& entry : parameters_)
+    for (const NamedParameter& entry : parameters_) {
+        // Lengths and first letters tell most names apart without a compare call.
+        if (entry.name.size() != name.size() || (!name.empty() && entry.name[0] != name[0])) continue;
         if (entry.name == name) return entry.parameter.type == type ? &entry.parameter : nullptr;
+    }
     return nullptr;
 }
 

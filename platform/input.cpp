@@ -4,7 +4,7 @@
 
 namespace qv {
 
-size_t NameSet::count(std::string_view name) const {
+size_t NameSet::Find(std::string_view name) const {
     return std::find(names_.begin(), names_.end(), name) != names_.end() ? 1 : 0;
 }
 

@@ -46,24 +46,6 @@ void Transform::SetRotation(const Quat& worldRotation) {
     SetLocalRotation(p ? Normalized(p->rotation().Inverse() * worldRotation) : worldRotation);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    RefreshWorld();
-    return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
-}
-
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    RefreshWorld();
-    Vec3 unrotated = worldRotation_.Inverse() * (world - worldPosition_);
-    Vec3 s = worldScale_;
-    auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
-    return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
-}
-
-// Component
-
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
-
 // Behaviour
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
@@ -143,12 +125,6 @@ void GameObject::SetTag(std::string_view tag) {
     if (tag == tag_) return;
     world_.IndexTag(*this, tag_, tag);
     tag_ = std::string(tag);
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
 }
 
 void GameObject::SetActive(bool active) {

@@ -73,8 +73,17 @@ public:
     void RotateAroundUp(float degrees) { SetRotation(Quat::AngleAxis(degrees, Vec3::Up()) * rotation()); }
 
     // A point in this object's space, in world space.
-    Vec3 TransformPoint(const Vec3& local) const;
-    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformPoint(const Vec3& local) const {
+        RefreshWorld();
+        return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+    }
+    Vec3 InverseTransformPoint(const Vec3& world) const {
+        RefreshWorld();
+        Vec3 unrotated = worldRotation_.Inverse() * (world - worldPosition_);
+        Vec3 s = worldScale_;
+        auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
+        return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
+    }
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
 
     GameObject& gameObject() const { return owner_; }
@@ -240,7 +249,12 @@ public:
 
     // Activation
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Inline: the trigger check and the autopilot ask it for every collider they look at.
+    bool activeInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (!o->activeSelf_) return false;
+        return true;
+    }
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool destroyed() const { return destroyed_; }
@@ -361,5 +375,9 @@ template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
+
+// Inline: behaviours reach their transform and world many times a frame.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
 
 }  // namespace qv
