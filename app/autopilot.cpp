@@ -276,7 +276,7 @@ void Autopilot::LookAround() {
             target.collider = collider;
             target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
             target.enemy = enemy;
-            if (pickup) sights_.pickups.push_back(target);
+            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
         }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
@@ -454,7 +454,8 @@ void Autopilot::SeeHazards() {
 void Autopilot::SeePickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     pickups_.clear();
-    for (Sights::Target& target : sights_.pickups) {
+    for (const size_t index : sights_.pickups) {
+        Sights::Target& target = sights_.hazards[index];
         const Collider* collider = target.collider;
         if (!Usable(*collider)) continue;
         target.Place();

@@ -131,8 +131,8 @@ private:
         };
         uint64_t treeVersion = 0, registryVersion = 0;
         std::vector<Chunk> chunks;
-        std::vector<Target> hazards;  // the enemies and the pickups, in registry order as below
-        std::vector<Target> pickups;
+        std::vector<Target> hazards;  // the enemies and the pickups, in registry order
+        std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
