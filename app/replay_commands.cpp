@@ -22,6 +22,7 @@
 #include "replays/replay_verification.h"
 #include "replays/score_trust.h"
 #include "session/save_identity.h"
+#include "session/side_by_side.h"
 #include "session/session.h"
 
 namespace qv {
@@ -120,6 +121,8 @@ int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json) {
     Log log;
     const Store store = Store::ReadSnapshot(saveDir / Store::kFileName, log);
     TopScoreCheck check(folder, ReadTopScoreEntries(store), SaveIdOf(store));
+    // Every kept replay is re-simulated, side by side on the machine's cores, the linked ones first.
+    check.ExamineAhead(check.FilesInCheckOrder(true), SideBySideThreads());
     if (!json)
         std::printf("%-48s %5s %8s %12s %12s %9s %9s %8s\n", "file", "rank", "entry", "recorded", "resimulated",
                     "verified", "ms", "minutes");
@@ -141,7 +144,7 @@ int VerifyScoresCommand(const std::filesystem::path& saveDir, bool json) {
     // The other kept replays: each verifies when it re-simulates as it recorded.
     for (const std::string& file : check.files()) {
         if (check.examined().contains(file)) continue;
-        const ExaminedReplay e = ExamineReplay(folder / file);
+        const ExaminedReplay e = *check.Examine(file);
         std::string reason;
         if (!e.findings.plainFile) reason = "not a plain file";
         else if (!e.findings.unreadable.empty()) reason = "cannot be re-simulated: " + e.findings.unreadable;

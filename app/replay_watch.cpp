@@ -1,42 +1,58 @@
 #include "app/replay_watch.h"
 
+#include "platform/input_script.h"
+#include "replays/replay_playback.h"
+
+namespace qv {
+
+bool ReadReplayToWatch(const std::filesystem::path& file, ReplayData& replay, std::string& message) {
+    std::string error;
+    if (ReadReplayFile(file, replay, error) && CheckReplayHeader(replay, error)) return true;
+    message = "bad replay: " + error;
+    return false;
+}
+
+}  // namespace qv
+
 // Only a build with a window can watch.
 #ifdef QV_WINDOW
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "app/options.h"
 #include "content/sounds/sound_synth.h"
 #include "frontend/replay_viewer.h"
 #include "platform/input_script.h"
 #include "platform/replay_file.h"
+#include "platform/log.h"
+#include "platform/threads.h"
+#include "replays/replay_checkpoints.h"
 #include "replays/replay_playback.h"
 #include "replays/replay_recording.h"
+#include "replays/replay_world.h"
+#include "session/background_work.h"
 #include "session/session.h"
 
 namespace qv {
 
 namespace {
 
-// The songs are rendered once for the whole viewing; every world built gets those ready so far.
-class SongShelf {
-public:
-    void Stock(AudioSystem& audio) {
-        if (!complete_) complete_ = synthesis_.AddFinished(ready_);
-        for (const std::string& name : names_)
-            if (!audio.FindClip(name))
-                if (ClipRef clip = ready_.FindClip(name)) audio.AddClip(std::move(clip));
-    }
-
-private:
-    SongSynthesis synthesis_{GameSongs()};
-    AudioSystem ready_;
-    std::vector<std::string> names_ = SynthesizedSongNames();
-    bool complete_ = false;
-};
+// Kept worlds are built on a few threads beside the shown one, so that they are all in within
+// a second or so of opening; where there are no threads, one at a time in slices.
+std::vector<std::unique_ptr<BackgroundWorker>> CheckpointBuilders() {
+    constexpr unsigned kMostBuilders = 3;
+    const unsigned count = kHasThreads ? std::clamp(std::thread::hardware_concurrency() / 2, 1u, kMostBuilders) : 1;
+    std::vector<std::unique_ptr<BackgroundWorker>> builders;
+    for (unsigned i = 0; i < count; ++i) builders.push_back(MakeBackgroundWorker());
+    return builders;
+}
 
 nlohmann::json RecordedResults(const ReplayData& replay) {
     const auto found = replay.header.find("results");
@@ -69,60 +85,166 @@ ReplayViewerOptions ViewerOptions(const Options& options, const ReplayData& repl
 
 }  // namespace
 
-int WatchReplayCommand(const Options& options) {
-    ReplayData replay;
-    std::string error;
-    if (!ReadReplayFile(options.replayFile, replay, error) || !CheckReplayHeader(replay, error)) {
-        std::cerr << "quorvane: bad replay: " << error << "\n";
-        return 2;
+// The sounds are made once for the whole viewing and shared by every world built for it: the
+// effects at once, the songs as they finish rendering. Worlds are built on a worker's thread
+// too (the kept ones), so the shelf is read under a lock.
+class ReplayWatch::SoundShelf {
+public:
+    SoundShelf() {
+        for (const std::string& name : SynthesizedEffectNames()) effects_.push_back(SynthesizeClip(name));
     }
-    InputScript script;
-    if (!options.inputFile.empty() &&
-        (!CheckReadableFile(options.inputFile, error) || !script.Load(options.inputFile, error))) {
-        std::cerr << "quorvane: --input " << error << "\n";
-        return 2;
+    // A world to build a replay session on, with the sounds made so far. Any thread.
+    std::unique_ptr<World> MakeWorld(uint64_t seed) {
+        // Made silent and given the shared sounds before any object can have found a clip.
+        std::unique_ptr<World> world = MakeSessionWorld(seed, LogEcho::Nothing, ClipSound::LengthOnly);
+        for (const ClipRef& clip : effects_) world->audio().AddClip(clip);
+        Stock(world->audio());
+        return world;
     }
-    std::unique_ptr<ReplayViewer> viewer =
-        OpenReplayViewer(ViewerOptions(options, replay, options.inputFile.empty() ? nullptr : &script), error);
-    if (!viewer) {
-        std::cerr << "quorvane: " << error << "\n";
-        return 1;
+    // Gives audio the songs finished so far that it lacks. Any thread.
+    void Stock(AudioSystem& audio) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!complete_) complete_ = synthesis_.AddFinished(ready_);
+        for (const std::string& name : names_)
+            if (!audio.FindClip(name))
+                if (ClipRef clip = ready_.FindClip(name)) audio.AddClip(std::move(clip));
     }
 
-    const nlohmann::json recorded = RecordedResults(replay);
-    SongShelf songs;
-    int64_t startFrame = 0;
-    int rebuilds = 0;
-    for (;;) {
-        SessionError failed;
-        const std::unique_ptr<Session> session =
-            BuildSession(ReplaySessionSetup(replay, LogEcho::WarningsAndErrors), nullptr, failed);
-        if (!session) {
-            std::cerr << "quorvane: bad replay: " << failed.message << "\n";
-            return 2;
+private:
+    std::vector<ClipRef> effects_;  // made before any world, then only read
+    std::mutex mutex_;
+    SongSynthesis synthesis_{GameSongs()};
+    AudioSystem ready_;
+    std::vector<std::string> names_ = SynthesizedSongNames();
+    bool complete_ = false;
+};
+
+std::unique_ptr<ReplayWatch> ReplayWatch::Open(const Options& options, std::string& message, int& exitCode) {
+    exitCode = 2;
+    ReplayData replay;
+    if (!ReadReplayToWatch(options.replayFile, replay, message)) return nullptr;
+    std::unique_ptr<InputScript> script;
+    std::string error;
+    if (!options.inputFile.empty()) {
+        script = std::make_unique<InputScript>();
+        if (!CheckReadableFile(options.inputFile, error) || !script->Load(options.inputFile, error)) {
+            message = "--input " + error;
+            return nullptr;
         }
-        World& world = session->world();
-        viewer->Attach(world, *session->feed(), startFrame);
-        LoopSettings loop;
-        loop.chores = [&] { songs.Stock(world.audio()); };
-        session->Run(*viewer, loop);
-        if (viewer->stop() == ReplayViewer::Stop::Quit) break;
-        if (viewer->stop() == ReplayViewer::Stop::Rebuild) {
-            startFrame = viewer->rebuildFrame();
-            ++rebuilds;
-            continue;
-        }
-        // The recording ran out (or the session's own Quit ended it, as it ended the recording).
-        nlohmann::json results = ReplayResults(world, session->figures());
-        const bool same = ResultsMatch(recorded, results);
-        nlohmann::json line = {{"replay_ended", results}, {"recorded", recorded}, {"same_end", same},
-                               {"rebuilds", rebuilds}};
-        std::cout << line.dump() << std::endl;
-        if (!viewer->HoldAtEnd(EndStatus(results, recorded, same))) break;
-        startFrame = viewer->rebuildFrame();
-        ++rebuilds;
     }
-    return viewer->Finish();
+    std::unique_ptr<ReplayWatch> watch(new ReplayWatch(std::move(replay), std::move(script)));
+    // The kept worlds start building before the window opens: a seek soon after may need them.
+    watch->kept_->Poll();
+    watch->viewer_ =
+        OpenReplayViewer(ViewerOptions(options, watch->replay_, watch->script_.get()), error);
+    if (!watch->viewer_) {
+        exitCode = 1;
+        message = error;
+        return nullptr;
+    }
+    ReplayCheckpoints& kept = *watch->kept_;
+    watch->viewer_->SetSeekHelp(
+        {[&kept](int64_t frame) { return kept.KeptAtOrBefore(frame); }, [&kept] { kept.Poll(); }});
+    if (!watch->Build(0)) {
+        message = watch->endStatus_;
+        return nullptr;
+    }
+    exitCode = 0;
+    return watch;
+}
+
+ReplayWatch::ReplayWatch(ReplayData replay, std::unique_ptr<InputScript> script)
+    : replay_(std::move(replay)),
+      recorded_(RecordedResults(replay_)),
+      sounds_(std::make_unique<SoundShelf>()),
+      script_(std::move(script)) {
+    const uint64_t seed = replay_.header["seed"].get<uint64_t>();
+    kept_ = std::make_unique<ReplayCheckpoints>(
+        replay_, [shelf = sounds_.get(), seed] { return shelf->MakeWorld(seed); }, CheckpointBuilders());
+}
+
+ReplayWatch::~ReplayWatch() = default;
+
+Session* ReplayWatch::session() { return shown_ ? &shown_->session() : nullptr; }
+
+// The kept world nearest the frame sought, or a new one at the start, shown from there on.
+bool ReplayWatch::Build(int64_t startFrame) {
+    shown_.reset();  // the old world goes before the next one is shown
+    SessionError failed;
+    shown_ = kept_->TakeNearest(startFrame, failed);
+    if (!shown_) {
+        endStatus_ = "bad replay: " + failed.message;
+        exitCode_ = 2;
+        return false;
+    }
+    World& world = shown_->world();
+    world.log().SetEchoFrom(LogLevel::Warning);
+    viewer_->Attach(world, shown_->feed(), startFrame);
+    shown_->ShowOn(*viewer_, [this, &world] { sounds_->Stock(world.audio()); });
+    holding_ = false;
+    return true;
+}
+
+// The recording ran out (or the session's own Quit ended it, as it ended the recording).
+void ReplayWatch::Ended() {
+    nlohmann::json results = ReplayResults(shown_->world(), shown_->session().figures());
+    const bool same = ResultsMatch(recorded_, results);
+    endStatus_ = EndStatus(results, recorded_, same);
+    endLine_ = {{"replay_ended", std::move(results)}, {"recorded", recorded_}, {"same_end", same},
+                {"rebuilds", rebuilds_}};
+    std::cout << endLine_.dump() << std::endl;
+    holding_ = true;
+}
+
+bool ReplayWatch::ShowOneFrame() {
+    if (!shown_) return false;
+    ReplayViewer::Stop stop = ReplayViewer::Stop::None;
+    if (holding_) {
+        stop = viewer_->HoldOneFrame(endStatus_);
+        if (stop == ReplayViewer::Stop::None) return true;
+    } else {
+        if (viewer_->ShowOneFrame([this] { return shown_->StepShown(); })) return true;
+        stop = viewer_->stop();
+        if (stop != ReplayViewer::Stop::Quit && stop != ReplayViewer::Stop::Rebuild) {
+            Ended();
+            return true;
+        }
+    }
+    if (stop == ReplayViewer::Stop::Quit) {
+        shown_.reset();
+        return false;
+    }
+    ++rebuilds_;
+    if (Build(viewer_->rebuildFrame())) return true;
+    std::cerr << "quorvane: " << endStatus_ << "\n";
+    return false;
+}
+
+void ReplayWatch::WaitForNextFrame() { viewer_->WaitForNextFrame(); }
+
+void ReplayWatch::Quit() { viewer_->Quit(); }
+
+long long ReplayWatch::frames() const { return shown_ ? shown_->frames() : 0; }
+
+PlaybackView ReplayWatch::view() const { return viewer_->view(); }
+
+int ReplayWatch::Finish() {
+    shown_.reset();
+    kept_.reset();
+    const int viewerCode = viewer_->Finish();
+    return exitCode_ != 0 ? exitCode_ : viewerCode;
+}
+
+int WatchReplayCommand(const Options& options) {
+    std::string message;
+    int exitCode = 0;
+    std::unique_ptr<ReplayWatch> watch = ReplayWatch::Open(options, message, exitCode);
+    if (!watch) {
+        std::cerr << "quorvane: " << message << "\n";
+        return exitCode;
+    }
+    while (watch->ShowOneFrame()) watch->WaitForNextFrame();
+    return watch->Finish();
 }
 
 }  // namespace qv

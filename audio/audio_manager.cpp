@@ -95,6 +95,7 @@ void AudioManager::ApplySavedSwitches() {
     };
     SetMusicSwitch(world(), this, savedOff(key::kMusicVolume));
     SetSfxSwitch(world(), this, savedOff(key::kSfxVolume));
+    world().audio().mixer().SetMono(AccessSettings::Load(store).monoSound);
 }
 
 void SetMusicSwitch(World& world, AudioManager* library, bool isOff) {
@@ -113,6 +114,7 @@ void ApplySoundLevels(World& world) {
     AudioManager* library = AudioManager::audioManagerInstance(world).get();
     SetMusicSwitch(world, library, static_cast<float>(store.GetInt(key::kMusicVolume)) < sound::kSwitchedOffBelowDb);
     SetSfxSwitch(world, library, static_cast<float>(store.GetInt(key::kSfxVolume)) < sound::kSwitchedOffBelowDb);
+    world.audio().mixer().SetMono(AccessSettings::Load(store).monoSound);
 }
 
 void SetSfxSwitch(World& world, AudioManager* library, bool isOff) {

@@ -19,6 +19,9 @@ for file in index.html quorvane-page.js quorvane_web.js quorvane_web.wasm quorva
   printf '%-22s %9d raw %9d gzip\n' "$file" "$raw" "$packed"
 done
 printf '%-22s %19d gzip (%.2f MB)\n' "all" "$total" "$(echo "$total / 1000000" | bc -l)"
+cjk=$site/fonts/quorvane-cjk.ttf
+printf '%-22s %9d raw %9d gzip (later, only for Chinese, Japanese or Korean text)\n' "fonts/quorvane-cjk.ttf" \
+  "$(stat -c %s "$cjk")" "$(gzip -9 -c "$cjk" | wc -c)"
 
 echo "== headless Chromium on two cores (SwiftShader)"
 port=$((20000 + RANDOM % 20000))

@@ -12,7 +12,8 @@ if(QV_WINDOW)
   target_include_directories(quorvane_web PRIVATE "${APP_ROOT}")
   target_link_libraries(quorvane_web PRIVATE daily autopilot frontend)
   # What the page reads at start: the content's data files and the Latin fonts, at the paths the
-  # native build reads them from. Fonts for Chinese, Japanese and Korean are left out (megabytes).
+  # native build reads them from. The CJK font is fetched by the page when such text is first
+  # drawn (scripts/web-cjk-font.py cuts it to the game's letters).
   set(QV_WEB_FONTS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   # SHELL: keeps each option with its value (CMake would merge the repeated --preload-file).
   set(preload "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/content/data@${CMAKE_CURRENT_SOURCE_DIR}/content/data")
@@ -25,7 +26,7 @@ if(QV_WINDOW)
                       # SDL's audio calls these from its JavaScript; nothing of ours names them. Read
                       # from a file: the build tools would double the '$' their names begin with.
                       "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/sdl-library-functions.json"
-                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_press_escape,_qv_object_shown,_qv_object_rect,_malloc,_free"
+                      "-sEXPORTED_FUNCTIONS=_main,_qv_start,_qv_report_json,_qv_page_hidden,_qv_focus_lost,_qv_press_escape,_qv_object_shown,_qv_object_rect,_qv_check_replay,_qv_kept_replays,_malloc,_free"
                       "-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8,FS"
                       ${preload})
   set_target_properties(quorvane_web PROPERTIES SUFFIX ".js")

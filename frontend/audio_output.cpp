@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace qv {
@@ -17,18 +16,6 @@ std::string SdlFailure() {
 
 constexpr int kWantedRate = 48000;
 constexpr int kWantedFrames = 1024;  // about 21 ms: low latency without underruns
-constexpr size_t kMaxVoices = 128;
-// A volume change or a stop glides over this long instead of stepping (a click).
-constexpr float kRampSeconds = 0.005f;
-// Below this the mix passes untouched; above it bends smoothly toward 1.
-constexpr float kClipKnee = 0.8f;
-
-float SoftClip(float x) {
-    const float magnitude = std::fabs(x);
-    if (magnitude <= kClipKnee) return x;
-    const float bent = kClipKnee + (1.0f - kClipKnee) * std::tanh((magnitude - kClipKnee) / (1.0f - kClipKnee));
-    return std::copysign(bent, x);
-}
 
 }  // namespace
 
@@ -57,15 +44,15 @@ AudioOutput::AudioOutput() {
         return;
     }
     sampleRate_ = have.freq;
-    mono_.assign(static_cast<size_t>(std::max<int>(have.samples, kWantedFrames)), 0.0f);
-    voices_.reserve(kMaxVoices);
+    // The device opens paused: the callback runs only once it is let play, after the mixer is made.
+    mixer_ = std::make_unique<VoiceMixer>(have.freq, static_cast<size_t>(std::max<int>(have.samples, kWantedFrames)));
     SDL_PauseAudioDevice(device_, 0);
 }
 
 void AudioOutput::StopAll() {
     if (device_ == 0) return;
     SDL_LockAudioDevice(device_);
-    for (Voice& voice : voices_) voice.finished = true;
+    mixer_->SilenceAll();
     SDL_UnlockAudioDevice(device_);
 }
 
@@ -81,8 +68,7 @@ AudioOutput::~AudioOutput() {
 size_t AudioOutput::voiceCount() const {
     if (device_ == 0) return 0;
     SDL_LockAudioDevice(device_);
-    const size_t count = static_cast<size_t>(
-        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.finished; }));
+    const size_t count = mixer_->voiceCount();
     SDL_UnlockAudioDevice(device_);
     return count;
 }
@@ -92,65 +78,14 @@ size_t AudioOutput::voiceCount() const {
 void AudioOutput::Pump(AudioSystem& audio) {
     std::vector<VoiceEvent> events = audio.DrainEvents();
     if (device_ == 0) return;
-    const float music = audio.mixer().GroupGain(MixerGroup::Music);
-    const float effects = audio.mixer().GroupGain(MixerGroup::Effects);
-
+    const AudioMixer& levels = audio.mixer();
     // Finished voices leave here, so their clips are released off the device thread.
-    std::vector<Voice> released;
+    std::vector<ClipRef> released;
     SDL_LockAudioDevice(device_);
-    musicGain_ = music;
-    effectsGain_ = effects;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        if (it->finished) {
-            released.push_back(std::move(*it));
-            it = voices_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const VoiceEvent& event : events) Apply(event);
+    mixer_->SetLevels(levels.GroupGain(MixerGroup::Music), levels.GroupGain(MixerGroup::Effects), levels.mono());
+    mixer_->TakeFinished(released);
+    for (const VoiceEvent& event : events) mixer_->Apply(event);
     SDL_UnlockAudioDevice(device_);
-}
-
-AudioOutput::Voice* AudioOutput::Find(uint64_t id) {
-    for (Voice& voice : voices_)
-        if (voice.id == id && !voice.finished) return &voice;
-    return nullptr;
-}
-
-void AudioOutput::Apply(const VoiceEvent& event) {
-    switch (event.kind) {
-    case VoiceEvent::Kind::Start: {
-        if (!event.clip || event.clip->samples.empty() || event.clip->sampleRate <= 0) return;
-        if (voices_.size() >= kMaxVoices) {
-            // The oldest voice gives way; a crowd of coins must not block the music.
-            auto oldest = std::find_if(voices_.begin(), voices_.end(),
-                                       [](const Voice& v) { return v.group == MixerGroup::Effects && !v.stopping; });
-            if (oldest == voices_.end()) return;
-            oldest->finished = true;
-        }
-        Voice voice;
-        voice.id = event.voiceId;
-        voice.clip = event.clip;
-        voice.group = event.group;
-        voice.loop = event.loop;
-        voice.pitch = std::max(0.0f, event.pitch);
-        voice.volume = event.volume;
-        // Clips start from silence, so the first sample may sound at full level.
-        voice.gain = event.volume * (event.group == MixerGroup::Music ? musicGain_ : effectsGain_);
-        voices_.push_back(std::move(voice));
-        return;
-    }
-    case VoiceEvent::Kind::Stop:
-        if (Voice* voice = Find(event.voiceId)) voice->stopping = true;
-        return;
-    case VoiceEvent::Kind::SetVolume:
-        if (Voice* voice = Find(event.voiceId)) voice->volume = event.volume;
-        return;
-    case VoiceEvent::Kind::SetPitch:
-        if (Voice* voice = Find(event.voiceId)) voice->pitch = std::max(0.0f, event.pitch);
-        return;
-    }
 }
 
 // ---- device thread ----
@@ -158,65 +93,7 @@ void AudioOutput::Apply(const VoiceEvent& event) {
 void AudioOutput::Callback(void* self, uint8_t* stream, int bytes) {
     auto* output = static_cast<AudioOutput*>(self);
     const int frames = bytes / static_cast<int>(2 * sizeof(float));
-    output->Mix(reinterpret_cast<float*>(stream), frames);
-}
-
-void AudioOutput::Mix(float* stereo, int frames) {
-    // SDL may ask for more than the buffer it promised; mix in pieces.
-    const int chunk = static_cast<int>(mono_.size());
-    for (int done = 0; done < frames; done += chunk) {
-        const int count = std::min(chunk, frames - done);
-        std::fill(mono_.begin(), mono_.begin() + count, 0.0f);
-        for (Voice& voice : voices_) {
-            if (voice.finished) continue;
-            const float group = voice.group == MixerGroup::Music ? musicGain_ : effectsGain_;
-            MixVoice(voice, voice.stopping ? 0.0f : voice.volume * group, count);
-        }
-        float* out = stereo + 2 * done;
-        for (int i = 0; i < count; ++i) {
-            const float sample = SoftClip(mono_[static_cast<size_t>(i)]);
-            out[2 * i] = sample;
-            out[2 * i + 1] = sample;
-        }
-    }
-}
-
-void AudioOutput::MixVoice(Voice& voice, float target, int frames) {
-    const std::vector<float>& samples = voice.clip->samples;
-    const double length = static_cast<double>(samples.size());
-    const double step = static_cast<double>(voice.pitch) * voice.clip->sampleRate / sampleRate_;
-    const float ramp = 1.0f / (kRampSeconds * static_cast<float>(sampleRate_));
-    for (int i = 0; i < frames; ++i) {
-        if (voice.gain < target) {
-            voice.gain = std::min(target, voice.gain + ramp);
-        } else if (voice.gain > target) {
-            voice.gain = std::max(target, voice.gain - ramp);
-        }
-        if (voice.stopping && voice.gain <= 0.0f) {
-            voice.finished = true;
-            return;
-        }
-        const size_t index = static_cast<size_t>(voice.position);
-        const float fraction = static_cast<float>(voice.position - static_cast<double>(index));
-        size_t nextIndex = index + 1;
-        float next = 0.0f;  // past the end of a one-shot the sound falls to silence
-        if (nextIndex < samples.size()) {
-            next = samples[nextIndex];
-        } else if (voice.loop) {
-            next = samples[0];
-        }
-        const float sample = samples[index] + (next - samples[index]) * fraction;
-        mono_[static_cast<size_t>(i)] += sample * voice.gain;
-
-        voice.position += step;
-        if (voice.position >= length) {
-            if (!voice.loop) {
-                voice.finished = true;
-                return;
-            }
-            voice.position = std::fmod(voice.position, length);
-        }
-    }
+    output->mixer_->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace qv

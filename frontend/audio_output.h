@@ -4,10 +4,12 @@
 // runs on.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/voice_mixer.h"
 
 namespace qv {
 
@@ -41,35 +43,14 @@ public:
     size_t voiceCount() const;
 
 private:
-    struct Voice {
-        uint64_t id = 0;
-        ClipRef clip;
-        MixerGroup group = MixerGroup::Effects;
-        bool loop = false;
-        double position = 0;  // in clip samples
-        float pitch = 1;
-        float volume = 1;
-        float gain = 0;       // ramps toward volume x group gain, so changes do not click
-        bool stopping = false;  // fading out, then finished
-        bool finished = false;  // silent; the game thread frees it
-    };
-
     static void Callback(void* self, uint8_t* stream, int bytes);
-    void Mix(float* stereo, int frames);
-    void MixVoice(Voice& voice, float target, int frames);
-    void Apply(const VoiceEvent& event);
-    Voice* Find(uint64_t id);
 
     uint32_t device_ = 0;
     int sampleRate_ = 0;
     bool ownsSubsystem_ = false;
     std::string failure_;
-    // Shared with the device thread; changed only with the device locked.
-    std::vector<Voice> voices_;
-    float musicGain_ = 1;
-    float effectsGain_ = 1;
-    // The callback's scratch buffer, sized at open so the device thread never allocates.
-    std::vector<float> mono_;
+    // Shared with the device thread; used only with the device locked. Made at open.
+    std::unique_ptr<VoiceMixer> mixer_;
 };
 
 }  // namespace qv

@@ -13,8 +13,13 @@ namespace qv {
 inline constexpr const char* kRegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 inline constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+// Where the browser's page writes the CJK font it fetches when such text is first drawn (a
+// cut of fonts-wqy-microhei holding the letters of the game's texts).
+inline constexpr const char* kWebCjkFontPath = "/fonts/quorvane-cjk.ttf";
+
 // CJK fonts in the order tried: fonts-wqy-microhei (the scripts install it), then
-// fonts-noto-cjk and fonts-wqy-zenhei where a player has them instead.
+// fonts-noto-cjk and fonts-wqy-zenhei where a player has them instead; in the browser only
+// the page's.
 const std::vector<std::string>& CjkFontCandidates();
 
 // The file for a run of script, bold or not, taking the first CJK candidate for
@@ -29,5 +34,7 @@ std::string FontFileFor(TextScript script, bool bold, Exists exists) {
 }
 // The same, looking at the files on this machine.
 std::string FontFileFor(TextScript script, bool bold);
+// A CJK font is there now (in the browser: once the page has fetched it).
+bool HasCjkFont();
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 
 #include "frontend/audio_output.h"
@@ -69,20 +70,34 @@ public:
         pace_.Restart(Now());
     }
 
+    void SetSeekHelp(SeekHelp help) override { help_ = std::move(help); }
+
     Stop stop() const override { return stop_; }
     int64_t rebuildFrame() const override { return rebuildFrame_; }
 
+    // The loop over the attached world calls this only from inside ShowOneFrame, once for each
+    // frame it let through.
     bool BeginFrame(double& realSeconds) override {
+        if (!frameLetThrough_) return false;
+        frameLetThrough_ = false;
+        return feed_->NextFrame(realSeconds);
+    }
+
+    bool ShowOneFrame(const std::function<bool()>& runFrame) override {
         for (;;) {
             if (stop_ != Stop::None) return false;
             if (seekTarget_ >= 0) {
                 if (Now() - lastSeekShown_ >= kSeekShowEvery) {
                     lastSeekShown_ = Now();
+                    Tend();
                     HandleControls();
                     Show(SeekStatus());
+                    return stop_ == Stop::None;
                 }
-                if (stop_ != Stop::None) return false;
-                if (Seeking()) return feed_->NextFrame(realSeconds);
+                if (Seeking()) {
+                    if (!RunOneFrame(runFrame)) return false;
+                    continue;
+                }
                 EndSeek();
             }
             if (feed_->finished()) {
@@ -91,12 +106,16 @@ public:
             }
             // The first frame runs at once: before it the world has not placed its camera.
             const bool first = feed_->framesStarted() == 0;
-            if (first || (!paused_ && pace_.Take(feed_->nextFrameSeconds()))) return feed_->NextFrame(realSeconds);
-            // The shown frame is full: show it, wait for the next one, take the player's commands.
+            if (first || (!paused_ && pace_.Take(feed_->nextFrameSeconds()))) {
+                if (!RunOneFrame(runFrame)) return false;
+                continue;
+            }
+            // The shown frame is full: show it and take the player's commands.
             Show(options_.caption);
-            SleepOffTheFrame();
+            Tend();
             HandleControls();
             pace_.Tick(Now(), paused_ ? 0 : speed_);
+            return stop_ == Stop::None;
         }
     }
 
@@ -115,23 +134,32 @@ public:
 
     int Finish() override { return exitCode_; }
 
-    bool HoldAtEnd(const std::string& status) override {
-        ended_ = true;
-        stop_ = Stop::None;
-        if (audio_) audio_->SetPaused(true);
-        for (;;) {
-            Show(status);
-            if (stop_ == Stop::None && options_.quitAtEnd && ScriptDone()) stop_ = Stop::Quit;
-            if (stop_ == Stop::Quit) return false;
-            SleepOffTheFrame();
-            HandleControls();
-            if (stop_ == Stop::Rebuild) {
-                ended_ = false;
-                return true;
-            }
-            if (stop_ == Stop::Quit) return false;
+    Stop HoldOneFrame(const std::string& status) override {
+        if (!ended_) {
+            ended_ = true;
+            stop_ = Stop::None;
+            if (audio_) audio_->SetPaused(true);
         }
+        Show(status);
+        if (stop_ == Stop::None && options_.quitAtEnd && ScriptDone()) stop_ = Stop::Quit;
+        if (stop_ == Stop::None) {
+            Tend();
+            HandleControls();
+        }
+        if (stop_ == Stop::Rebuild) ended_ = false;
+        return stop_;
     }
+
+    void WaitForNextFrame() override {
+        if (seekTarget_ >= 0) return;  // a seek shows its progress between runs of frames, no sleep
+        const double fps = paused_ || ended_ ? std::min(kStillFps, options_.maxFps) : options_.maxFps;
+        const double rest = 1.0 / fps - (Now() - frameStart_);
+        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
+    }
+
+    void Quit() override { stop_ = Stop::Quit; }
+
+    PlaybackView view() const override { return View(""); }
 
 private:
     // A portrait phone-sized recording must not open a window taller than the desktop.
@@ -149,6 +177,18 @@ private:
     double Now() const { return static_cast<double>(SDL_GetPerformanceCounter() - opened_) / ticksPerSecond_; }
 
     bool Seeking() const { return seekTarget_ >= 0 && feed_->framesStarted() < seekTarget_; }
+
+    void Tend() {
+        if (help_.tend) help_.tend();
+    }
+
+    // Lets one recorded frame through to the loop and runs it; false when the loop ended.
+    bool RunOneFrame(const std::function<bool()>& runFrame) {
+        frameLetThrough_ = true;
+        const bool goesOn = runFrame();
+        frameLetThrough_ = false;
+        return goesOn;
+    }
 
     bool ScriptDone() const { return !options_.script || nextScripted_ >= options_.script->events().size(); }
 
@@ -182,7 +222,7 @@ private:
         BuildUiLayout(*world_, {static_cast<float>(pictureWidth), static_cast<float>(pictureHeight)},
                       drawing_->layout);
         drawing_->ui.Begin(pictureWidth, pictureHeight, bottom);
-        drawing_->ui.SetTextOptions(world_->renderSettings().textScale, world_->renderSettings().textPlates);
+        drawing_->ui.SetDisplayOptions(world_->renderSettings());
         drawing_->ui.DrawTree(drawing_->layout);
         drawing_->ui.End();
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);
@@ -209,12 +249,6 @@ private:
         stop_ = Stop::Quit;
     }
 
-    void SleepOffTheFrame() {
-        const double fps = paused_ || ended_ ? std::min(kStillFps, options_.maxFps) : options_.maxFps;
-        const double rest = 1.0 / fps - (Now() - frameStart_);
-        if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
-    }
-
     // The window's events and the script's, due by now, made into commands and carried out.
     void HandleControls() {
         int windowWidth = 1, windowHeight = 1;
@@ -226,6 +260,10 @@ private:
             const float px = static_cast<float>(x) * static_cast<float>(drawableWidth_) / std::max(windowWidth, 1);
             const float py = static_cast<float>(y) * static_cast<float>(drawableHeight_) / std::max(windowHeight, 1);
             return Vec2{px, static_cast<float>(drawableHeight_) - py};
+        };
+        // Fingers are given from 0 to 1 across the window.
+        auto fromFinger = [&](float x, float y) {
+            return Vec2{x * static_cast<float>(drawableWidth_), (1 - y) * static_cast<float>(drawableHeight_)};
         };
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -240,6 +278,24 @@ private:
                 case SDL_MOUSEBUTTONUP:
                     if (event.button.button == SDL_BUTTON_LEFT)
                         Carry(controls_.Release(fromWindow(event.button.x, event.button.y), layout, view));
+                    break;
+                // A finger works the strip as the mouse does (the window asks for no mouse copies
+                // of touches); only the first finger down counts, so a second cannot tear a drag.
+                case SDL_FINGERDOWN:
+                    if (finger_ < 0) {
+                        finger_ = event.tfinger.fingerId;
+                        Carry(controls_.Press(fromFinger(event.tfinger.x, event.tfinger.y), layout, view));
+                    }
+                    break;
+                case SDL_FINGERMOTION:
+                    if (event.tfinger.fingerId == finger_)
+                        Carry(controls_.Move(fromFinger(event.tfinger.x, event.tfinger.y), layout, view));
+                    break;
+                case SDL_FINGERUP:
+                    if (event.tfinger.fingerId == finger_) {
+                        finger_ = -1;
+                        Carry(controls_.Release(fromFinger(event.tfinger.x, event.tfinger.y), layout, view));
+                    }
                     break;
                 default: break;
             }
@@ -290,11 +346,14 @@ private:
     void SeekToFrame(int64_t frame) {
         frame = std::clamp<int64_t>(frame, 0, feed_->frameCount());
         seekIssued_ = Now();
-        if (frame >= feed_->framesStarted()) {
-            if (frame > feed_->framesStarted()) BeginSeek(frame);
+        const int64_t here = feed_->framesStarted();
+        const bool keptNearer = help_.keptAtOrBefore && help_.keptAtOrBefore(frame) > here;
+        if (frame >= here && !keptNearer) {
+            if (frame > here) BeginSeek(frame);
             return;
         }
-        // What was run cannot be taken back: the app builds the world again and runs up to frame.
+        // What was run cannot be taken back, and a kept world is nearer: the app attaches
+        // another world and runs it up to frame.
         stop_ = Stop::Rebuild;
         rebuildFrame_ = frame;
         rebuilt_ = true;
@@ -311,7 +370,7 @@ private:
         char line[160];
         std::snprintf(line, sizeof line, "replay: seek to %.1f s took %.0f ms (%lld frames run%s)",
                       feed_->secondsStarted(), (Now() - seekIssued_) * 1000,
-                      static_cast<long long>(seekTarget_ - seekFrom_), rebuilt_ ? ", world rebuilt" : "");
+                      static_cast<long long>(seekTarget_ - seekFrom_), rebuilt_ ? ", another world" : "");
         std::cerr << line << "\n";
         seekTarget_ = -1;
         seekIssued_ = -1;
@@ -328,6 +387,7 @@ private:
     PlaybackPace pace_;
     World* world_ = nullptr;
     ReplayFeed* feed_ = nullptr;
+    SeekHelp help_;
     Stop stop_ = Stop::None;
     bool paused_ = false;
     bool ended_ = false;
@@ -337,8 +397,10 @@ private:
     int64_t rebuildFrame_ = 0;
     double seekIssued_ = -1;
     bool rebuilt_ = false;
+    bool frameLetThrough_ = false;  // ShowOneFrame's permission for the next BeginFrame
     double lastSeekShown_ = 0;
     size_t nextScripted_ = 0;
+    SDL_FingerID finger_ = -1;  // the finger on the strip; < 0 for none
     bool screenshotTaken_ = false;
     int exitCode_ = 0;
     int drawableWidth_ = 1, drawableHeight_ = 1;

@@ -98,7 +98,7 @@ private:
     void QueueShadow(const Vec3& position, float groundHeight, float radius);
 
     GlApi* gl_ = nullptr;
-    static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Dashes) + 1;
+    static constexpr int kPatternCount = static_cast<int>(SurfacePattern::Crosses) + 1;
     std::array<ShaderProgram, kPatternCount> meshPrograms_;  // by SurfacePattern
     std::array<MeshUniforms, kPatternCount> meshUniforms_;
     ShaderProgram skyProgram_, shadowProgram_;

@@ -110,6 +110,12 @@ inline constexpr const char* kPatternMasks[] = {
     "float PatternMask(vec2 uv) { return mod(floor(uv.x) + floor(uv.y), 2.0); }\n",
     // Centre dashes along v.
     "float PatternMask(vec2 uv) { vec2 cell = fract(uv); return Inside(cell.x, 0.47, 0.53) * step(cell.y, 0.5); }\n",
+    // Chevrons pointing up v, a band 0.3 of each cell high.
+    "float PatternMask(vec2 uv) { vec2 cell = fract(uv);"
+    " return Inside(cell.y + abs(cell.x - 0.5), 0.5, 0.8); }\n",
+    // An X across each cell.
+    "float PatternMask(vec2 uv) { vec2 cell = abs(fract(uv) - 0.5);"
+    " return step(abs(cell.x - cell.y), 0.09); }\n",
 };
 inline constexpr int kPatternCount = 1 + static_cast<int>(sizeof kPatternMasks / sizeof kPatternMasks[0]);
 

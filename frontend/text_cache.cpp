@@ -179,7 +179,10 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
     if (!fonts.main || text.empty()) return out;
     bool anyCjk = false;
     for (const ScriptRun& run : SplitByScript(text)) anyCjk = anyCjk || run.script == TextScript::Cjk;
-    if (anyCjk) fonts.cjk = Font(pixelSize, bold, TextScript::Cjk);
+    if (anyCjk) {
+        fonts.cjk = Font(pixelSize, bold, TextScript::Cjk);
+        if (!HasCjkFont()) cjkFont_.DrawnWithout();
+    }
     std::vector<Line> lines = LayOut(fonts, ParseColorTags(text, baseColor), wrapWidth);
     // Lines tall enough for every face used, all runs of a line on one baseline.
     int ascent = TTF_FontAscent(fonts.main);
@@ -254,6 +257,7 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, bool bold,
 }
 
 void TextCache::EndFrame() {
+    if (cjkFont_.Arrived()) ForgetTextures();
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             if (it->second.texture.texture) gl_->DeleteTextures(1, &it->second.texture.texture);
@@ -263,6 +267,12 @@ void TextCache::EndFrame() {
         }
     }
     ++frame_;
+}
+
+void TextCache::ForgetTextures() {
+    for (auto& [key, entry] : entries_)
+        if (entry.texture.texture) gl_->DeleteTextures(1, &entry.texture.texture);
+    entries_.clear();
 }
 
 }  // namespace qv

@@ -11,6 +11,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "frontend/font_arrival.h"
 #include "frontend/font_choice.h"
 #include "frontend/gl_api.h"
 #include "platform/math.h"
@@ -37,7 +38,8 @@ public:
     // An empty texture (width 0) for empty text.
     const TextTexture& Get(const std::string& text, int pixelSize, bool bold, const Color& baseColor,
                            int wrapWidth, TextAlign align);
-    // Frees textures not drawn for a while; call once per frame.
+    // Frees textures not drawn for a while, and every texture once a font that text waited
+    // for has arrived (they are drawn again with it); call once per frame.
     void EndFrame();
     size_t size() const { return entries_.size(); }
 
@@ -51,6 +53,7 @@ private:
     TTF_Font* Font(int pixelSize, bool bold, TextScript script = TextScript::Latin);
     TextTexture Render(const std::string& text, int pixelSize, bool bold, const Color& baseColor, int wrapWidth,
                        TextAlign align);
+    void ForgetTextures();
 
     GlApi* gl_ = nullptr;
     bool ttfOpen_ = false;
@@ -58,6 +61,8 @@ private:
     std::map<std::tuple<int, bool, std::string>, TTF_Font*> fonts_;
     std::map<Key, Entry> entries_;
     long long frame_ = 0;
+    // The browser's CJK font comes after the first CJK text is drawn.
+    FontArrival cjkFont_{HasCjkFont, AskForCjkFont};
 };
 
 }  // namespace qv

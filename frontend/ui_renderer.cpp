@@ -87,6 +87,7 @@ void UiRenderer::Begin(int width, int height, int bottom) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     vertices_.clear();
+    drawnTexts_.clear();
     boundTexture_ = 0;
     GlApi& gl = *gl_;
     gl.Viewport(0, bottom, width_, height_);
@@ -160,11 +161,11 @@ void UiRenderer::DrawNode(const UiNode& node) {
     tint.a *= node.alpha;
 
     if (const Image* image = object.GetComponent<Image>()) {
-        DrawShape(node.rect, Times(image->color, tint), SpriteShapeFor(image->sprite), image->fillMethod,
+        DrawShape(node.rect, Times(Drawn(image->color), tint), SpriteShapeFor(image->sprite), image->fillMethod,
                   image->fillMethod == FillMethod::None ? 1.0f : image->fillAmount);
     } else if (const RawImage* raw = object.GetComponent<RawImage>()) {
         // Built-in sprites stand in for textures by name; any other name shows the colour alone.
-        DrawShape(node.rect, Times(raw->color, tint), FindSpriteShape(raw->texture).value_or(SpriteShape::Rect));
+        DrawShape(node.rect, Times(Drawn(raw->color), tint), FindSpriteShape(raw->texture).value_or(SpriteShape::Rect));
     } else if (button) {
         DrawShape(node.rect, Times(kDefaultButton, tint), SpriteShape::Rounded);
     }
@@ -198,8 +199,13 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     const int ownPixels = static_cast<int>(std::lround(text.fontSize * node.scale));
     int pixelSize = static_cast<int>(std::lround(text.fontSize * node.scale * textScale_));
     int wrap = node.rect.width >= 1 ? static_cast<int>(std::ceil(node.rect.width)) : 0;
-    Color base = text.color;
-    const TextTexture* fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
+    const Color base = Drawn(text.color);
+    // Only a text with colour tags under a palette needs a copy of its own.
+    std::string swapped;
+    if (colourSwaps_ && text.text.find("<color=#") != std::string::npos)
+        swapped = SwappedColourTags(colourSwaps_.get(), text.text);
+    const std::string& shown = swapped.empty() ? text.text : swapped;
+    const TextTexture* fitted = &text_->Get(shown, pixelSize, text.bold, base, wrap, text.align);
     // A label too long for its box (a long word, a wordy language, a larger text size) shrinks
     // until it fits, but never below 70% of its own size: past that a word stays readable and
     // may reach past its box.
@@ -209,7 +215,7 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
         // A larger text size gives way to the text's own size first; only then does the box's fit go on.
         const int smaller = std::max(kSmallestPixels, pixelSize * 7 / 8);
         pixelSize = pixelSize > ownPixels && smaller < ownPixels ? ownPixels : smaller;
-        fitted = &text_->Get(text.text, pixelSize, text.bold, base, wrap, text.align);
+        fitted = &text_->Get(shown, pixelSize, text.bold, base, wrap, text.align);
     }
     const TextTexture& t = *fitted;
     if (!t.width) return;
@@ -220,6 +226,7 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
     float y = node.rect.y + (node.rect.height - h) / 2;
     // Whole pixels keep glyphs sharp.
     Rect at{std::round(x), std::round(y), w, h};
+    drawnTexts_.emplace_back(node.object, at);
     if (textPlates_ && OverTheWorld(*node.object)) {
         const float pad = std::max(4.0f, 0.2f * static_cast<float>(pixelSize));
         DrawShape({at.x - pad, at.y - pad / 2, at.width + 2 * pad, at.height + pad}, {0, 0, 0, 0.85f * node.alpha},
@@ -229,7 +236,7 @@ void UiRenderer::DrawText(const UiNode& node, const Text& text) {
         Rect s = at;
         s.x += std::round(shadow->offset.x * node.scale);
         s.y += std::round(shadow->offset.y * node.scale);
-        Color c = shadow->color;
+        Color c = Drawn(shadow->color);
         c.a *= node.alpha * text.color.a;
         Quad(s, c, 0, 0, 1, 2, t.texture);
     }

@@ -7,13 +7,16 @@
 // kind of quad (text, plain shapes, hearts, arrows, other shapes: each its own program) changes.
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/gl_api.h"
 #include "frontend/shader_program.h"
 #include "frontend/text_cache.h"
+#include "platform/drawables.h"
 #include "platform/ui_layout.h"
+#include "platform/ui_overlaps.h"
 #include "frontend/ui_sprites.h"
 
 namespace qv {
@@ -29,10 +32,12 @@ public:
     // Starts a UI pass over a screen of the given pixel size whose lowest row is the window's
     // row bottom (a picture above a strip of controls); positions are the pass's own.
     void Begin(int width, int height, int bottom = 0);
-    // The world's text options (RenderSettings): size factor and plates behind texts over the world.
-    void SetTextOptions(float scale, bool plates) {
-        textScale_ = scale;
-        textPlates_ = plates;
+    // The world's display options: text size factor, plates behind texts over the world, and
+    // the colour palette's swaps of the widgets' colours.
+    void SetDisplayOptions(const RenderSettings& settings) {
+        textScale_ = settings.textScale;
+        textPlates_ = settings.textPlates;
+        colourSwaps_ = settings.colourSwaps;
     }
     // Draws every node of a layout, in order.
     void DrawTree(const std::vector<UiNode>& nodes);
@@ -43,6 +48,8 @@ public:
     void DrawLabel(const std::string& text, Vec2 topLeft, int pixelSize, const Color& color);
     // Draws what is queued.
     void End();
+    // Where each text of the layout was drawn since Begin, as sized and fitted (the layout's clash check reads it).
+    const DrawnTexts& drawnTexts() const { return drawnTexts_; }
 
 private:
     struct Vertex {
@@ -58,12 +65,15 @@ private:
     void DrawText(const UiNode& node, const Text& text);
     void DrawSlider(const UiNode& node, const Slider& slider, const Color& tint);
     void DrawToggle(const UiNode& node, const Toggle& toggle, const Color& tint);
+    // A widget's colour as the player's palette draws it.
+    Color Drawn(const Color& colour) const { return SwappedColour(colourSwaps_.get(), colour); }
     void Flush();
 
     GlApi* gl_ = nullptr;
     TextCache* text_ = nullptr;
     float textScale_ = 1;
     bool textPlates_ = false;
+    std::shared_ptr<const ColourSwaps> colourSwaps_;
     static constexpr int kKindCount = 5;
     std::array<ShaderProgram, kKindCount> programs_;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0;
@@ -72,6 +82,7 @@ private:
     GLuint boundTexture_ = 0;
     int queuedKind_ = 0;  // the program the queued quads are drawn with
     int width_ = 1, height_ = 1;
+    DrawnTexts drawnTexts_;
 };
 
 }  // namespace qv

@@ -184,7 +184,7 @@ private:
         BuildUiLayout(world_, {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)},
                       drawing_->layout);
         drawing_->ui.Begin(drawableWidth_, drawableHeight_);
-        drawing_->ui.SetTextOptions(world_.renderSettings().textScale, world_.renderSettings().textPlates);
+        drawing_->ui.SetDisplayOptions(world_.renderSettings());
         drawing_->ui.DrawTree(drawing_->layout);
         if (showFps_)
             DrawFpsOverlay(drawing_->ui, stats_, drawing_->scene.stats(), options_.autoplay, drawableWidth_,

@@ -4,6 +4,7 @@
 
 #include "common/object_names.h"
 #include "common/play_score.h"
+#include "common/sound_pan.h"
 #include "common/tags.h"
 #include "pickups/pickup_handler.h"
 #include "pickups/power_ups_handler.h"
@@ -68,7 +69,7 @@ void PickUp::OnPickUp() {
     PlayScore* score = Required(*this, PlayScore::instance(world()), "PlayScore (the run's score)");
     if (score) score->score += static_cast<float>(item.value);
     if (player && item.sound)
-        if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShot(item.sound);
+        if (auto* source = player->GetComponent<AudioSource>()) source->PlayOneShotAt(item.sound, PanToward(world(), transform().position()));
 
     // A power-up needs the timers; a coin does not.
     PowerUpsHandler* powerUps = itemNo == 0 ? PowerUpsHandler::instance(world()).get()

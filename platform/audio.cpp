@@ -125,6 +125,7 @@ void AudioSource::StartVoice(Voice& voice, const ClipRef& played, bool looping) 
     start.pitch = voice.pitch;
     start.loop = looping;
     start.group = group;
+    start.pan = voice.pan;
     audio.Post(std::move(start));
 }
 
@@ -134,14 +135,18 @@ void AudioSource::Play() {
         main_ = Voice{};
     }
     if (!clip) return;
+    main_.pan = pan;
     StartVoice(main_, clip, loop);
 }
 
-void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const ClipRef& oneShot, float volumeScale) { PlayOneShotAt(oneShot, pan, volumeScale); }
+
+void AudioSource::PlayOneShotAt(const ClipRef& oneShot, float oneShotPan, float volumeScale) {
     if (!oneShot) return;
     ForgetFinishedOneShots(system().clock());
     Voice& voice = oneShots_.emplace_back();
     voice.volumeScale = volumeScale;
+    voice.pan = oneShotPan;
     StartVoice(voice, oneShot, false);
 }
 

@@ -42,6 +42,7 @@ struct VoiceEvent {
     float pitch = 1;
     bool loop = false;
     MixerGroup group = MixerGroup::Effects;
+    float pan = 0;  // -1 left ... +1 right, fixed for the voice's life
 };
 
 class AudioMixer {
@@ -52,10 +53,14 @@ public:
     bool GetFloat(const std::string& name, float& decibels) const;
     // Linear gain of a group from its level: 10^(dB/20), silent at -80 dB or below, at most +20 dB.
     float GroupGain(MixerGroup group) const;
+    // Both speakers carry the same sound (their average), for a player who hears one side.
+    void SetMono(bool mono) { mono_ = mono; }
+    bool mono() const { return mono_; }
 
 private:
     float musicDb_ = 0;
     float sfxDb_ = 0;
+    bool mono_ = false;
 };
 
 class AudioSystem {
@@ -109,11 +114,14 @@ public:
     bool loop = false;
     bool playOnCreate = false;
     MixerGroup group = MixerGroup::Effects;
+    float pan = 0;  // where Play and PlayOneShot sound: -1 left ... +1 right
 
     // Plays clip from its start (replacing what this source played); no clip stops it.
     void Play();
     // Plays another clip over whatever plays; volumeScale multiplies volume.
     void PlayOneShot(const ClipRef& oneShot, float volumeScale = 1.0f);
+    // The same at a pan of its own (a sound from one side), the source's pan left as it is.
+    void PlayOneShotAt(const ClipRef& oneShot, float oneShotPan, float volumeScale = 1.0f);
     void Stop();
     // The main clip is still sounding (by audio time).
     bool isPlaying() const;
@@ -128,6 +136,7 @@ private:
     struct Voice {
         uint64_t id = 0;
         float volumeScale = 1;
+        float pan = 0;
         float pitch = 1;
         bool looping = false;
         float clipSeconds = 0;

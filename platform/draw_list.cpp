@@ -17,6 +17,7 @@ struct Taking {
     DrawList* out;
     const Camera* camera;
     bool everyLayer;
+    const ColourSwaps* swaps;  // the player's palette, drawn into the picture's colours
 
     void Visit(GameObject& object) {
         // Cheap tests first: most objects of a run carry neither a mesh nor a light.
@@ -53,8 +54,8 @@ struct Taking {
         drawn.position = t.position();
         drawn.rotation = t.rotation();
         drawn.scale = t.lossyScale();
-        drawn.color = mesh->color;
-        drawn.patternColor = mesh->patternColor;
+        drawn.color = SwappedColour(swaps, mesh->color);
+        drawn.patternColor = SwappedColour(swaps, mesh->patternColor);
         drawn.textureScale = mesh->textureScale;
         drawn.textureOffset = mesh->textureOffset;
     }
@@ -77,7 +78,7 @@ void CollectDrawList(const World& world, DrawList& out) {
         view.nearClip = camera->nearClip;
         view.farClip = camera->farClip;
     }
-    Taking taking{&out, camera, !camera || camera->cullingMask == 0xFFFFFFFFu};
+    Taking taking{&out, camera, !camera || camera->cullingMask == 0xFFFFFFFFu, view.settings.colourSwaps.get()};
     // One pointer captured: the visitor fits in std::function's own storage and allocates nothing.
     Taking* const visitor = &taking;
     world.VisitObjects([visitor](GameObject& object) { visitor->Visit(object); });

@@ -3,16 +3,20 @@
 // shadows, and the scene's sky and fog. Headless mode ignores them.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/colour_swaps.h"
 #include "platform/object.h"
 
 namespace qv {
 
 enum class MeshShape { Box, Cylinder, Sphere, Capsule, Plane };
 // A procedural surface pattern, so flat colours still read as road or windows.
-enum class SurfacePattern { Plain, Stripes, Windows, Checker, Dashes };
+// Chevrons point up the surface and Crosses draw an X in each cell: hazard marks that tell
+// a jump from a lane change by shape as well as by colour.
+enum class SurfacePattern { Plain, Stripes, Windows, Checker, Dashes, Chevrons, Crosses };
 
 class MeshRenderer : public Component {
 public:
@@ -70,6 +74,9 @@ struct RenderSettings {
     // with textPlates a text with no panel behind it, over the world, gets a solid plate.
     float textScale = 1;
     bool textPlates = false;
+    // The player's colour palette as swaps of the game's own colours; null draws those as they
+    // are. Shared, so a frame's copy of the settings costs no allocation.
+    std::shared_ptr<const ColourSwaps> colourSwaps;
 };
 
 }  // namespace qv

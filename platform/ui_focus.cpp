@@ -91,12 +91,24 @@ std::vector<GameObject*> UiFocus::Candidates() const {
         }
         if (!covered) open.emplace_back(centre, placed[i].object);
     }
-    // Reading order: rows from the top, then left to right; a row is a tenth of the screen high.
-    const float row = std::max(screen.y / 10, 1.0f);
-    std::stable_sort(open.begin(), open.end(), [row](const auto& a, const auto& b) {
-        const float ra = std::floor(-a.first.y / row), rb = std::floor(-b.first.y / row);
-        return ra != rb ? ra < rb : a.first.x < b.first.x;
+    // Reading order: rows from the top, then left to right. A row is the widgets whose centres lie
+    // within a fortieth of the screen's height below its highest one, so close rows of a list stay
+    // apart while a row's slightly uneven widgets stay together.
+    const float rowReach = std::max(screen.y / 40, 1.0f);
+    std::stable_sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first.y > b.first.y; });
+    std::vector<int> rowOf(open.size(), 0);
+    for (size_t i = 1, rowTop = 0; i < open.size(); ++i) {
+        if (open[rowTop].first.y - open[i].first.y > rowReach) rowTop = i;
+        rowOf[i] = static_cast<int>(rowTop);
+    }
+    std::vector<size_t> order(open.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return rowOf[a] != rowOf[b] ? rowOf[a] < rowOf[b] : open[a].first.x < open[b].first.x;
     });
+    std::vector<std::pair<Vec2, GameObject*>> sorted;
+    for (size_t i : order) sorted.push_back(open[i]);
+    open.swap(sorted);
     std::vector<GameObject*> result;
     for (const auto& entry : open) result.push_back(entry.second);
     return result;

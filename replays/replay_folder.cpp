@@ -31,6 +31,18 @@ std::string NewReplayName(int run) {
     return name + std::string(kReplayExtension);
 }
 
+std::string DownloadName(const KeptReplay& replay) {
+    const std::string file = replay.path.filename().string();
+    std::string name = "quorvane";
+    // "run-YYYYMMDD-...", as NewReplayName makes them.
+    const std::string_view prefix = "run-";
+    const bool dated = file.size() > prefix.size() + 8 && file.starts_with(prefix) &&
+                       std::all_of(file.begin() + 4, file.begin() + 12, [](char c) { return c >= '0' && c <= '9'; });
+    if (dated) name += "-" + file.substr(4, 4) + "-" + file.substr(8, 2) + "-" + file.substr(10, 2);
+    if (replay.shownScore != INT32_MIN) name += "-" + std::to_string(replay.shownScore);
+    return name + std::string(kReplayExtension);
+}
+
 std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder) {
     std::vector<KeptReplay> kept;
     std::error_code status;

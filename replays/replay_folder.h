@@ -23,6 +23,10 @@ struct KeptReplay {
 std::string NewReplayName(int run);
 // The folder's replays, newest first.
 std::vector<KeptReplay> ListReplays(const std::filesystem::path& folder);
+// The name a kept replay goes by outside the save folder (a download from the browser):
+// "quorvane-2026-12-23-1234.qvreplay" for a run made on that UTC day whose header claims 1234;
+// the day or the score is left out when the file's name gives no day or its header no score.
+std::string DownloadName(const KeptReplay& replay);
 // The file names the top-score entries link to, by rank (1 first; empty for no link).
 std::vector<std::string> TopScoreLinks(const Store& store);
 // Deletes what is neither among the newest kKeptRuns, nor the best, nor in linked.

@@ -57,17 +57,50 @@ TopScoreCheck::TopScoreCheck(std::filesystem::path folder, std::vector<TopScoreE
     : folder_(std::move(folder)), entries_(std::move(entries)), saveId_(std::move(saveId)),
       files_(ReplayFileNames(folder_)) {}
 
+void TopScoreCheck::ExamineAhead(const std::vector<std::string>& files, int threads) {
+    if (threads <= 1 || examining_) return;
+    std::vector<SideBySide<ExaminedReplay>::Job> jobs;
+    for (const std::string& file : files) {
+        if (ahead_.contains(file) || examined_.contains(file)) continue;
+        ahead_[file] = jobs.size();
+        jobs.push_back([path = folder_ / file](const std::atomic<bool>& stop) { return ExamineReplay(path, &stop); });
+    }
+    examining_ = std::make_unique<SideBySide<ExaminedReplay>>(std::move(jobs), threads);
+}
+
+std::vector<std::string> TopScoreCheck::FilesInCheckOrder(bool everyFile) const {
+    std::vector<std::string> order;
+    auto add = [&](const std::string& file) {
+        const bool inFolder = std::find(files_.begin(), files_.end(), file) != files_.end();
+        if (inFolder && std::find(order.begin(), order.end(), file) == order.end()) order.push_back(file);
+    };
+    for (const TopScoreEntry& entry : entries_) add(entry.file);
+    if (everyFile)
+        for (const std::string& file : files_) add(file);
+    return order;
+}
+
+std::optional<ExaminedReplay> TopScoreCheck::Examine(const std::string& file, const std::atomic<bool>* stop) {
+    if (const auto done = examined_.find(file); done != examined_.end()) return done->second;
+    std::optional<ExaminedReplay> examined;
+    if (const auto ahead = ahead_.find(file); ahead != ahead_.end()) {
+        examined = examining_->Take(ahead->second, stop);
+        if (examined) ahead_.erase(ahead);  // a result is taken once
+    } else {
+        examined = ExamineReplay(folder_ / file, stop);
+    }
+    if (!examined || examined->stopped) return std::nullopt;
+    findings_[file] = examined->findings;
+    examined_[file] = *examined;
+    return examined;
+}
+
 std::optional<EntryAnswer> TopScoreCheck::Next(const std::atomic<bool>* stop) {
     if (done()) return std::nullopt;
     const TopScoreEntry& entry = entries_[next_];
     // A link names a file in the folder, never a path elsewhere.
     const bool inFolder = std::find(files_.begin(), files_.end(), entry.file) != files_.end();
-    if (!entry.file.empty() && inFolder && !examined_.contains(entry.file)) {
-        ExaminedReplay examined = ExamineReplay(folder_ / entry.file, stop);
-        if (examined.stopped) return std::nullopt;
-        findings_[entry.file] = examined.findings;
-        examined_[entry.file] = std::move(examined);
-    }
+    if (!entry.file.empty() && inFolder && !Examine(entry.file, stop)) return std::nullopt;
     // Judged with the entries above it: one file verifies one entry only, the highest.
     const std::vector<TopScoreEntry> upToHere(entries_.begin(), entries_.begin() + static_cast<long>(next_) + 1);
     EntryAnswer answer{entry, JudgeTopScores(upToHere, saveId_, findings_).back(), std::nullopt};

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "replays/score_trust.h"
+#include "session/side_by_side.h"
 
 namespace qv {
 
@@ -42,11 +44,23 @@ struct EntryAnswer {
 };
 
 // The check of a save's top-score entries, by rank, one entry a step: each linked file is
-// re-simulated once, and each entry judged as soon as its file is in (JudgeTopScores).
+// re-simulated once, and each entry judged as soon as its file is in (JudgeTopScores). The
+// re-simulations are independent: ExamineAhead runs them side by side, while the answers still
+// come one entry a step, by rank, the same as one at a time.
 class TopScoreCheck {
 public:
     // folder: the save's replays folder; entries and saveId as the save holds them.
     TopScoreCheck(std::filesystem::path folder, std::vector<TopScoreEntry> entries, std::string saveId);
+
+    // Starts re-simulating files (names in the folder, in this order) on threads side by side,
+    // for Next and Examine to take when they need them. Call it before either; with threads <= 1
+    // nothing starts ahead: each file is re-simulated when it is needed.
+    void ExamineAhead(const std::vector<std::string>& files, int threads);
+    // The files the entries link to, each once, by rank; then, with everyFile, the folder's others.
+    std::vector<std::string> FilesInCheckOrder(bool everyFile) const;
+    // One file of the folder read, hashed and re-simulated (once: later calls give the same);
+    // none when stop turned true meanwhile.
+    std::optional<ExaminedReplay> Examine(const std::string& file, const std::atomic<bool>* stop = nullptr);
 
     bool done() const { return next_ >= entries_.size(); }
     // The next entry's answer; none when stop turned true during its re-simulation (the check is
@@ -65,6 +79,8 @@ private:
     size_t next_ = 0;
     std::map<std::string, ExaminedReplay> examined_;
     std::map<std::string, ReplayFindings> findings_;
+    std::map<std::string, size_t> ahead_;  // files started ahead: their job in examining_
+    std::unique_ptr<SideBySide<ExaminedReplay>> examining_;
 };
 
 }  // namespace qv

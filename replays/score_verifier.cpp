@@ -10,6 +10,7 @@
 #include "replays/score_trust.h"
 #include "session/save_identity.h"
 #include "session/session.h"
+#include "session/side_by_side.h"
 
 namespace qv {
 
@@ -22,6 +23,10 @@ public:
         : check_(std::move(check)), answers_(std::move(answers)) {}
 
     bool RunSlice(const std::atomic<bool>& stop) override {
+        // Beside the game's frames: half the cores at most, so the frames keep theirs. In the
+        // browser (no threads) one replay a slice.
+        if (!started_) check_.ExamineAhead(check_.FilesInCheckOrder(false), SideBySideThreads() / 2);
+        started_ = true;
         if (std::optional<EntryAnswer> answer = check_.Next(&stop)) answers_->Push(std::move(*answer));
         return check_.done() || stop;
     }
@@ -29,6 +34,7 @@ public:
 private:
     TopScoreCheck check_;
     std::shared_ptr<ResultQueue<EntryAnswer>> answers_;
+    bool started_ = false;
 };
 
 bool AnyLinked(const std::vector<TopScoreEntry>& entries) {

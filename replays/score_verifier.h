@@ -1,6 +1,7 @@
 #pragma once
 // Marks the top-score entries whose replays re-simulate to their scores. The re-simulations run
-// in this process on a BackgroundWorker (a thread of their own in the desktop game), each in a
+// in this process on a BackgroundWorker (threads of their own in the desktop game, side by side
+// on up to half the cores; one at a time in slices in the browser), each in a
 // session of its own with an in-memory store and its own log, so the live world is never
 // touched and the frames keep their pace. Answers come back through a queue taken each frame
 // and are handed to the top-score panel (TopScoreMarks). What verified means is

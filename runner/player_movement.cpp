@@ -8,6 +8,7 @@
 #include "common/player_model.h"
 #include "common/run_hud.h"
 #include "common/saved_keys.h"
+#include "common/sound_pan.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/animator_component.h"
 #include "platform/required.h"
@@ -303,6 +304,8 @@ void PlayerMovement::ChangeLane(bool left) {
     if (isLeft != left) {
         isLeft = left;
         if (AnimatorController* animator = controller()) animator->SetTrigger(left ? anim::trigger::kStepLeft : anim::trigger::kStepRight);
+        if (PlayerSounds* voices = sounds.get(); voices && voices->audioSource)
+            voices->audioSource->PlayOneShotAt(voices->laneChange, left ? -kLaneChangePan : kLaneChangePan);
     }
     MoveTutorialOnAt(world(), kLaneChangeStep);
 }

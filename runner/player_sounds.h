@@ -20,6 +20,8 @@ class PlayerSounds : public Behaviour {
 public:
     std::vector<SoundsGroup> sounds;
     Ref<AudioSource> audioSource;
+    // The swish of a lane change, heard toward the side stepped to.
+    ClipRef laneChange;
 
     // Creation: takes the audio source of the own object.
     void OnCreate() override;

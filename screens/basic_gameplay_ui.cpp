@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/access/colour_palette.h"
 #include "common/access/key_bindings.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/widgets.h"
@@ -14,8 +15,8 @@ namespace qv {
 
 namespace {
 
-constexpr Color kNoneInStock{0, 0, 0, 1};
-constexpr Color kInStock{1, 0, 0, 1};
+constexpr Color kNoneInStock = RoleColour(ColourRole::NoStock);  // black
+constexpr Color kInStock = RoleColour(ColourRole::InStock);      // red in the game's own palette
 
 // The face says whether there is stock; the button takes presses only while there is.
 void ColourFor(const Ref<GameObject>& button, int count) {

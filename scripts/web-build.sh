@@ -12,6 +12,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc 2>/dev/null || echo 2)}
 dir=${QV_WEB_BUILD:-build/web}
 
+mkdir -p "$dir"
 if [ ! -f "$dir/CMakeCache.txt" ] || [ "$(cat "$dir/.qv-deps" 2>/dev/null)" != "$deps" ]; then
   echo "quorvane: configuring the browser build in $dir" >&2
   emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
@@ -25,11 +26,14 @@ cmake --build "$dir" -j "$jobs" --target quorvane quorvane_web >&2
 site=$dir/site
 rm -rf "$site.new"
 mkdir -p "$site.new"
-cp web/index.html web/quorvane-page.js web/manifest.webmanifest "$site.new/"
+cp web/index.html web/quorvane-page.js web/quorvane-replays.js web/manifest.webmanifest "$site.new/"
 cp "$dir/quorvane_web.js" "$dir/quorvane_web.wasm" "$dir/quorvane_web.data" "$site.new/"
 python3 scripts/web-icons.py "$site.new"
-files=$(cd "$site.new" && ls | sort)
-build=$(cd "$site.new" && cat $files | sha256sum | cut -c1-16)
+# The CJK font, fetched only when such text is first drawn: kept out of the offline copy's
+# first download (the worker keeps it once the page fetched it), in the build's name all the same.
+/usr/bin/python3 scripts/web-cjk-font.py "$site.new/fonts"
+files=$(cd "$site.new" && find . -maxdepth 1 -type f -printf '%P\n' | sort)
+build=$(cd "$site.new" && find . -type f | sort | xargs cat | sha256sum | cut -c1-16)
 list="'./'"
 for file in $files; do list="$list, '$file'"; done
 sed -e "s/@BUILD@/$build/" -e "s|@FILES@|$list|" web/service-worker.js > "$site.new/service-worker.js"

@@ -5,8 +5,9 @@
 # As root it uses apt-get; otherwise sudo; otherwise it prints what to install.
 set -euo pipefail
 
-# tcl: SQLite's one-file source is generated with tclsh.
-wanted=(emscripten dpkg-dev xz-utils python3 tcl)
+# tcl: SQLite's one-file source is generated with tclsh. python3-fonttools cuts the CJK font
+# down to the letters of the game's texts (fonts-wqy-microhei, the native build's CJK font).
+wanted=(emscripten dpkg-dev xz-utils python3 tcl python3-fonttools fonts-wqy-microhei)
 if [ "${1:-build}" = "test" ]; then wanted+=(chromium fonts-dejavu-core); fi
 
 if ! command -v dpkg-query >/dev/null 2>&1; then

@@ -2,6 +2,7 @@
 
 #include "common/access/captions.h"
 #include "common/runner_view.h"
+#include "common/sound_pan.h"
 #include "platform/required.h"
 #include "platform/world.h"
 
@@ -22,6 +23,8 @@ void MissileEnemy::OnFrame() {
         missile->SetActive(true);
         released_ = true;
         RaiseCaption(world(), Caption::MissileLaunch, SideOf(world(), transform().position()));
+        if (AudioSource* source = player->GetComponent<AudioSource>())
+            source->PlayOneShotAt(launchSound, PanToward(world(), transform().position()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A missile launcher: releases its one missile once the runner comes within reach.
 
+#include "platform/audio.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
@@ -12,6 +13,8 @@ public:
     Ref<GameObject> missile;
     // Runner distance below which the missile is released (world units).
     float distToShoot = 30;
+    // Heard at the launch, from the launcher's side of the runner.
+    ClipRef launchSound;
     // The runner, taken from PlayerMovement::instance(world()) at start-up.
     Ref<GameObject> player;
     // Straight-line distance to the runner, updated every frame.

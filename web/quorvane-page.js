@@ -1,6 +1,6 @@
 // The page around the game: the command line from the query, the save's lock, the write-back of
 // saved progress into the browser's storage, sound, visibility, the back gesture, full screen,
-// the offline cache, and window.quorvane for tests and anyone debugging.
+// the fonts fetched later, the offline cache, and window.quorvane for tests and anyone debugging.
 (function () {
   'use strict';
 
@@ -17,7 +17,11 @@
     firstFrameMs: 0,   // when the first frame was drawn, in ms since the page's navigation began
     renderScale: 1,    // canvas pixels per CSS pixel (the device's ratio, lower on a slow device)
     saveError: '',     // the latest write-back's failure, or ''
+    notice: '',        // the warning the game shows over its first seconds (saved progress not kept), or ''
+    fonts: {},         // fonts fetched later, by name ('cjk'): 'loading', 'ready' or 'failed: why'
     game: 0,
+    // The sound's state: 'running', 'suspended', or 'none' before the game opened its sound.
+    sound() { const context = audioContext(); return context ? context.state : 'none'; },
     report() {
       if (!page.game) return null;
       return JSON.parse(Module.UTF8ToString(Module._qv_report_json(page.game)));
@@ -38,6 +42,11 @@
     },
     // True while saved progress is on its way into the browser's storage.
     saving() { return syncing || syncAgain || syncTimer !== 0; },
+    // Copies the file system into the browser's storage at once; done() once it is there (or failed).
+    writeBack(done) {
+      writtenBack.push(done);
+      saveSync(true);
+    },
   };
   window.quorvane = page;
 
@@ -72,6 +81,7 @@
   let syncAgain = false;
   let syncTimer = 0;
   let lastSyncStart = -Infinity;
+  let writtenBack = [];  // page.writeBack's callers, called once no copy is left to make
   function saveSync(atOnce) {
     if (syncing) { syncAgain = true; return; }
     const wait = lastSyncStart + kSaveGapMs - performance.now();
@@ -87,7 +97,10 @@
       page.saveError = error ? String(error) : '';
       if (error) console.warn('quorvane: saved progress not written to browser storage: ' + error);
       else page.saves++;
-      if (syncAgain) { syncAgain = false; saveSync(false); }
+      if (syncAgain) { syncAgain = false; saveSync(writtenBack.length > 0); return; }
+      const waiting = writtenBack;
+      writtenBack = [];
+      for (const done of waiting) done();
     });
   }
 
@@ -99,21 +112,48 @@
   }
   for (const kind of ['pointerdown', 'touchend', 'keydown']) document.addEventListener(kind, resumeSound, true);
 
-  function pageHidden() {
-    if (page.game) Module._qv_page_hidden(page.game);
-    if (syncTimer) saveSync(true);
+  function stopSound() {
     const context = audioContext();
     if (context && context.state === 'running') context.suspend();
   }
+  function pageHidden() {
+    if (page.game) Module._qv_page_hidden(page.game);
+    if (syncTimer) saveSync(true);
+    stopSound();
+  }
+  // A hidden tab or a page without focus pauses the run, as the desktop's window does when it
+  // loses focus; the pause canvas is there when the player comes back.
   document.addEventListener('visibilitychange', function () {
-    if (document.hidden) pageHidden(); else resumeSound();
+    if (!document.hidden) { resumeSound(); return; }
+    if (page.game) Module._qv_focus_lost(page.game, 1);
+    pageHidden();
   });
   window.addEventListener('pagehide', pageHidden);
   window.addEventListener('blur', function () {
-    const context = audioContext();
-    if (context && context.state === 'running') context.suspend();
+    if (page.game) Module._qv_focus_lost(page.game, 0);
+    stopSound();
   });
   window.addEventListener('focus', resumeSound);
+
+  // Fonts the first download leaves out (Chinese, Japanese and Korean): the game asks for one
+  // when it first draws text that needs it, and draws that text again once the file is in its
+  // file system. The service worker keeps the file once fetched. A failed fetch is asked again.
+  const laterFonts = { cjk: 'fonts/quorvane-cjk.ttf' };
+  function wantFont(name, gamePath) {
+    if (!laterFonts[name] || page.fonts[name] === 'loading' || page.fonts[name] === 'ready') return;
+    page.fonts[name] = 'loading';
+    fetch(laterFonts[name]).then(function (response) {
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      return response.arrayBuffer();
+    }).then(function (bytes) {
+      Module.FS.mkdirTree(gamePath.substring(0, gamePath.lastIndexOf('/')));
+      Module.FS.writeFile(gamePath, new Uint8Array(bytes));
+      page.fonts[name] = 'ready';
+    }).catch(function (error) {
+      page.fonts[name] = 'failed: ' + error;
+      console.warn('quorvane: the ' + name + ' font did not arrive: ' + error);
+    });
+  }
 
   // The back gesture goes one level back in the game, as Escape does; the page keeps one
   // history entry of its own for it, so Back never leaves the game by surprise.
@@ -170,6 +210,10 @@
       qvSaveSync: function () { saveSync(false); },
       qvFirstFrame: function () { page.firstFrameMs = performance.now(); },
       qvShowError: function (text) { page.refused = text; show('Quorvane: ' + text); },
+      // The player quit the replay viewer (quorvane-replays.js opens it): back to the game.
+      qvViewerClosed: function () { window.location.replace(window.location.pathname); },
+      qvNotice: function (text) { page.notice = text; },
+      qvWantFont: wantFont,
       qvGameReady: function (game) {
         page.game = game;
         page.started = true;

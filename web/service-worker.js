@@ -19,13 +19,24 @@ self.addEventListener('activate', function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
+// Files the page fetches only when needed (the fonts/ folder: the CJK font) are no part of the
+// first download, and are kept in this build's copy once fetched.
+function keptOnFirstFetch(request) {
+  const url = new URL(request.url);
+  return url.origin === self.location.origin && url.pathname.includes('/fonts/');
+}
+
 // The page and its files come from this build's copy; the query (the game's options) does not
 // change which file is served.
 self.addEventListener('fetch', function (event) {
   if (event.request.method !== 'GET') return;
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(event.request, { ignoreSearch: true }).then(function (hit) {
-      return hit || fetch(event.request);
+      if (hit) return hit;
+      return fetch(event.request).then(function (response) {
+        if (response.ok && keptOnFirstFetch(event.request)) return cache.put(event.request, response.clone()).then(function () { return response; });
+        return response;
+      });
     });
   }));
 });

@@ -31,6 +31,7 @@ bool IsOneOf(const std::array<int, N>& choices, int value) {
 bool IsSwipeDistance(int value) { return IsOneOf(kSwipeDistanceChoices, value); }
 bool IsSwipeTime(int value) { return IsOneOf(kSwipeTimeChoices, value); }
 bool IsTextSize(int value) { return IsOneOf(kTextSizeChoices, value); }
+bool IsPalette(int value) { return value >= 0 && value < static_cast<int>(kPaletteCount); }
 
 // A value equal to the default goes as a removed key, so the store holds only real choices.
 void WriteInt(Store& store, std::string_view name, int value, int fallback) {
@@ -54,6 +55,8 @@ AccessSettings AccessSettings::Load(const Store& store) {
     s.captions = ReadInt(store, key::kAccessCaptions, 0, IsFlag) == 1;
     s.textSize = ReadInt(store, key::kAccessTextSize, defaults.textSize, IsTextSize);
     s.highContrast = ReadInt(store, key::kAccessHighContrast, 0, IsFlag) == 1;
+    s.monoSound = ReadInt(store, key::kAccessMonoSound, 0, IsFlag) == 1;
+    s.palette = static_cast<ColourPalette>(ReadInt(store, key::kAccessPalette, 0, IsPalette));
     s.swipeDistance = ReadInt(store, key::kAccessSwipeDistance, defaults.swipeDistance, IsSwipeDistance);
     s.swipeTime = ReadInt(store, key::kAccessSwipeTime, defaults.swipeTime, IsSwipeTime);
     return s;
@@ -70,6 +73,9 @@ void AccessSettings::Save(Store& store) const {
     WriteInt(store, key::kAccessCaptions, captions ? 1 : 0, 0);
     WriteInt(store, key::kAccessTextSize, IsTextSize(textSize) ? textSize : defaults.textSize, defaults.textSize);
     WriteInt(store, key::kAccessHighContrast, highContrast ? 1 : 0, 0);
+    WriteInt(store, key::kAccessMonoSound, monoSound ? 1 : 0, 0);
+    const int paletteIndex = static_cast<int>(palette);
+    WriteInt(store, key::kAccessPalette, IsPalette(paletteIndex) ? paletteIndex : 0, 0);
     WriteInt(store, key::kAccessSwipeDistance, IsSwipeDistance(swipeDistance) ? swipeDistance : defaults.swipeDistance,
              defaults.swipeDistance);
     WriteInt(store, key::kAccessSwipeTime, IsSwipeTime(swipeTime) ? swipeTime : defaults.swipeTime, defaults.swipeTime);
@@ -80,6 +86,7 @@ void ApplyDisplayOptions(World& world) {
     RenderSettings& drawing = world.renderSettings();
     drawing.textScale = static_cast<float>(settings.textSize) / 100;
     drawing.textPlates = settings.highContrast;
+    drawing.colourSwaps = PaletteSwaps(settings.palette);
 }
 
 float AccessSettings::SpeedFactor() const {
@@ -102,6 +109,11 @@ int NextSpeedAssist(int percent, int step) {
     const int count = static_cast<int>(kSpeedAssistChoices.size());
     const int index = at == kSpeedAssistChoices.end() ? count - 1 : static_cast<int>(at - kSpeedAssistChoices.begin());
     return kSpeedAssistChoices[static_cast<size_t>(((index + step) % count + count) % count)];
+}
+
+ColourPalette NextPalette(ColourPalette palette, int step) {
+    const int count = static_cast<int>(kPaletteCount);
+    return static_cast<ColourPalette>(((static_cast<int>(palette) + step) % count + count) % count);
 }
 
 int SteppedLevel(int level, int step) { return std::clamp(level + step, 0, kFullLevel); }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/access/colour_palette.h"
+
 namespace qv {
 
 class Store;
@@ -35,12 +37,16 @@ inline constexpr std::string_view kAccessCaptions = "AccessCaptions";
 inline constexpr std::string_view kAccessTextSize = "AccessTextSize";
 // 1: a solid plate behind every text over the world.
 inline constexpr std::string_view kAccessHighContrast = "AccessHighContrast";
+// 1: both speakers carry the same sound (the sides of panned sounds folded together).
+inline constexpr std::string_view kAccessMonoSound = "AccessMonoSound";
+// The colour palette (ColourPalette): 0 the game's own, 1 protanopia, 2 deuteranopia, 3 tritanopia.
+inline constexpr std::string_view kAccessPalette = "AccessPalette";
 
 // Every accessibility key (all Int), for the replay header and for tests.
 inline constexpr std::array kAccessKeys = {kAccessSpeedAssist, kAccessMusicLevel,    kAccessEffectsLevel,
                                            kAccessReducedMotion, kAccessTapMode,       kAccessSwipeDistance,
                                            kAccessSwipeTime,     kAccessCaptions,      kAccessTextSize,
-                                           kAccessHighContrast};
+                                           kAccessHighContrast,  kAccessPalette,       kAccessMonoSound};
 }  // namespace key
 
 // The choices the speed assist offers, slowest first; the last is no assist.
@@ -63,6 +69,8 @@ struct AccessSettings {
     bool captions = false;
     int textSize = 100;
     bool highContrast = false;
+    bool monoSound = false;
+    ColourPalette palette = ColourPalette::Normal;
 
     // The options as saved; a key that is absent or holds a value out of range reads as its default.
     static AccessSettings Load(const Store& store);
@@ -81,7 +89,8 @@ struct AccessSettings {
 // The next speed assist choice after percent, wrapping from 100 to 60 (and the one before it).
 int NextSpeedAssist(int percent, int step);
 class World;
-// Hands the text size and the high-contrast plates to the world's drawing (RenderSettings).
+// Hands the text size, the high-contrast plates and the colour palette to the world's drawing
+// (RenderSettings).
 void ApplyDisplayOptions(World& world);
 
 // The next of a list of choices after value (the first for a value not in the list).
@@ -93,6 +102,8 @@ int NextChoice(const std::array<int, N>& choices, int value, int step) {
     const int count = static_cast<int>(N);
     return choices[static_cast<size_t>(((index + step) % count + count) % count)];
 }
+// The next colour palette after palette, wrapping round (and the one before it for step -1).
+ColourPalette NextPalette(ColourPalette palette, int step);
 // A level in 0..100 moved by step (+-kLevelStep), kept in range.
 int SteppedLevel(int level, int step);
 // The decibels a group's level adds to its "on" level: 0 at 100 %, silence (-80) at 0 %.

@@ -2,6 +2,7 @@
 #include "content/hazards/enemies.h"
 
 #include "common/animator_names.h"
+#include "common/access/colour_palette.h"
 #include "common/tags.h"
 #include "common/template_names.h"
 #include "content/hazards/shapes.h"
@@ -21,7 +22,8 @@ namespace {
 const Color kEnemyColor = Color::Hex(0x2B2B2B);
 const Color kEnemyTrim = Color::Hex(0xE03A8C);
 const Color kFemaleColor = Color::Hex(0x7A2E9E);
-const Color kLauncherColor = Color::Hex(0x4A5A3A);
+constexpr Color kLauncherColor = RoleColour(ColourRole::Launcher);
+constexpr Color kLauncherMark = RoleColour(ColourRole::Laser);  // bright on the dark tower
 const Color kMissileColor = Color::Hex(0xD9D9D9);
 
 // The content's answer to who calls SwapLane: the standing enemy mirrors the
@@ -87,7 +89,9 @@ void BuildRunnerEnemy(GameObject& root) {
 // at head height and flies down the lane at the runner.
 void BuildMissileLauncher(GameObject& root) {
     GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, 2.3f, 0}, {2.0f, 4.6f, 1.2f});
-    AddBlock(hit, "Tower", {}, {2.0f, 4.6f, 1.2f}, kLauncherColor);
+    // Crossed like the robot: a lane blocker, passed by a lane change.
+    PaintCross(*AddBlock(hit, "Tower", {}, {2.0f, 4.6f, 1.2f}, kLauncherColor).GetComponent<MeshRenderer>(),
+               kLauncherMark);
     AddZone(root, "Stat", tag::kStat, {0, 2.5f, 0}, {2.0f, 5.0f, 1.2f});
     GameObject& missile = root.world().CreateObject("Missile", &root);
     missile.SetTag(tag::kEnemy);
@@ -100,7 +104,9 @@ void BuildMissileLauncher(GameObject& root) {
     AddBlock(missile, "Shell", {0, 0, 0}, {0.35f, 0.9f, 0.35f}, kMissileColor, MeshShape::Capsule);
     GameObject& flame = AddBlock(missile, "Flame", {0, -0.55f, 0}, {0.3f, 0.3f, 0.3f}, Color::Hex(0xFF8A1A), MeshShape::Sphere);
     flame.GetComponent<MeshRenderer>()->unlit = true;
-    root.AddComponent<MissileEnemy>().missile = missile;
+    auto& launcher = root.AddComponent<MissileEnemy>();
+    launcher.missile = missile;
+    launcher.launchSound = root.world().audio().FindClip("missile");
 }
 }  // namespace
 

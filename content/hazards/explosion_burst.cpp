@@ -1,6 +1,7 @@
 #include "content/hazards/explosion_burst.h"
 
 #include "common/access/access_settings.h"
+#include "common/sound_pan.h"
 #include "platform/store.h"
 
 #include <cmath>
@@ -65,6 +66,7 @@ void ExplosionBurst::OnCreate() {
     }
     if (AudioSource* source = GetComponent<AudioSource>()) {
         boom_ = source;
+        source->pan = PanToward(world(), transform().position());
         source->Play();
     }
 }

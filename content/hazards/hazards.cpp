@@ -12,6 +12,7 @@
 #include "content/hazards/tally.h"
 #include "content/pickups/pickups.h"
 #include "pickups/pickup_handler.h"
+#include "services/localized_text.h"
 #include "pickups/power_ups_handler.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
@@ -23,7 +24,7 @@
 namespace qv {
 
 namespace {
-const Color kCityColour = Color::Hex(0x29C5F6);
+constexpr Color kCityColour = RoleColour(ColourRole::CityAlert);
 
 GameObject& HudRoot(World& world, GameObject* hud) {
     if (hud) return *hud;
@@ -55,8 +56,24 @@ void AddAlertBanner(World& world, GameObject& hud) {
 
 // A meter: frame, icon and, as the third child, the fill image, which runs
 // round the frame as a ring so the icon stays readable while it drains.
-GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, float y, const Color& colour,
-                     const std::string& icon) {
+// A power-up's name beside its icon, so neither colour nor icon alone must tell which it is.
+// Written once in the run's language (a language is chosen only between runs) and only drawn:
+// no part of the run's state.
+void AddNameLabel(World& world, GameObject& parent, Vec2 anchor, Vec2 size, TextAlign align, std::string_view english,
+                  std::string_view wordId) {
+    GameObject& object = AddUi(world, parent, "Name", anchor, size);
+    object.SetDrawnOnly();
+    auto& label = object.AddComponent<Text>();
+    label.text = WordText(world, wordId, english);
+    label.fontSize = 28;
+    label.bold = true;
+    label.align = align;
+    object.AddComponent<TextShadow>().offset = {2, -2};
+}
+
+GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, float y, ColourRole role,
+                     const std::string& icon, std::string_view english, std::string_view wordId) {
+    const Color colour = RoleColour(role);
     GameObject& meter = AddUi(world, hud, name, {0.12f, y}, {120, 120});
     auto& backdrop = meter.AddComponent<Image>();
     backdrop.color = Color{0, 0, 0, 0.5f};
@@ -71,18 +88,21 @@ GameObject& AddMeter(World& world, GameObject& hud, const std::string& name, flo
     fill.color = colour;
     fill.sprite = "ring";
     fill.fillMethod = FillMethod::Radial;
+    AddNameLabel(world, meter, {1.6f, 0.5f}, {160, 40}, TextAlign::Left, english, wordId);
     return meter;
 }
 
-GameObject& AddPowerUpButton(World& world, GameObject& hud, const std::string& name, float x, const Color& colour,
-                             const std::string& icon) {
+GameObject& AddPowerUpButton(World& world, GameObject& hud, const std::string& name, float x, ColourRole role,
+                             const std::string& icon, std::string_view english, std::string_view wordId) {
     GameObject& button = AddUi(world, hud, name, {x, 0.08f}, {150, 150});
     auto& face = button.AddComponent<Image>();
-    face.color = colour;
+    face.color = RoleColour(role);
     face.sprite = "round";
     button.AddComponent<Button>();
     AddUi(world, button, "Icon", {0.5f, 0.5f}, {90, 90}).AddComponent<Image>().sprite = icon;
+    // The count first: the inventory writes the stock into the button's first text.
     AddUi(world, button, "Count", {0.75f, 0.25f}, {70, 60}).AddComponent<Text>().fontSize = 40;
+    AddNameLabel(world, button, {0.5f, 1.15f}, {200, 40}, TextAlign::Center, english, wordId);
     return button;
 }
 
@@ -137,10 +157,11 @@ void AddChunkHazardSlots(GameObject& chunk) {
 
 void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {
     auto& powerUps = runner.AddComponent<PowerUpsHandler>();
-    AddEffect(world, runner, "ShieldEffect", {0, 1, 0}, {2.2f, 2.6f, 2.2f}, Color{0.25f, 0.66f, 0.96f, 0.35f},
+    AddEffect(world, runner, "ShieldEffect", {0, 1, 0}, {2.2f, 2.6f, 2.2f}, RoleColour(ColourRole::Shield, 0.35f),
               MeshShape::Sphere);
-    AddEffect(world, runner, "HoverEffect", {0, 0.05f, 0}, {1.2f, 0.15f, 2.0f}, Color::Hex(0xFF7A1A), MeshShape::Box);
-    AddEffect(world, runner, "MagnetEffect", {0, 1, 0}, {2.6f, 0.08f, 2.6f}, Color{0.91f, 0.2f, 0.18f, 0.6f},
+    AddEffect(world, runner, "HoverEffect", {0, 0.05f, 0}, {1.2f, 0.15f, 2.0f}, RoleColour(ColourRole::Hover),
+              MeshShape::Box);
+    AddEffect(world, runner, "MagnetEffect", {0, 1, 0}, {2.6f, 0.08f, 2.6f}, RoleColour(ColourRole::Magnet, 0.6f),
               MeshShape::Cylinder);
     powerUps.shieldEffect = *runner.Find("ShieldEffect");
     powerUps.hoverEffect = *runner.Find("HoverEffect");
@@ -148,18 +169,21 @@ void AddRunnerPowerUps(World& world, GameObject& runner, GameObject* hud) {
 
     GameObject& root = HudRoot(world, hud);
     // Meters a little more than their height apart, so their discs do not overlap.
-    powerUps.shieldMeterImage = AddMeter(world, root, "ShieldMeter", 0.68f, Color::Hex(0x3FA9F5), "shield");
-    powerUps.hoverMeterImage = AddMeter(world, root, "HoverMeter", 0.55f, Color::Hex(0xFF7A1A), "jetpack");
-    powerUps.magnetMeterImage = AddMeter(world, root, "MagnetMeter", 0.42f, Color::Hex(0xE8322E), "magnet");
+    powerUps.shieldMeterImage =
+        AddMeter(world, root, "ShieldMeter", 0.68f, ColourRole::Shield, "shield", "Shield", "HudShieldID");
+    powerUps.hoverMeterImage =
+        AddMeter(world, root, "HoverMeter", 0.55f, ColourRole::Hover, "jetpack", "Hover", "HudHoverID");
+    powerUps.magnetMeterImage =
+        AddMeter(world, root, "MagnetMeter", 0.42f, ColourRole::Magnet, "magnet", "Magnet", "HudMagnetID");
     // The handler shows a power-up's meter while it runs, and the hover pack's and the shield's
     // also while there is stock to start one. The buttons that spend the stock are the run
     // screens' inventory buttons: on the HUD the whole run, so a stored magnet is there to press.
     powerUps.shieldButton = powerUps.shieldMeterImage;
     powerUps.hoverButton = powerUps.hoverMeterImage;
     powerUps.magnetButton = powerUps.magnetMeterImage;
-    AddPowerUpButton(world, root, "HoverButton", 0.2f, Color::Hex(0xFF7A1A), "jetpack");
-    AddPowerUpButton(world, root, "ShieldButton", 0.5f, Color::Hex(0x3FA9F5), "shield");
-    AddPowerUpButton(world, root, "MagnetButton", 0.8f, Color::Hex(0xE8322E), "magnet");
+    AddPowerUpButton(world, root, "HoverButton", 0.2f, ColourRole::Hover, "jetpack", "Hover", "HudHoverID");
+    AddPowerUpButton(world, root, "ShieldButton", 0.5f, ColourRole::Shield, "shield", "Shield", "HudShieldID");
+    AddPowerUpButton(world, root, "MagnetButton", 0.8f, ColourRole::Magnet, "magnet", "Magnet", "HudMagnetID");
 }
 
 }  // namespace qv

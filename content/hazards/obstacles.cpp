@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/access/colour_palette.h"
 #include "common/tags.h"
 #include "common/template_names.h"
 #include "content/hazards/enemies.h"
@@ -27,18 +28,28 @@ constexpr float kHighBottom = 1.3f;   // over the sliding capsule, under the run
 constexpr float kTallTop = 4.6f;      // over the jumping capsule
 constexpr float kStatHeight = 5.0f;
 
-const Color kBarrierColor = Color::Hex(0xF2A516);
-const Color kStripeColor = Color::Hex(0x1B1B1B);
-const Color kBotColor = Color::Hex(0x6E7B8B);
-const Color kLaserColor = Color::Hex(0xFF2A3C);
-const Color kBossColor = Color::Hex(0x8A1F2D);
+// Each kind of obstacle has its own colour and its own mark, so neither alone must tell a
+// jump from a slide from a lane change.
+constexpr Color kJumpColor = RoleColour(ColourRole::JumpHazard);
+constexpr Color kSlideColor = RoleColour(ColourRole::SlideHazard);
+constexpr Color kMarkColor = RoleColour(ColourRole::HazardMark);
+constexpr Color kBotColor = RoleColour(ColourRole::LaneHazard);
+constexpr Color kLaserColor = RoleColour(ColourRole::Laser);
+constexpr Color kBossColor = RoleColour(ColourRole::Boss);
 
-// Hazard stripes a quarter metre wide, whatever the barrier's width.
+// Hazard stripes a quarter metre wide, whatever the bar's width: slide under.
 void PaintStripes(MeshRenderer& mesh, float width) {
     constexpr float kStripePair = 0.5f;
     mesh.pattern = SurfacePattern::Stripes;
-    mesh.patternColor = kStripeColor;
+    mesh.patternColor = kMarkColor;
     mesh.textureScale = {std::max(1.0f, std::round(width / kStripePair)), 1};
+}
+
+// A row of upward chevrons, each as wide as the board is high: jump over.
+void PaintChevrons(MeshRenderer& mesh, float width, float height) {
+    mesh.pattern = SurfacePattern::Chevrons;
+    mesh.patternColor = kMarkColor;
+    mesh.textureScale = {std::max(1.0f, std::round(width / height)), 1};
 }
 
 // The zone a jump or slide passes through, so passing it that way counts.
@@ -49,20 +60,20 @@ void AddStatZone(GameObject& root, float width, float depth) {
 void BuildLowBarrier(GameObject& root, float width) {
     // The looks hang under the hit zone, so a smashed obstacle disappears with it.
     GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kLowTop / 2, 0}, {width, kLowTop, kDepth});
-    auto& board = *AddBlock(hit, "Board", {}, {width, kLowTop, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
-    PaintStripes(board, width);
+    auto& board = *AddBlock(hit, "Board", {}, {width, kLowTop, kDepth}, kJumpColor).GetComponent<MeshRenderer>();
+    PaintChevrons(board, width, kLowTop);
     AddStatZone(root, width, kDepth);
 }
 
 void BuildHighBarrier(GameObject& root, float width) {
     float barHeight = kTallTop - kHighBottom;
     GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kHighBottom + barHeight / 2, 0}, {width, barHeight, kDepth});
-    auto& bar = *AddBlock(hit, "Bar", {}, {width, barHeight, kDepth}, kBarrierColor).GetComponent<MeshRenderer>();
+    auto& bar = *AddBlock(hit, "Bar", {}, {width, barHeight, kDepth}, kSlideColor).GetComponent<MeshRenderer>();
     PaintStripes(bar, width);
     // The posts stand outside the runner's path; they are looks only.
     for (float side : {-1.0f, 1.0f})
         AddBlock(root, side < 0 ? "PostL" : "PostR", {side * (width / 2 + 0.1f), kHighBottom / 2, 0},
-                 {0.2f, kHighBottom, 0.2f}, kStripeColor);
+                 {0.2f, kHighBottom, 0.2f}, kMarkColor);
     AddStatZone(root, width, kDepth);
 }
 
@@ -70,7 +81,10 @@ void BuildHighBarrier(GameObject& root, float width) {
 void BuildLazerBot(GameObject& root) {
     GameObject& hit = AddZone(root, "Hit", tag::kEnemy, {0, kTallTop / 2, 0}, {kLaneWidth, kTallTop, kLaneWidth});
     const float base = -kTallTop / 2;  // the zone's centre is half its height up
-    AddBlock(hit, "Body", {0, base + 1.6f, 0}, {kLaneWidth, 3.2f, kLaneWidth}, kBotColor);
+    // A crossed block: there is no way over or under, only round it.
+    PaintCross(*AddBlock(hit, "Body", {0, base + 1.6f, 0}, {kLaneWidth, 3.2f, kLaneWidth}, kBotColor)
+                    .GetComponent<MeshRenderer>(),
+               kMarkColor);
     AddBlock(hit, "Head", {0, base + 3.9f, 0}, {1.4f, 1.4f, 1.4f}, kBotColor, MeshShape::Sphere);
     GameObject& eye =
         AddBlock(hit, "Lazer", {0, base + 3.9f, 0}, {1.6f, 0.25f, 1.6f}, kLaserColor, MeshShape::Cylinder);

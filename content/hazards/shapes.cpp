@@ -18,6 +18,12 @@ GameObject& AddBlock(GameObject& parent, const std::string& name, const Vec3& ce
     return block;
 }
 
+void PaintCross(MeshRenderer& mesh, const Color& mark) {
+    mesh.pattern = SurfacePattern::Crosses;
+    mesh.patternColor = mark;
+    mesh.textureScale = {1, 1};
+}
+
 GameObject& AddZone(GameObject& parent, const std::string& name, std::string_view tag, const Vec3& center,
                     const Vec3& size) {
     GameObject& zone = parent.world().CreateObject(name, &parent);

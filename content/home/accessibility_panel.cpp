@@ -52,11 +52,17 @@ std::vector<AccessRow> AccessRows() {
                 [](AccessSettings& s, int step) { s.effectsLevel = SteppedLevel(s.effectsLevel, step * kLevelStep); });
     effects.level = [](const AccessSettings& s) { return static_cast<float>(s.effectsLevel) / kFullLevel; };
     rows.push_back(effects);
+    rows.push_back(Toggled("MonoSound", "Mono sound", "AccessMonoID", &AccessSettings::monoSound));
     rows.push_back(Toggled("ReducedMotion", "Reduced motion", "AccessReducedMotionID", &AccessSettings::reducedMotion));
     rows.push_back(Stepped("TextSize", "Text size", "AccessTextSizeID",
                            [](const AccessSettings& s, const World&) { return Percent(s.textSize); },
                            [](AccessSettings& s, int step) { s.textSize = NextChoice(kTextSizeChoices, s.textSize, step); }));
     rows.push_back(Toggled("HighContrast", "High-contrast text", "AccessHighContrastID", &AccessSettings::highContrast));
+    rows.push_back(Stepped("Palette", "Colour palette", "AccessPaletteID",
+                           [](const AccessSettings& s, const World& world) {
+                               return WordText(world, PaletteWordId(s.palette), PaletteName(s.palette));
+                           },
+                           [](AccessSettings& s, int step) { s.palette = NextPalette(s.palette, step); }));
     rows.push_back(Toggled("Captions", "Captions", "AccessCaptionsID", &AccessSettings::captions));
     rows.push_back(Toggled("TapMode", "Tap mode (one finger)", "AccessTapModeID", &AccessSettings::tapMode));
     rows.push_back(Stepped("SwipeDistance", "Swipe distance", "AccessSwipeDistanceID",
@@ -114,8 +120,11 @@ using economy_ui::ButtonWithLabel;
 using economy_ui::Label;
 using economy_ui::Panel;
 
-constexpr float kFirstRow = 0.835f;
-constexpr float kRowStep = 0.074f;
+// Twelve rows between the title and the bottom buttons, with room between them for a level's bar.
+constexpr float kFirstRow = 0.845f;
+constexpr float kRowStep = 0.063f;
+constexpr float kRowHeight = 40;
+constexpr float kBarBelow = 0.030f;
 
 std::function<void()> OnPanel(AccessibilityPanel& panel, std::function<void(AccessibilityPanel&)> call) {
     return [p = Ref<AccessibilityPanel>(panel), call] {
@@ -127,7 +136,7 @@ AccessibilityPanel::RowWidgets AddRow(GameObject& popup, AccessibilityPanel& pan
     const float y = kFirstRow - kRowStep * static_cast<float>(index);
     AccessibilityPanel::RowWidgets widgets;
     if (row.setOn) {
-        Toggle& toggle = CaptionedToggle(popup, row.name, row.caption, {0.5f, y}, {880, 52});
+        Toggle& toggle = CaptionedToggle(popup, row.name, row.caption, {0.5f, y}, {880, kRowHeight});
         Text* caption = toggle.gameObject().GetComponentInChildren<Text>(true);
         caption->fontSize = 32;
         Localize(*caption, row.wordId);
@@ -137,15 +146,15 @@ AccessibilityPanel::RowWidgets AddRow(GameObject& popup, AccessibilityPanel& pan
         widgets.toggle = toggle;
         return widgets;
     }
-    Localize(Label(popup, row.name + "Caption", row.caption, {0.25f, y}, {440, 52}, 32, TextAlign::Left), row.wordId);
-    ButtonWithLabel(popup, row.name + "Down", "-", {0.57f, y}, {70, 52}, palette::kBlue,
+    Localize(Label(popup, row.name + "Caption", row.caption, {0.25f, y}, {440, kRowHeight}, 32, TextAlign::Left), row.wordId);
+    ButtonWithLabel(popup, row.name + "Down", "-", {0.57f, y}, {70, kRowHeight}, palette::kBlue,
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, -1); }));
-    ButtonWithLabel(popup, row.name + "Up", "+", {0.91f, y}, {70, 52}, palette::kBlue,
+    ButtonWithLabel(popup, row.name + "Up", "+", {0.91f, y}, {70, kRowHeight}, palette::kBlue,
                     OnPanel(panel, [index](AccessibilityPanel& p) { p.Step(index, 1); }));
-    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, 52}, 32);
+    widgets.value = Label(popup, row.name + "Value", "", {0.74f, y}, {220, kRowHeight - 4}, 32);
     if (row.level) {
         // A level's bar under its value: it fills with the level, so the row reads as a slider.
-        GameObject& track = Panel(popup, row.name + "Track", {0.74f, y - 0.033f}, {240, 8}, Color{1, 1, 1, 0.2f});
+        GameObject& track = Panel(popup, row.name + "Track", {0.74f, y - kBarBelow}, {240, 8}, Color{1, 1, 1, 0.2f});
         GameObject& fill = Panel(track, "Fill", {0.5f, 0.5f}, {240, 8}, palette::kGold);
         Image& bar = *fill.GetComponent<Image>();
         bar.fillMethod = FillMethod::Horizontal;

@@ -206,19 +206,19 @@ void AddTopBar(GameObject& canvas, UIManager& ui) {
     GameObject& coin = Panel(strip, "BytesIcon", {0, 0.5f}, {64, 64}, palette::kGold);
     coin.GetComponent<Image>()->sprite = "coin";
     at(coin, 60, 0.5f);
-    ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.62f}, {200, 70}, 48, TextAlign::Left);
+    ui.txtCCoins = Label(strip, "Bytes", "0", {0, 0.66f}, {200, 60}, 48, TextAlign::Left);
     ui.txtCCoins->color = palette::kGold;
-    at(ui.txtCCoins->gameObject(), 210, 0.62f);
-    at(Localize(Label(strip, "BytesCaption", "Bytes", {0, 0.24f}, {200, 50}, 30, TextAlign::Left), "BytesID").gameObject(),
-       210, 0.24f);
+    at(ui.txtCCoins->gameObject(), 210, 0.66f);
+    at(Localize(Label(strip, "BytesCaption", "Bytes", {0, 0.25f}, {200, 48}, 30, TextAlign::Left), "BytesID").gameObject(),
+       210, 0.25f);
     GameObject& heart = Panel(strip, "RevivesIcon", {0, 0.5f}, {60, 60}, Color::Hex(0xFF5A6E));
     heart.GetComponent<Image>()->sprite = "heart";
     at(heart, 360, 0.5f);
-    ui.txtRevives = Label(strip, "Revives", "0", {0, 0.62f}, {180, 70}, 48, TextAlign::Left);
-    at(ui.txtRevives->gameObject(), 500, 0.62f);
-    at(Localize(Label(strip, "RevivesCaption", "Revives", {0, 0.24f}, {180, 50}, 30, TextAlign::Left), "RevivesID")
+    ui.txtRevives = Label(strip, "Revives", "0", {0, 0.66f}, {180, 60}, 48, TextAlign::Left);
+    at(ui.txtRevives->gameObject(), 500, 0.66f);
+    at(Localize(Label(strip, "RevivesCaption", "Revives", {0, 0.25f}, {180, 48}, 30, TextAlign::Left), "RevivesID")
            .gameObject(),
-       500, 0.24f);
+       500, 0.25f);
     AddChest(strip, {0.84f, 0.5f});
 }
 

@@ -80,8 +80,10 @@ struct PageTexts {
 
 GameObject& AddPagePopup(GameObject& settings, const std::string& name, const PageTexts& texts,
                          std::function<void()> open, std::function<void()> close) {
-    GameObject& popup = Box(settings, name, {900, 560});
+    // As large as the settings box, so that it covers every widget of it and the focus stays inside.
+    GameObject& popup = Box(settings, name);
     popup.GetComponent<Image>()->color = palette::kRowColour;
+    popup.AddComponent<Button>().cover = true;
     Title(popup, texts.title, texts.titleId);
     Localize(Label(popup, "Question", texts.question, {0.5f, 0.58f}, {820, 200}, 40), texts.questionId);
     Localize(ButtonWithLabel(popup, "Stay", "Open page", {0.3f, 0.16f}, {340, 100}, palette::kGreen, std::move(open)), "OpenPageID");
@@ -91,8 +93,9 @@ GameObject& AddPagePopup(GameObject& settings, const std::string& name, const Pa
 }
 
 GameObject& AddMusicPopup(GameObject& settings, BottomModified& bar, MenuScreens& menuScreens) {
-    GameObject& popup = Box(settings, "MusicSelectionPanel", {900, 700});
+    GameObject& popup = Box(settings, "MusicSelectionPanel");
     popup.GetComponent<Image>()->color = palette::kRowColour;
+    popup.AddComponent<Button>().cover = true;
     Title(popup, "Menu music", "MenuMusicID");
     void (BottomModified::*songs[])() = {&BottomModified::OnSong0Clicked, &BottomModified::OnSong1Clicked,
                                          &BottomModified::OnSong2Clicked, &BottomModified::OnSong3Clicked,
@@ -232,7 +235,7 @@ GameObject& AddTopScorePanel(GameObject& panels, MenuScreens& menuScreens) {
                          {"World", "World", "WorldID", 0.8f, &MenuScreens::MoveRight}};
     for (int region = 0; region < 3; ++region) {
         const Tab& tab = kTabs[region];
-        Localize(ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.83f}, {300, 80}, palette::kBlue,
+        Localize(ButtonWithLabel(tabs, tab.name, tab.caption, {tab.x, 0.82f}, {300, 76}, palette::kBlue,
                                  OnUi(menuScreens, [slide, region, move = tab.move](MenuScreens& u) {
                                      if (slide) (u.*move)(*slide.get());
                                      u.SwapScoreRegion(region);
@@ -295,6 +298,8 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
     // Read from the right, the caption and state columns and the arrows swap sides.
     box.AddComponent<MirroredRows>();
 
+    // Its button before the pop-ups below, which draw over it.
+    AddAccessibilityPanel(box);
     bar.supportPanel = AddPagePopup(box, "SupportPanel",
                                     {"Support", "SupportID", "Open our support page in your browser?", "SupportQuestionID"},
                                     On(bar, &BottomModified::OnSupportStayButtonClicked),
@@ -305,7 +310,6 @@ GameObject& AddSettingsPanel(GameObject& panels, BottomModified& bar, UIManager&
                                           On(bar, &BottomModified::OnPrivacyPolicyStayButtonClicked),
                                           On(bar, &BottomModified::OnPrivacyPolicyPopupCloseClicked));
     bar.musicSelectionPanel = AddMusicPopup(box, bar, menuScreens);
-    AddAccessibilityPanel(box);
 
     BindSoundToggles(wallet, music, musicState, effects);
     LocalizationManager& labels = BindLanguage(box, previous, next);

@@ -68,7 +68,7 @@ constexpr int kLifeIcons = 4;  // the most lives a character starts with
 constexpr Vec2 kFirstLifeAt{0.07f, 0.95f};
 constexpr float kLifeIconSize = 84;
 constexpr float kLifeIconStep = 96;  // reference pixels from one icon's centre to the next
-const Color kLifeColour = Color::Hex(0xFF3B5C);
+constexpr Color kLifeColour = RoleColour(ColourRole::Life);
 
 void AddLifeIcons(World& world, GameObject& hud) {
     GameObject& row = world.CreateObject(object_name::kLifeIcons, &hud);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/access/colour_palette.h"
 #include "common/object_names.h"
 #include "common/tags.h"
 #include "common/template_names.h"
@@ -33,10 +34,10 @@ struct ItemLook {
 };
 
 const ItemLook kItems[] = {
-    {object_name::kCoinItem, object_name::kCoinItem, MeshShape::Cylinder, {0.8f, 0.12f, 0.8f}, Color::Hex(0xFFC729), kCoinValue, "coin"},
-    {object_name::kShieldItem, object_name::kShieldItem, MeshShape::Sphere, {0.9f, 0.9f, 0.9f}, Color::Hex(0x3FA9F5), kPowerUpValue, "shield"},
-    {object_name::kHoverItem, object_name::kHoverItem, MeshShape::Box, {1.0f, 0.25f, 0.6f}, Color::Hex(0xFF7A1A), kPowerUpValue, "hover"},
-    {object_name::kMagnetItem, object_name::kMagnetItem, MeshShape::Capsule, {0.5f, 0.9f, 0.5f}, Color::Hex(0xE8322E), kPowerUpValue, "magnet"},
+    {object_name::kCoinItem, object_name::kCoinItem, MeshShape::Cylinder, {0.8f, 0.12f, 0.8f}, RoleColour(ColourRole::Gold), kCoinValue, "coin"},
+    {object_name::kShieldItem, object_name::kShieldItem, MeshShape::Sphere, {0.9f, 0.9f, 0.9f}, RoleColour(ColourRole::Shield), kPowerUpValue, "shield"},
+    {object_name::kHoverItem, object_name::kHoverItem, MeshShape::Box, {1.0f, 0.25f, 0.6f}, RoleColour(ColourRole::Hover), kPowerUpValue, "hover"},
+    {object_name::kMagnetItem, object_name::kMagnetItem, MeshShape::Capsule, {0.5f, 0.9f, 0.5f}, RoleColour(ColourRole::Magnet), kPowerUpValue, "magnet"},
 };
 
 struct CoinGroupShape {

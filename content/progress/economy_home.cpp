@@ -49,10 +49,10 @@ SceneManagers AddManagers(World& world) {
 void AddChest(GameObject& parent, Vec2 anchor) {
     GameObject& chest = Panel(parent, "Chest", anchor, {280, 110}, Color::Hex(0x8A5A18));
     auto& button = chest.AddComponent<Button>();
-    Localize(Label(chest, "Label", "Reward Chest", {0.5f, 0.62f}, {270, 60}, 34), "RewardChestID");
+    Localize(Label(chest, "Label", "Reward Chest", {0.5f, 0.7f}, {270, 52}, 34), "RewardChestID");
     auto& timer = chest.AddComponent<CooldownTimer>();
     timer.msToWait = kChestWaitMs;
-    timer.chestTimerText = Label(chest, "ChestTimer", "Ready!", {0.5f, 0.25f}, {270, 50}, 30);
+    timer.chestTimerText = Label(chest, "ChestTimer", "Ready!", {0.5f, 0.25f}, {270, 44}, 30);
     button.AddListener([t = Ref<CooldownTimer>(timer)] {
         if (t) t->OnRewardedVideoButtonClicked();
     });
@@ -71,8 +71,9 @@ GameObject& AddMissionsPanel(GameObject& canvas) {
         GameObject& icon = Panel(row, "Image", {0.065f, 0.5f}, {110, 110}, Color{1, 1, 1, 1});
         controller.missionImage = *icon.GetComponent<Image>();
         // Name and description end short of the progress and reward column, in any language.
-        controller.missionName = Label(row, "Name", "", {0.38f, 0.75f}, {520, 60}, 40, TextAlign::Left);
-        controller.missionDescription = Label(row, "Description", "", {0.38f, 0.45f}, {520, 56}, 30, TextAlign::Left);
+        controller.missionName = Label(row, "Name", "", {0.38f, 0.81f}, {520, 50}, 40, TextAlign::Left);
+        // A long description wraps to two lines: its box holds them between the name and the bar.
+        controller.missionDescription = Label(row, "Description", "", {0.38f, 0.46f}, {520, 52}, 30, TextAlign::Left);
         GameObject& slider = row.world().CreateObject("Progress", &row);
         // The bar ends short of the reward, so its knob at the full end leaves "300 Bytes" whole.
         slider.AddComponent<UIRect>().SetCentered({0.37f, 0.15f}, {500, 26});
@@ -102,17 +103,18 @@ GameObject& AddTopScoreList(GameObject& parent) {
     GameObject& list = parent.world().CreateObject("ScoreList", &parent);
     list.AddComponent<UIRect>().SetStretched();
     auto& marks = list.AddComponent<TopScoreMarks>();
-    // Rank, name, the "verified" mark and score side by side, none of them overlapping.
+    // Rank, name, the "verified" mark and score side by side, none of them overlapping; each
+    // label no taller than a row's step, so a larger text size cannot reach the next row.
     for (int rank = 1; rank <= 10; ++rank) {
         GameObject& row = list.world().CreateObject("Row" + std::to_string(rank), &list);
-        row.AddComponent<UIRect>().SetCentered({0.5f, 0.93f - 0.085f * static_cast<float>(rank)}, {900, 52});
+        row.AddComponent<UIRect>().SetCentered({0.5f, 0.93f - 0.085f * static_cast<float>(rank)}, {900, 46});
         auto& item = row.AddComponent<ScoreListItem>();
-        item.RankText = Label(row, "Rank", "", {0.08f, 0.5f}, {130, 54}, 36);
-        item.PlayerNameText = Label(row, "Name", "-", {0.32f, 0.5f}, {290, 54}, 36);
-        Text& mark = Label(row, "Verified", "", {0.615f, 0.5f}, {220, 54}, 28);
+        item.RankText = Label(row, "Rank", "", {0.08f, 0.5f}, {130, 46}, 36);
+        item.PlayerNameText = Label(row, "Name", "-", {0.32f, 0.5f}, {290, 46}, 36);
+        Text& mark = Label(row, "Verified", "", {0.615f, 0.5f}, {220, 46}, 28);
         mark.color = kVerifiedGreen;
         marks.marks.emplace_back(mark);
-        item.PlayerScoreText = Label(row, "Score", "-", {0.87f, 0.5f}, {220, 54}, 36);
+        item.PlayerScoreText = Label(row, "Score", "-", {0.87f, 0.5f}, {220, 46}, 36);
     }
     return list;
 }
@@ -186,16 +188,18 @@ ShopPanel AddShop(GameObject& canvas, UIManager& ui) {
     confirmation.itemStore = items;
     confirmation.coinStore = packs;
 
-    // The low-coins warning, with a way to the packs and a way back.
-    GameObject& warning = Panel(panel, "LowCoinsWarning", {0.5f, 0.5f}, {760, 360}, Color::Hex(0x3A1E28));
-    Localize(Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.75f}, {700, 90}, 48), "NotEnoughBytesID").color = Color::Hex(0xFF5A5A);
-    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.27f}, {300, 100}, palette::kGreen, [] {}), "BuyBytesID");
-    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.27f}, {300, 100}, palette::kBlue, [] {}), "BackID");
+    // The low-coins warning, with a way to the packs and a way back: over the whole shop, whose
+    // presses it takes, so no item shows half under it.
+    GameObject& warning = Panel(panel, "LowCoinsWarning", {0.5f, 0.5f}, kPanelSize, Color::Hex(0x3A1E28));
+    warning.AddComponent<Button>().cover = true;
+    Localize(Label(warning, "Text", "Not enough Bytes!", {0.5f, 0.62f}, {700, 90}, 48), "NotEnoughBytesID").color = Color::Hex(0xFF5A5A);
+    Button& goShop = Localize(ButtonWithLabel(warning, "GoShop", "Buy Bytes", {0.3f, 0.4f}, {300, 100}, palette::kGreen, [] {}), "BuyBytesID");
+    Button& back = Localize(ButtonWithLabel(warning, "Back", "Back", {0.7f, 0.4f}, {300, 100}, palette::kBlue, [] {}), "BackID");
     ui.lowCoinsWarning = warning;
     warning.SetActive(false);
 
     GameObject& cover = Panel(panel, "StoreDisable", {0.5f, 0.5f}, kPanelSize, Color{0, 0, 0, 0.6f});
-    cover.AddComponent<Button>();  // takes the presses meant for the shop below
+    cover.AddComponent<Button>().cover = true;  // takes the presses meant for the shop below
     cover.SetActive(false);
     confirmation.storeDisable = cover;
     GameObject& box = Panel(panel, "ConfirmationBox", {0.5f, 0.5f}, {900, 480}, palette::kRowColour);

@@ -86,7 +86,9 @@ GameObject& BuildRunner(World& world) {
     capsule.center = {0, 1, 0};
 
     runner.AddComponent<AudioSource>();
-    runner.AddComponent<PlayerSounds>().sounds = VoiceGroups(world);
+    auto& voices = runner.AddComponent<PlayerSounds>();
+    voices.sounds = VoiceGroups(world);
+    voices.laneChange = world.audio().FindClip("swish");
     runner.AddComponent<PlayerModel>().models = AddCharacterModels(world, runner);
     SetUpMovement(world, runner.AddComponent<PlayerMovement>());
     auto& input = runner.AddComponent<InputManager>();

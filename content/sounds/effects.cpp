@@ -122,6 +122,18 @@ ClipRef Missile(ClipSound sound) {
     }, 0.55f, sound);
 }
 
+ClipRef Swish(ClipSound sound) {
+    // A lane change: a quick breath of air past the ear, brightening as it goes.
+    Noise noise(0x5715u);
+    Filter band;
+    int tick = 0;
+    return RenderEffect("swish", 0.22f, [=](float t) mutable {
+        if (tick++ % 16 == 0) band.Tune(Lerp(700.0f, 2400.0f, std::min(1.0f, t / 0.16f)), 1.2f);
+        const float envelope = std::min(1.0f, t / 0.03f) * std::exp(-std::max(0.0f, t - 0.05f) / 0.06f);
+        return envelope * band.Process(noise.Next()).band;
+    }, 0.35f, sound);
+}
+
 // Runner voices.
 
 // One vocal sound: a buzzing source through three formant resonances, with
@@ -196,6 +208,7 @@ ClipRef Effect(const std::string& name, ClipSound sound) {
     if (name == "click") return Click(sound);
     if (name == "explosion") return Explosion(sound);
     if (name == "missile") return Missile(sound);
+    if (name == "swish") return Swish(sound);
     for (const char* action : {"jump", "slide", "die"})
         for (const char* group : {"0", "1"})
             if (name == std::string(action) + group) return VoiceClip(name, sound);

@@ -12,7 +12,7 @@ using synth::SongPlan;
 using synth::SongPlans;
 
 std::vector<std::string> SynthesizedEffectNames() {
-    return {"coin",  "shield", "hover", "magnet", "click", "explosion", "missile",
+    return {"coin",  "shield", "hover", "magnet", "click", "explosion", "missile", "swish",
             "jump0", "slide0", "die0",  "jump1",  "slide1", "die1"};
 }
 

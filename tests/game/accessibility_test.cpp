@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "common/access/access_settings.h"
+#include "common/access/colour_palette.h"
+#include "common/ui_palette.h"
 #include "content/home/home_scene.h"
 #include "content/scenes/scenes.h"
 #include "platform/drawables.h"
+#include "platform/ui_layout.h"
+#include "platform/ui_overlaps.h"
 #include "platform/widgets.h"
 #include "platform/world.h"
 #include "services/install_services.h"
+#include "session/session_start.h"
 #include "common/saved_keys.h"
 #include "platform/log.h"
 #include "platform/store.h"
@@ -31,12 +36,14 @@ TEST(AccessSettings, ChoicesRoundTripAndDefaultsLeaveNoKey) {
     chosen.musicLevel = 40;
     chosen.effectsLevel = 0;
     chosen.reducedMotion = true;
+    chosen.monoSound = true;
     chosen.Save(store);
     const AccessSettings read = AccessSettings::Load(store);
     EXPECT_EQ(read.speedAssist, 75);
     EXPECT_EQ(read.musicLevel, 40);
     EXPECT_EQ(read.effectsLevel, 0);
     EXPECT_TRUE(read.reducedMotion);
+    EXPECT_TRUE(read.monoSound);
     EXPECT_EQ(read.Assists(), std::vector<std::string>{"speed_assist_75"});
 
     // Put back to the defaults, the options leave the store as a fresh install has it.
@@ -60,9 +67,45 @@ TEST(AccessSettings, TheTextOptionsReachTheDrawing) {
     EXPECT_FALSE(world.renderSettings().textPlates);
 }
 
-// The pop-ups' rows on the narrowest portrait screen the game lays out for: no caption, value or
-// control of one pop-up overlaps another (texts never grow past their boxes at any text size).
-TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlapOnAPortraitScreen) {
+// Each palette as chosen, saved, carried in a replay's stored values into a fresh store, and
+// handed to the drawing there; the game's own leaves no key and no swaps.
+TEST(AccessSettings, EachPaletteIsSavedRecordedForReplaysAndDrawn) {
+    for (const ColourPalette palette : {ColourPalette::Normal, ColourPalette::Protanopia, ColourPalette::Deuteranopia,
+                                        ColourPalette::Tritanopia}) {
+        SCOPED_TRACE(std::string(PaletteName(palette)));
+        World recorded(1);
+        AccessSettings chosen;
+        chosen.palette = palette;
+        chosen.Save(recorded.store());
+        EXPECT_EQ(recorded.store().HasKey(key::kAccessPalette), palette != ColourPalette::Normal);
+        EXPECT_EQ(AccessSettings::Load(recorded.store()).palette, palette);
+
+        World replayed(1);
+        RestoreStoredValues(replayed, StoredValues(recorded.store()));
+        EXPECT_EQ(AccessSettings::Load(replayed.store()).palette, palette);
+        ApplyDisplayOptions(replayed);
+        const ColourSwaps* swaps = replayed.renderSettings().colourSwaps.get();
+        EXPECT_EQ(swaps == nullptr, palette == ColourPalette::Normal);
+        EXPECT_EQ(SwappedColour(swaps, palette::kGreen), PaletteColour(palette, ColourRole::Go));
+        EXPECT_EQ(SwappedColour(swaps, palette::kGold), PaletteColour(palette, ColourRole::Gold));
+    }
+    // An older replay carries no palette, and a damaged value reads as the game's own.
+    World older(1);
+    RestoreStoredValues(older, nlohmann::json::object());
+    EXPECT_EQ(AccessSettings::Load(older.store()).palette, ColourPalette::Normal);
+    for (const int damaged : {-1, 4}) {
+        older.store().SetInt(key::kAccessPalette, damaged);
+        EXPECT_EQ(AccessSettings::Load(older.store()).palette, ColourPalette::Normal) << damaged;
+    }
+    // The panel's steps run round the four.
+    EXPECT_EQ(NextPalette(ColourPalette::Tritanopia, 1), ColourPalette::Normal);
+    EXPECT_EQ(NextPalette(ColourPalette::Normal, -1), ColourPalette::Tritanopia);
+}
+
+// The pop-ups on the narrow portrait screens the game lays out for and on a wide one: no caption,
+// value or control overlaps another or leaves the screen (the boxes as laid out; the window test
+// checks the drawn texts at each text size).
+TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlap) {
     for (const Vec2 screen : {Vec2{405, 720}, Vec2{360, 640}, Vec2{1280, 720}}) {
         World world(1);
         SetUpGame(world);
@@ -70,27 +113,22 @@ TEST(AccessSettings, ThePopUpsWidgetsDoNotOverlapOnAPortraitScreen) {
         world.input().SetScreenSize(screen);
         world.LoadSceneNow(kHomeScene);
         world.Frame(1.0 / 60);
-        GameObject* accessibility = world.FindByPath(home_path::kPanels + "/SettingsPanel/AccessibilityPanel");
-        ASSERT_NE(accessibility, nullptr);
-        for (GameObject* popup : {accessibility, accessibility->Find("ControlsPanel")}) {
-            ASSERT_NE(popup, nullptr);
-            std::vector<std::pair<std::string, Rect>> placed;
-            for (size_t i = 0; i < popup->childCount(); ++i) {
-                GameObject& child = popup->child(i);
-                const bool widget = child.GetComponent<Text>() || child.GetComponent<Button>() || child.GetComponent<Toggle>();
-                // The clash question and the controls pop-up cover their parent on purpose.
-                if (!widget || child.name() == "ClashDialog" || child.name() == "ControlsPanel") continue;
-                placed.emplace_back(child.name(), child.GetComponent<UIRect>()->ScreenRect(screen));
+        world.FindByPath(home_path::kSplash)->GetComponent<Button>()->Click();
+        for (int i = 0; i < 60; ++i) world.Frame(1.0 / 60);
+        const std::string accessibility = home_path::kSettingsPanel + "/AccessibilityPanel";
+        for (const std::string& popup : {accessibility, accessibility + "/ControlsPanel"}) {
+            SCOPED_TRACE(popup + " at " + std::to_string(screen.x) + "x" + std::to_string(screen.y));
+            for (const std::string& path : {home_path::kSettingsPanel, accessibility, popup}) {
+                GameObject* shown = world.FindByPath(path);
+                ASSERT_NE(shown, nullptr) << path;
+                shown->SetActive(true);
             }
-            ASSERT_GT(placed.size(), 10u);
-            for (size_t a = 0; a < placed.size(); ++a)
-                for (size_t b = a + 1; b < placed.size(); ++b) {
-                    const Rect& r = placed[a].second;
-                    const Rect& q = placed[b].second;
-                    const bool overlap = r.x < q.x + q.width && q.x < r.x + r.width && r.y < q.y + q.height && q.y < r.y + r.height;
-                    EXPECT_FALSE(overlap) << popup->name() << ": " << placed[a].first << " and " << placed[b].first << " at "
-                                          << screen.x << "x" << screen.y;
-                }
+            world.Frame(1.0 / 60);
+            std::vector<UiNode> layout;
+            BuildUiLayout(world, screen, layout);
+            const std::vector<SeenWidget> seen = SeenWidgets(layout, screen);
+            ASSERT_GT(seen.size(), 20u);
+            for (const WidgetClash& clash : FindClashes(seen, screen)) ADD_FAILURE() << clash.Describe();
         }
     }
 }
@@ -152,6 +190,39 @@ TEST_F(ReplayTest, ASpeedAssistedRunIsSlowerAndReplaysToTheSameStateHash) {
     ASSERT_TRUE(again.is_object());
     EXPECT_EQ(again["state_hash"], assisted["state_hash"]);
     EXPECT_EQ(again["stat_distance_run"], assisted["stat_distance_run"]);
+}
+
+// Colour is drawing only: a run in a colour-blind palette is the same run, its replay carries
+// the palette and re-simulates to the same state.
+TEST_F(ReplayTest, APaletteLeavesTheRunAsItIsAndItsReplayCarriesIt) {
+    const std::vector<std::string> run = {"--autoplay", "--seconds", "30", "--seed", "4"};
+    const nlohmann::json plain = Play(run);
+    fs::remove_all(save());
+    {
+        fs::create_directories(save());
+        Log log;
+        Store store(fs::path(save()) / Store::kFileName, log);
+        AccessSettings settings;
+        settings.palette = ColourPalette::Tritanopia;
+        settings.Save(store);
+        store.Flush();
+    }
+    const nlohmann::json coloured = Play(run);
+    ASSERT_TRUE(plain.is_object() && coloured.is_object());
+    EXPECT_EQ(coloured["state_hash"], plain["state_hash"]);
+
+    const std::vector<fs::path> files = Replays();
+    ASSERT_EQ(files.size(), 1u);
+    ReplayData replay;
+    std::string error;
+    ASSERT_TRUE(ReadReplayFile(files[0], replay, error)) << error;
+    EXPECT_EQ(replay.header["store"][std::string(key::kAccessPalette)], static_cast<int>(ColourPalette::Tritanopia))
+        << replay.header["store"].dump();
+    const test::Finished replayed = Run({"--headless", "--replay", files[0].string()});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    const nlohmann::json again = nlohmann::json::parse(replayed.out, nullptr, false);
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["state_hash"], coloured["state_hash"]);
 }
 
 TEST_F(ReplayTest, AssistedAndUnassistedEntriesKeepTheirMarksAsTheTableShifts) {

@@ -1,8 +1,14 @@
-// What the run scene shows of a smash and of lives: the blast a shielded
-// runner leaves at an enemy, and the HUD's hearts as lives go.
+// What the run scene shows and sounds of a smash and of lives: the blast a shielded
+// runner leaves at an enemy, the HUD's hearts as lives go, and road sounds heard from
+// their side.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
+#include "audio/audio_manager.h"
+#include "common/access/access_settings.h"
 #include "common/tags.h"
 #include "common/template_names.h"
 #include "content/hazards/explosion_burst.h"
@@ -73,6 +79,41 @@ TEST_F(RunEffects, AShieldedSmashLeavesABlastThatFadesAndGoesOnceItsBoomEnds) {
     const float boom = world.audio().FindClip("explosion")->length();
     Seconds(boom);
     EXPECT_FALSE(blast) << "the blast outlived its boom";
+}
+
+// The pan of the first voice started with the named clip since the last drain; NaN for none.
+float PanOfStarted(World& world, const std::string& clip) {
+    for (const VoiceEvent& event : world.audio().DrainEvents())
+        if (event.kind == VoiceEvent::Kind::Start && event.clip && event.clip->name == clip) return event.pan;
+    return std::nanf("");
+}
+
+TEST_F(RunEffects, RoadSoundsAreHeardFromTheirSideAndMonoReachesTheMixer) {
+    // The runner starts in the left lane: stepping right swishes to the right, and back to the left.
+    world.audio().DrainEvents();
+    runner->rightInput();
+    EXPECT_GT(PanOfStarted(world, "swish"), 0.3f);
+    Seconds(0.5);
+    world.audio().DrainEvents();
+    runner->leftInput();
+    EXPECT_LT(PanOfStarted(world, "swish"), -0.3f);
+
+    // A launcher on the road ahead, in the lane to the runner's right, fires from that side.
+    const Transform& at = runner->transform();
+    world.Create(template_name::kMissileLauncher, at.position() + at.rotation() * Vec3{5, 0, 0} + at.forward() * 20,
+                 at.rotation());
+    world.audio().DrainEvents();
+    Frame();
+    Frame();
+    EXPECT_GT(PanOfStarted(world, "missile"), 0.5f);
+
+    // The mono option is applied with the sound levels; the mixer folds the sides from then on.
+    EXPECT_FALSE(world.audio().mixer().mono());
+    AccessSettings settings = AccessSettings::Load(world.store());
+    settings.monoSound = true;
+    settings.Save(world.store());
+    ApplySoundLevels(world);
+    EXPECT_TRUE(world.audio().mixer().mono());
 }
 
 TEST_F(RunEffects, HeartsEmptyFromTheLastAsLivesGo) {

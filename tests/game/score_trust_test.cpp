@@ -14,6 +14,9 @@
 
 #include "replays/score_trust.h"
 #include "common/saved_keys.h"
+#include "replays/replay_recording.h"
+#include "replays/replay_verification.h"
+#include "session/save_identity.h"
 #include "platform/log.h"
 #include "platform/replay_file.h"
 #include "platform/store.h"
@@ -222,6 +225,38 @@ TEST_F(ScoreTrustTest, EachTamperedEntryIsNotVerifiedAndTheOthersAre) {
         EXPECT_NE(answers.at(c.rank).find(c.reason), std::string::npos) << answers.at(c.rank);
         for (int rank : c.stillVerified) EXPECT_EQ(answers.at(rank), "verified") << rank;
     }
+}
+
+// The re-simulations run side by side, and the answers are still those of one at a time, by
+// rank: here a raised score above, and a lower rank pointed at the file above it.
+TEST_F(ScoreTrustTest, SideBySideTheCheckGivesTheAnswersOfOneAtATimeInTheSameOrder) {
+    Edit([&](Store& s) {
+        s.SetInt(key::HighScoreScore(1), entries_[0].score + 1000);
+        s.SetString(key::HighScoreReplay(3), entries_[1].file);
+        s.SetString(key::HighScoreReplayHash(3), entries_[1].contentHash);
+    });
+    auto answers = [&](int threads) {
+        Log log;
+        const Store store = Store::ReadSnapshot(fs::path(save()) / Store::kFileName, log);
+        TopScoreCheck check(fs::path(save()) / kReplayFolder, ReadTopScoreEntries(store), SaveIdOf(store));
+        check.ExamineAhead(check.FilesInCheckOrder(true), threads);
+        std::vector<std::string> said;
+        while (const std::optional<EntryAnswer> answer = check.Next()) {
+            const ExaminedReplay& e = answer->examined.value();
+            said.push_back(std::to_string(answer->entry.rank) + " " + answer->entry.file + " " +
+                           (answer->verdict.verified ? "verified" : answer->verdict.reason) + " " +
+                           e.findings.contentHash + " " + std::to_string(e.findings.resimulatedShownScore));
+        }
+        for (const std::string& file : check.files())
+            said.push_back(file + " " + std::to_string(check.Examine(file)->findings.matchesRecording));
+        return said;
+    };
+    const std::vector<std::string> oneAtATime = answers(1);
+    ASSERT_EQ(oneAtATime.size(), 6u);  // three entries, then the three files
+    EXPECT_NE(oneAtATime[0].find("re-simulates to"), std::string::npos) << oneAtATime[0];
+    EXPECT_NE(oneAtATime[1].find("verified"), std::string::npos) << oneAtATime[1];
+    EXPECT_NE(oneAtATime[2].find("higher entry"), std::string::npos) << oneAtATime[2];
+    EXPECT_EQ(answers(4), oneAtATime);
 }
 
 }  // namespace

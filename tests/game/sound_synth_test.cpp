@@ -11,8 +11,8 @@ namespace qv {
 namespace {
 
 // The sounds the game asks for: pickups, the two runner voices, menus,
-// hazards, and the six songs of the music choice and switch.
-const char* const kEffects[] = {"coin",  "shield", "hover", "magnet", "click", "explosion", "missile",
+// hazards, the lane change, and the six songs of the music choice and switch.
+const char* const kEffects[] = {"coin",  "shield", "hover", "magnet", "click", "explosion", "missile", "swish",
                                 "jump0", "slide0", "die0",  "jump1",  "slide1", "die1"};
 const char* const kSongs[] = {"Default", "RockAndRoll", "AwayAndRun", "DarkGateways", "TheInvisible", "HappyAndFun"};
 

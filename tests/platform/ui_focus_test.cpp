@@ -67,6 +67,30 @@ TEST(UiFocus, TabStepsInReadingOrderAndWrapsBothWays) {
     EXPECT_FALSE(f.world.FindByPath("Canvas/B0")->GetComponent<Button>()->focused) << "the mark moves with the focus";
 }
 
+TEST(UiFocus, CloseRowsOfAListAreReadRowByRow) {
+    // Two stepper rows 40 pixels apart (a tight settings list), the lower row's "+" a few pixels
+    // off its line: each row is read whole, left to right, before the next.
+    FocusFixture f;
+    for (int i = 0; i < 6; ++i) f.world.FindByPath("Canvas/B" + std::to_string(i))->SetActive(false);
+    const struct {
+        const char* name;
+        Vec2 at;
+    } steppers[] = {{"LowerPlus", {0.8f, 0.455f}}, {"UpperPlus", {0.8f, 0.5f}}, {"LowerMinus", {0.2f, 0.46f}},
+                    {"UpperMinus", {0.2f, 0.5f}}};
+    for (const auto& stepper : steppers) {
+        GameObject& b = f.world.CreateObject(stepper.name, f.canvas);
+        b.AddComponent<UIRect>().SetCentered(stepper.at, {60, 30});
+        b.AddComponent<Button>();
+    }
+    f.world.Frame(1.0 / 60);
+    std::vector<std::string> order;
+    for (int i = 0; i < 4; ++i) {
+        f.Key("tab");
+        order.push_back(f.Focused());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"UpperMinus", "UpperPlus", "LowerMinus", "LowerPlus"}));
+}
+
 TEST(UiFocus, ArrowsMoveToTheNearestWidgetInTheirDirection) {
     struct Case {
         std::string_view arrow;

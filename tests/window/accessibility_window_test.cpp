@@ -64,10 +64,11 @@ TEST_F(WindowAccessibilityTest, ThePanelIsReachedAndChangedByTheKeyboardAlone) {
     // Escape leaves the splash (it takes three seconds to go). Up takes the focus to the top bar, Down three times walks it to
     // the bar's Settings button, Enter opens the panel; the same again reaches its Accessibility
     // button. Inside the pop-up Tab walks in reading order from the top bar's chest: the third
-    // Tab is the game speed's "+" (100 -> 60 -> 75), five more the reduced-motion toggle.
+    // Tab is the game speed's "+" (100 -> 60 -> 75), then row by row
+    // six more (past the volumes and the mono switch) the reduced-motion toggle.
     const std::vector<std::string> keys = {"up",  "down", "down", "down", "return", "up",  "down",
                                            "down", "down", "return", "tab", "tab",  "tab",  "return",
-                                           "return", "tab", "tab", "tab",  "tab",  "tab",  "return"};
+                                           "return", "tab", "tab", "tab",  "tab",  "tab",  "tab", "return"};
     const std::string script = KeyScript("route.txt", 4.5, 0.3, keys);
     const std::string png = dir_ + "/panel.png";
     ASSERT_EQ(RunGame({"--scene", "Home", "--input", script, "--seconds", "12", "--screenshot", png,

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "frontend/font_arrival.h"
 #include "frontend/font_choice.h"
 #include "frontend/text_direction.h"
 
@@ -51,6 +52,40 @@ TEST(FontChoice, CjkTakesTheFirstInstalledCandidateAndEverythingElseDejaVu) {
     EXPECT_EQ(FontFileFor(TextScript::Cjk, false, nothing), kRegularFontPath);
     EXPECT_EQ(FontFileFor(TextScript::Arabic, false, everything), kRegularFontPath);
     EXPECT_EQ(FontFileFor(TextScript::Latin, true, everything), kBoldFontPath);
+}
+
+// The browser's CJK font comes after text needed it: asked for once, looked for every few
+// frames, asked again when it does not come, and announced once so the text is drawn again.
+TEST(FontArrival, AsksOnceLooksEveryFewFramesAsksAgainLateAndSaysOnceWhenItIsThere) {
+    bool present = false;
+    int asks = 0;
+    FontArrival font([&] { return present; }, [&] { ++asks; });
+    for (int frame = 0; frame < 50; ++frame) EXPECT_FALSE(font.Arrived()) << "nothing waits yet";
+    EXPECT_EQ(asks, 0);
+
+    font.DrawnWithout();
+    font.DrawnWithout();
+    EXPECT_EQ(asks, 1) << "one ask for many texts";
+    EXPECT_TRUE(font.waiting());
+    for (int frame = 1; frame < FontArrival::kAskAgainFrames; ++frame) ASSERT_FALSE(font.Arrived());
+    EXPECT_EQ(asks, 1);
+    EXPECT_FALSE(font.Arrived());
+    EXPECT_EQ(asks, 2) << "a fetch that failed is tried again";
+
+    present = true;
+    int arrivals = 0;
+    int framesToNotice = 0;
+    for (int frame = 1; frame <= 3 * FontArrival::kCheckFrames; ++frame)
+        if (font.Arrived()) {
+            ++arrivals;
+            framesToNotice = frame;
+        }
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_LE(framesToNotice, FontArrival::kCheckFrames);
+    EXPECT_FALSE(font.waiting());
+    // Text drawn without it later (none is, once it is there) would ask afresh.
+    font.DrawnWithout();
+    EXPECT_EQ(asks, 3);
 }
 
 // Every letter of every menu text has a glyph in the font chosen for its run: no boxes in

@@ -133,7 +133,7 @@ TEST_F(WindowReplayViewerTest, WatchedToItsEndAt4xTheReplayEndsAsRecordedAndAsHe
             EXPECT_TRUE(end["same_end"].get<bool>());
             if (watching.seeksBack) {
                 EXPECT_GE(end["rebuilds"].get<int>(), 1) << "no seek back happened";
-                EXPECT_NE(test::ReadFile(log).find("world rebuilt"), std::string::npos) << test::ReadFile(log);
+                EXPECT_NE(test::ReadFile(log).find("another world"), std::string::npos) << test::ReadFile(log);
             } else {
                 EXPECT_EQ(end["rebuilds"].get<int>(), 0);
             }

@@ -89,11 +89,13 @@ protected:
 
 TEST_F(WindowScenePatternsTest, EachPatternShowsItsOwnShareOfThePatternColour) {
     // Stripes: half of each cell across u. Windows: 0.6 by 0.5 of each cell. Checker: every
-    // other cell. Dashes: a 0.06 wide line, half of each cell long.
+    // other cell. Dashes: a 0.06 wide line, half of each cell long. Chevrons: a band 0.3 of each
+    // cell high. Crosses: two diagonals, a third of each cell.
     const PatternCase cases[] = {
         {SurfacePattern::Plain, 0.0, false},   {SurfacePattern::Stripes, 0.5, true},
         {SurfacePattern::Windows, 0.3, false}, {SurfacePattern::Checker, 0.5, false},
-        {SurfacePattern::Dashes, 0.03, false},
+        {SurfacePattern::Dashes, 0.03, false},  {SurfacePattern::Chevrons, 0.3, false},
+        {SurfacePattern::Crosses, 0.33, false},
     };
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.pattern));
