@@ -206,7 +206,13 @@ bool Autopilot::AnswerRunScreens() {
 }
 
 bool Autopilot::CloseWatchedAdvertisement() {
-    const auto* ads = dynamic_cast<const DesktopAdvertising*>(Advertising::instance(*world_).get());
+    // The service stays for the session: it is cast again only when another one took its place.
+    const Advertising* service = Advertising::instance(*world_).get();
+    if (service != adsSeen_.get()) {
+        adsSeen_ = const_cast<Advertising*>(service);
+        desktopAds_ = dynamic_cast<const DesktopAdvertising*>(service);
+    }
+    const DesktopAdvertising* ads = service ? desktopAds_ : nullptr;
     if (!ads || !ads->showing()) return false;
     if (ads->watched()) ClickIfShown(std::string(kServicesObjectName) + "/AdvertisementOverlay/Close");
     return true;
@@ -249,23 +255,29 @@ void Autopilot::LookAround() {
     sights_.chunks.clear();
     for (const Scene* scene : {&world_->activeScene(), &world_->keptScene()}) {
         for (const auto& root : scene->roots()) {
-            const auto& parts = root->children();
-            const bool road = std::any_of(parts.begin(), parts.end(), [](const auto& part) {
-                return part->name() == object_name::kRoad || part->name() == object_name::kJunction;
-            });
-            if (road) sights_.chunks.push_back({root.get(), root->Find(object_name::kJunction) != nullptr});
+            // One look through the parts: a road slab or junction (destroyed or not) makes it a
+            // chunk; a junction not destroyed makes it a junction chunk.
+            bool road = false, junction = false;
+            for (const auto& part : root->children()) {
+                const bool isJunction = part->name() == object_name::kJunction;
+                road = road || isJunction || part->name() == object_name::kRoad;
+                junction = junction || (isJunction && !part->destroyed());
+                if (junction) break;
+            }
+            if (road) sights_.chunks.push_back({root.get(), junction});
         }
     }
     sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
-        Sights::Target target;
-        target.collider = collider;
-        target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
-        target.enemy = enemy;
-        if (enemy || pickup) sights_.hazards.push_back(target);
-        if (pickup) sights_.pickups.push_back(target);
+        if (enemy || pickup) {
+            Sights::Target& target = sights_.hazards.emplace_back();
+            target.collider = collider;
+            target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
+            target.enemy = enemy;
+            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
+        }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
         if (const BoxCollider* box = AsBox(collider)) sights_.turnBoxes.push_back(box);
@@ -442,7 +454,8 @@ void Autopilot::SeeHazards() {
 void Autopilot::SeePickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     pickups_.clear();
-    for (Sights::Target& target : sights_.pickups) {
+    for (const size_t index : sights_.pickups) {
+        Sights::Target& target = sights_.hazards[index];
         const Collider* collider = target.collider;
         if (!Usable(*collider)) continue;
         target.Place();
@@ -579,13 +592,19 @@ float Autopilot::ChooseMoveTime(float contact, float pass, float length) {
     const float latest = contact - margin - latency;
     if (latest < earliest) return std::max(0.0f, std::min(ideal, latest));
     float best = std::clamp(ideal, earliest, latest);
-    // The pickups in the runner's lane, sorted out once for every press time tried.
+    // The pickups in the runner's lane, sorted out once for every press time tried; of those only
+    // the ones that some press time between earliest and latest can bring near either end of the
+    // move (a unit to spare for rounding): the others count for no press time.
     const float centre = static_cast<float>(lane_) * kLaneOffset;
+    const float band = kPickupReach + 2 * speed_ * kLongestFrame;
+    const float reachFrom = speed_ * (earliest + latency) - band - 1;
+    const float reachTo = speed_ * (latest + latency) + speed_ * length + band + 1;
     std::vector<Pickup>& inLane = inLaneScratch_;
     inLane.clear();
     for (const Pickup& pickup : pickups_)
-        if (std::abs(pickup.across - centre) < kBodyHalfWidth + 0.7f) inLane.push_back(pickup);
-    const float band = kPickupReach + 2 * speed_ * kLongestFrame;
+        if (std::abs(pickup.across - centre) < kBodyHalfWidth + 0.7f && pickup.along >= reachFrom &&
+            pickup.along <= reachTo)
+            inLane.push_back(pickup);
     const auto edges = [&](float at) {
         const float start = speed_ * (at + latency);
         return PickupsAtEdges(inLane, start, start + speed_ * length, band);

@@ -25,6 +25,8 @@
 namespace qv {
 
 class World;
+class Advertising;
+class DesktopAdvertising;
 class Collider;
 class BoxCollider;
 
@@ -129,8 +131,8 @@ private:
         };
         uint64_t treeVersion = 0, registryVersion = 0;
         std::vector<Chunk> chunks;
-        std::vector<Target> hazards;  // the enemies and the pickups, in registry order as below
-        std::vector<Target> pickups;
+        std::vector<Target> hazards;  // the enemies and the pickups, in registry order
+        std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
@@ -196,6 +198,9 @@ private:
 
     World* world_ = nullptr;
     Sights sights_;
+    // The advertising service last met, and the same seen as the desktop stand-in (or nullptr).
+    Ref<Advertising> adsSeen_;
+    const DesktopAdvertising* desktopAds_ = nullptr;
     Random random_;
     Loop loop_;
     // The runner of the run being played, and when the run (or its last revive) began.

@@ -1,7 +1,7 @@
 #include "common/play_score.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "common/saved_keys.h"
@@ -12,10 +12,14 @@ namespace qv {
 
 namespace {
 
+// Rounded as printf's "%.0f" rounds (to nearest, ties to even), without its format parsing:
+// the score is written every physics step. A score from 0.5 up to 2^53 rounds to a whole
+// number that a 64-bit integer holds exactly; the rest goes the long way.
 std::string WholeNumber(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
+    if (value >= 0.5 && value < 9007199254740992.0) return std::to_string(static_cast<long long>(std::nearbyint(value)));
+    char buffer[400];  // room for the largest double in full
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
+    return std::string(buffer, written.ptr);
 }
 
 }  // namespace

@@ -92,10 +92,16 @@ void PickUp::OnPickUp() {
 }
 
 bool PickUp::CoinShowing() const {
-    return !items.empty() && items[0].model && items[0].model->activeSelf();
+    if (items.empty()) return false;
+    const GameObject* coin = items[0].model.get();
+    return coin && coin->activeSelf();
 }
 
 void PickUp::OnFrame() {
+    // Most frames have no magnet on: then nothing below has anything to do (a missing handler
+    // goes the long way, to be named).
+    if (const PowerUpsHandler* handler = PowerUpsHandler::instance(world()).get(); handler && !handler->magnetActive)
+        return;
     if (!CoinShowing() || !player) return;
     const PowerUpsHandler* powerUps = Required(*this, PowerUpsHandler::instance(world()), "PowerUpsHandler (the power-up timers)");
     if (!powerUps || !powerUps->magnetActive) return;

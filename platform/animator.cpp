@@ -107,23 +107,23 @@ bool AnimatorController::AddTransition(int layerIndex, AnimatorTransition transi
 void AnimatorController::AddFloat(std::string_view name, float initial) {
     Parameter parameter{Parameter::Type::Float};
     parameter.number = std::isfinite(initial) ? initial : 0.0f;
-    parameters_.try_emplace(std::string(name), parameter);
+    AddParameter(name, parameter);
 }
 
 void AnimatorController::AddBool(std::string_view name, bool initial) {
     Parameter parameter{Parameter::Type::Bool};
     parameter.flag = initial;
-    parameters_.try_emplace(std::string(name), parameter);
+    AddParameter(name, parameter);
 }
 
 void AnimatorController::AddInteger(std::string_view name, int initial) {
     Parameter parameter{Parameter::Type::Integer};
     parameter.integer = initial;
-    parameters_.try_emplace(std::string(name), parameter);
+    AddParameter(name, parameter);
 }
 
 void AnimatorController::AddTrigger(std::string_view name) {
-    parameters_.try_emplace(std::string(name), Parameter{Parameter::Type::Trigger});
+    AddParameter(name, Parameter{Parameter::Type::Trigger});
 }
 
 // Parameters
@@ -413,15 +413,25 @@ const AnimatorController::Layer* AnimatorController::FindLayer(int layer) const 
     return layer >= 0 && layer < LayerCount() ? &layers_[layer] : nullptr;
 }
 
+void AnimatorController::AddParameter(std::string_view name, const Parameter& parameter) {
+    // The first one added under a name stays.
+    for (const NamedParameter& entry : parameters_)
+        if (entry.name == name) return;
+    parameters_.push_back({std::string(name), parameter});
+}
+
 AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name, Parameter::Type type) {
-    const auto found = parameters_.find(std::string(name));
-    return found != parameters_.end() && found->second.type == type ? &found->second : nullptr;
+    return const_cast<Parameter*>(std::as_const(*this).FindParameter(name, type));
 }
 
 const AnimatorController::Parameter* AnimatorController::FindParameter(std::string_view name,
                                                                        Parameter::Type type) const {
-    const auto found = parameters_.find(std::string(name));
-    return found != parameters_.end() && found->second.type == type ? &found->second : nullptr;
+    for (const NamedParameter& entry : parameters_) {
+        // Lengths and first letters tell most names apart without a compare call.
+        if (entry.name.size() != name.size() || (!name.empty() && entry.name[0] != name[0])) continue;
+        if (entry.name == name) return entry.parameter.type == type ? &entry.parameter : nullptr;
+    }
+    return nullptr;
 }
 
 void AnimatorController::CountIgnored(std::string_view name) {

@@ -25,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -226,12 +225,20 @@ private:
     static double NormalizedTime(const AnimatorState& state, double time);
     static int FindState(const Layer& layer, std::string_view name);
     const Layer* FindLayer(int layer) const;
+    // Adds a parameter unless one of that name exists.
+    void AddParameter(std::string_view name, const Parameter& parameter);
     Parameter* FindParameter(std::string_view name, Parameter::Type type);
     const Parameter* FindParameter(std::string_view name, Parameter::Type type) const;
     void CountIgnored(std::string_view name);
 
     std::vector<Layer> layers_;
-    std::unordered_map<std::string, Parameter> parameters_;
+    struct NamedParameter {
+        std::string name;
+        Parameter parameter;
+    };
+    // A handful per controller, looked up by name several times a frame: a flat list, whose
+    // names mostly differ in length, finds one faster than hashing the name would.
+    std::vector<NamedParameter> parameters_;
     StateEnteredHandler stateEntered_;
     // States entered (layer, state index), announced after every layer advanced.
     std::vector<std::pair<int, int>> pendingEntries_, announcing_;

@@ -4,7 +4,7 @@
 
 namespace qv {
 
-size_t NameSet::count(std::string_view name) const {
+size_t NameSet::Find(std::string_view name) const {
     return std::find(names_.begin(), names_.end(), name) != names_.end() ? 1 : 0;
 }
 
@@ -64,6 +64,8 @@ void Input::BeginFrame() {
     for (const auto& key : keysDown_) keysHeld_.insert(key);
     for (const auto& key : pendingKeysUp_) keysHeld_.erase(key);
     // Bound keys press and release their buttons in the same phase as the keys themselves.
+    // Most frames no key moves: then no binding has anything to do.
+    if (keysDown_.empty() && pendingKeysUp_.empty()) return;
     for (const KeyBinding& binding : bindings_) {
         if (keysDown_.count(binding.key)) {
             buttonsDown_.insert(binding.button);

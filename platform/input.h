@@ -45,15 +45,18 @@ struct Touch {
 // list keeps its storage from frame to frame, so pressing allocates nothing.
 class NameSet {
 public:
-    size_t count(std::string_view name) const;
+    // Inline for the empty set: most frames press nothing, and the game asks every frame.
+    size_t count(std::string_view name) const { return names_.empty() ? 0 : Find(name); }
     void insert(std::string_view name);
     void erase(std::string_view name);
     void clear() { names_.clear(); }
+    bool empty() const { return names_.empty(); }
     void swap(NameSet& other) { names_.swap(other.names_); }
     auto begin() const { return names_.begin(); }
     auto end() const { return names_.end(); }
 
 private:
+    size_t Find(std::string_view name) const;
     std::vector<std::string> names_;
 };
 

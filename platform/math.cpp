@@ -11,17 +11,24 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
     return a + (b - a) * t;
 }
 
-Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
-    Vec3 n = Normalized(axis);
+namespace {
+
+// The rotation about an axis already of length 1.
+Quat AboutUnitAxis(float degrees, const Vec3& n) {
     float half = degrees * kDegToRad * 0.5f;
     float s = Sin(half);
     return {n.x * s, n.y * s, n.z * s, Cos(half)};
 }
 
+}  // namespace
+
+Quat Quat::AngleAxis(float degrees, const Vec3& axis) { return AboutUnitAxis(degrees, Normalized(axis)); }
+
 Quat Quat::Euler(float pitchX, float yawY, float rollZ) {
-    Quat yaw = AngleAxis(yawY, Vec3::Up());
-    Quat pitch = AngleAxis(pitchX, Vec3::Right());
-    Quat roll = AngleAxis(rollZ, Vec3::Forward());
+    // The world axes are of length 1 already: normalizing them would give them back unchanged.
+    Quat yaw = AboutUnitAxis(yawY, Vec3::Up());
+    Quat pitch = AboutUnitAxis(pitchX, Vec3::Right());
+    Quat roll = AboutUnitAxis(rollZ, Vec3::Forward());
     return yaw * pitch * roll;
 }
 
@@ -51,17 +58,6 @@ Quat Quat::LookRotation(const Vec3& forward, const Vec3& up) {
         q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
     }
     return Normalized(q);
-}
-
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(const Vec3& v) const {
-    Vec3 u{x, y, z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * w + Cross(u, t);
 }
 
 static float WrapDegrees(float degrees) {

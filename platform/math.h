@@ -2,7 +2,9 @@
 // Vector maths of the engine: y is up, z is forward at rotation identity,
 // angles are in degrees at the API.
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace qv {
 
@@ -68,6 +70,7 @@ struct Quat {
     // Rotation whose forward is the given direction and whose up is as close to up as possible.
     static Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3::Up());
 
+    // Inline (defined below): every placement and Euler rotation multiplies, many times a frame.
     Quat operator*(const Quat& o) const;
     Vec3 operator*(const Vec3& v) const;
     bool operator==(const Quat& o) const { return x == o.x && y == o.y && z == o.z && w == o.w; }
@@ -77,7 +80,26 @@ struct Quat {
     Quat Inverse() const { return {-x, -y, -z, w}; }
 };
 
+inline Quat Quat::operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+}
+
+inline Vec3 Quat::operator*(const Vec3& v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+}
+
 Quat Normalized(const Quat& q);
+
+// Equal to the bit, signed zeros and NaNs told apart: what a kept result of a pure function
+// must compare its inputs by to be the result it would make again.
+inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+inline bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
+}
 // Spherical blend along the shorter arc; t is clamped to [0, 1].
 Quat Slerp(const Quat& a, const Quat& b, float t);
 // Angle in degrees between two rotations.

@@ -21,8 +21,7 @@ void Transform::MarkWorldStale() {
     for (const auto& child : owner_.children()) child->transform().MarkWorldStale();
 }
 
-void Transform::RefreshWorld() const {
-    if (!worldStale_) return;
+void Transform::RecomputeWorld() const {
     if (const Transform* p = parent()) {
         p->RefreshWorld();
         worldPosition_ = p->worldPosition_ + p->worldRotation_ * Scale(p->worldScale_, localPosition_);
@@ -37,48 +36,15 @@ void Transform::RefreshWorld() const {
     ++placementVersion_;
 }
 
-Vec3 Transform::position() const {
-    RefreshWorld();
-    return worldPosition_;
-}
-
 void Transform::SetPosition(const Vec3& worldPosition) {
     Transform* p = parent();
     SetLocalPosition(p ? p->InverseTransformPoint(worldPosition) : worldPosition);
-}
-
-Quat Transform::rotation() const {
-    RefreshWorld();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quat& worldRotation) {
     Transform* p = parent();
     SetLocalRotation(p ? Normalized(p->rotation().Inverse() * worldRotation) : worldRotation);
 }
-
-Vec3 Transform::lossyScale() const {
-    RefreshWorld();
-    return worldScale_;
-}
-
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-    RefreshWorld();
-    return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
-}
-
-Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    RefreshWorld();
-    Vec3 unrotated = worldRotation_.Inverse() * (world - worldPosition_);
-    Vec3 s = worldScale_;
-    auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
-    return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
-}
-
-// Component
-
-Transform& Component::transform() const { return owner_->transform(); }
-World& Component::world() const { return owner_->world(); }
 
 // Behaviour
 
@@ -159,12 +125,6 @@ void GameObject::SetTag(std::string_view tag) {
     if (tag == tag_) return;
     world_.IndexTag(*this, tag_, tag);
     tag_ = std::string(tag);
-}
-
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->activeSelf_) return false;
-    return true;
 }
 
 void GameObject::SetActive(bool active) {
@@ -273,7 +233,10 @@ GameObject* GameObject::Find(std::string_view findPath) const {
         std::string_view part = findPath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         const GameObject* next = nullptr;
         for (const auto& c : at->children_) {
-            if (c->name_ == part && !c->destroyed_) {
+            // Siblings' names mostly differ in length or first letter: those reject without a compare call.
+            const std::string& name = c->name_;
+            if (name.size() != part.size() || (!part.empty() && name[0] != part[0])) continue;
+            if (name == part && !c->destroyed_) {
                 next = c.get();
                 break;
             }

@@ -47,14 +47,23 @@ public:
     void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     // World placement
-    Vec3 position() const;
+    Vec3 position() const {
+        RefreshWorld();
+        return worldPosition_;
+    }
     void SetPosition(const Vec3& worldPosition);
-    Quat rotation() const;
+    Quat rotation() const {
+        RefreshWorld();
+        return worldRotation_;
+    }
     void SetRotation(const Quat& worldRotation);
     // Euler angles in degrees (pitch x, yaw y, roll z), each in [0, 360).
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(const Vec3& degrees) { SetRotation(Quat::Euler(degrees)); }
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        RefreshWorld();
+        return worldScale_;
+    }
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 up() const { return rotation() * Vec3::Up(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
@@ -65,8 +74,17 @@ public:
     void RotateAroundUp(float degrees) { SetRotation(Quat::AngleAxis(degrees, Vec3::Up()) * rotation()); }
 
     // A point in this object's space, in world space.
-    Vec3 TransformPoint(const Vec3& local) const;
-    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformPoint(const Vec3& local) const {
+        RefreshWorld();
+        return worldPosition_ + worldRotation_ * Scale(worldScale_, local);
+    }
+    Vec3 InverseTransformPoint(const Vec3& world) const {
+        RefreshWorld();
+        Vec3 unrotated = worldRotation_.Inverse() * (world - worldPosition_);
+        Vec3 s = worldScale_;
+        auto divide = [](float v, float by) { return std::fabs(by) > 1e-8f ? v / by : 0.0f; };
+        return {divide(unrotated.x, s.x), divide(unrotated.y, s.y), divide(unrotated.z, s.z)};
+    }
     Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
 
     GameObject& gameObject() const { return owner_; }
@@ -86,7 +104,11 @@ private:
     // transform or an ancestor moves: a stale transform has only stale
     // descendants, so marking stops at the first one already stale.
     void MarkWorldStale();
-    void RefreshWorld() const;
+    // Inline, the check alone: most transforms asked in a frame did not move since.
+    void RefreshWorld() const {
+        if (worldStale_) RecomputeWorld();
+    }
+    void RecomputeWorld() const;
 
     GameObject& owner_;
     Vec3 localPosition_;
@@ -236,7 +258,12 @@ public:
 
     // Activation
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Inline: the trigger check and the autopilot ask it for every collider they look at.
+    bool activeInHierarchy() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (!o->activeSelf_) return false;
+        return true;
+    }
     void SetActive(bool active);
     // Marked for destruction at the end of this frame.
     bool destroyed() const { return destroyed_; }
@@ -365,5 +392,9 @@ template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
+
+// Inline: behaviours reach their transform and world many times a frame.
+inline Transform& Component::transform() const { return owner_->transform(); }
+inline World& Component::world() const { return owner_->world(); }
 
 }  // namespace qv

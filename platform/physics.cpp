@@ -65,12 +65,11 @@ ColliderPlacement PlacementOf(const Collider& collider) {
     return p;
 }
 
+// Small, so that the list a check builds of every collider in play copies little.
 struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
-    const shapes::Volume* volume;  // in the collider's kept slot, which no check moves
-    Vec3 motion;  // world displacement since the previous check (zero without a body)
-    shapes::Aabb sweptBounds;
+    const KeptVolume* kept;  // the collider's slot, which no check moves
 };
 
 // What the volume was made from besides the transform: the collider's own offset and size.
@@ -84,7 +83,8 @@ struct Physics::KeptVolume {
     uint64_t placement = 0;  // the transform's placementVersion() it was made at; 0: none
     ShapeKey shape;
     shapes::Volume volume;
-    shapes::Aabb bounds;
+    shapes::Aabb bounds;  // with a body: swept from the place of the previous check
+    Vec3 motion;          // world displacement since the previous check (zero without a body)
 };
 
 namespace {
@@ -113,8 +113,9 @@ Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
         kept.shape = shape;
         kept.volume = VolumeOf(collider);
         kept.bounds = shapes::BoundsOf(kept.volume);
+        kept.motion = {};
     }
-    return Candidate{&collider, nullptr, &kept.volume, {}, kept.bounds};
+    return Candidate{&collider, nullptr, &kept};
 }
 
 // A collider with a body is placed again at every check and swept from its last place; its
@@ -123,14 +124,14 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
                           Physics::KeptVolume& slot) {
     slot.placement = 0;
     slot.volume = VolumeOf(collider);
-    Candidate c{&collider, body, &slot.volume, {}, {}};
+    slot.motion = {};
     if (hasLastCheck) {
-        c.motion = slot.volume.center - lastCheckPosition;
-        if (Length(c.motion) > kLongestSweep) c.motion = {};
+        slot.motion = slot.volume.center - lastCheckPosition;
+        if (Length(slot.motion) > kLongestSweep) slot.motion = {};
     }
-    c.sweptBounds = shapes::Union(shapes::BoundsOf(slot.volume),
-                                  shapes::BoundsOf(shapes::Translated(slot.volume, -c.motion)));
-    return c;
+    slot.bounds = shapes::Union(shapes::BoundsOf(slot.volume),
+                                shapes::BoundsOf(shapes::Translated(slot.volume, -slot.motion)));
+    return Candidate{&collider, body, &slot};
 }
 
 // Whether a touches b at any moment of their linear motion since the last
@@ -138,16 +139,18 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
 // sampled at steps no longer than half the thicker volume's thinnest extent,
 // so neither can pass through the other unseen.
 bool TouchedDuringStep(const Candidate& a, const Candidate& b) {
-    if (shapes::Overlaps(*a.volume, *b.volume)) return true;
-    Vec3 relative = a.motion - b.motion;
+    const shapes::Volume& volumeA = a.kept->volume;
+    const shapes::Volume& volumeB = b.kept->volume;
+    if (shapes::Overlaps(volumeA, volumeB)) return true;
+    Vec3 relative = a.kept->motion - b.kept->motion;
     float distance = Length(relative);
     if (distance <= 0) return false;
-    float extent = std::max(shapes::SmallestExtent(*a.volume), shapes::SmallestExtent(*b.volume));
+    float extent = std::max(shapes::SmallestExtent(volumeA), shapes::SmallestExtent(volumeB));
     float step = std::max(0.5f * extent, kShortestSweepStep);
     int samples = std::min(static_cast<int>(std::ceil(distance / step)), kMostSweepSamples);
     for (int k = 0; k < samples; ++k) {
         float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-        if (shapes::Overlaps(shapes::Translated(*a.volume, relative * -back), *b.volume)) return true;
+        if (shapes::Overlaps(shapes::Translated(volumeA, relative * -back), volumeB)) return true;
     }
     return false;
 }
@@ -197,17 +200,15 @@ void NotifyEnter(const Ref<Collider>& self, const Ref<Collider>& other, std::vec
 
 // Collider
 
-Rigidbody* Collider::attachedBody() const {
-    const uint64_t version = world().treeVersion();
-    if (bodyFoundAt_ != version) {
-        // Every tree change asks again for every collider in play: most objects never held a
-        // body, and the flag spares them the cast of each of their parts.
-        body_ = nullptr;
-        for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
-            if (o->mayHoldBody()) body_ = o->GetComponent<Rigidbody>();
-        bodyFoundAt_ = version;
-    }
-    return body_;
+Rigidbody* Collider::attachedBody() const { return BodyAt(world().treeVersion()); }
+
+void Collider::FindBody(uint64_t version) const {
+    // Every tree change asks again for every collider in play: most objects never held a
+    // body, and the flag spares them the cast of each of their parts.
+    body_ = nullptr;
+    for (const GameObject* o = &gameObject(); o && !body_; o = o->parent())
+        if (o->mayHoldBody()) body_ = o->GetComponent<Rigidbody>();
+    bodyFoundAt_ = version;
 }
 
 Collider::~Collider() {
@@ -269,21 +270,24 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 }
 
 void Physics::DetectTriggers(World& world) {
-    (void)world;
+    const uint64_t treeVersion = world.treeVersion();
     std::vector<Candidate>& candidates = candidates_;
-    candidates.clear();
     candidates.reserve(colliders_.capacity());
+    // Room for every collider, cut to those in play after: filled by index, without a growth check each.
+    candidates.resize(colliders_.size());
+    size_t inPlay = 0;
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
             continue;
         }
         KeptVolume& slot = kept_[collider->keptSlot_];
-        if (const Rigidbody* body = collider->attachedBody())
-            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
+        if (const Rigidbody* body = collider->BodyAt(treeVersion))
+            candidates[inPlay++] = MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot);
         else
-            candidates.push_back(StillCandidate(*collider, slot));
+            candidates[inPlay++] = StillCandidate(*collider, slot);
     }
+    candidates.resize(inPlay);
 
     touchingNow_.clear();
     begun_.clear();
@@ -293,7 +297,7 @@ void Physics::DetectTriggers(World& world) {
         for (size_t j = 0; j < candidates.size(); ++j) {
             const Candidate& b = candidates[j];
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
-            if (!MayPair(a, b) || !shapes::Intersect(a.sweptBounds, b.sweptBounds)) continue;
+            if (!MayPair(a, b) || !shapes::Intersect(a.kept->bounds, b.kept->bounds)) continue;
             if (!TouchedDuringStep(a, b)) continue;
             const Pair key = PairKey(a.collider, b.collider);
             if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end()) continue;
@@ -303,7 +307,7 @@ void Physics::DetectTriggers(World& world) {
     }
 
     for (const Candidate& c : candidates) {
-        c.collider->lastCheckPosition_ = c.volume->center;
+        c.collider->lastCheckPosition_ = c.kept->volume.center;
         c.collider->hasLastCheck_ = true;
     }
     std::sort(touchingNow_.begin(), touchingNow_.end(), PairLess);

@@ -33,6 +33,13 @@ public:
 
 private:
     friend class Physics;
+    // attachedBody() for a check that already knows the world's tree version; inline, as the
+    // body is looked for again only after a tree change.
+    Rigidbody* BodyAt(uint64_t treeVersion) const {
+        if (bodyFoundAt_ != treeVersion) FindBody(treeVersion);
+        return body_;
+    }
+    void FindBody(uint64_t treeVersion) const;
     bool registered_ = false;
     bool hasLastCheck_ = false;
     uint32_t keptSlot_ = 0;  // while registered: its slot among the registry's kept volumes

@@ -77,6 +77,7 @@ double Sin(double x) {
 
 double Cos(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    if (x == 0) return 1.0;  // what the series gives: many rotations turn by 0 about some axes
     long long quadrant = 0;
     const double r = Reduce(x, quadrant);
     switch (quadrant & 3) {

@@ -107,16 +107,20 @@ void World::RunPhase(Phase phase) {
     const size_t count = list.size();
     QV_ASSERT(!walkingPhaseList_, "a phase ran inside another phase");
     walkingPhaseList_ = true;
-    for (size_t i = 0; i < count; ++i) {
-        QV_ASSERT(list.size() >= count, "a phase list shrank while it was walked");
-        Behaviour* b = list[i];
-        if (!b || !b->started_) continue;
-        switch (phase) {
-            case Phase::Frame: b->OnFrame(); break;
-            case Phase::AfterFrame: b->OnAfterFrame(); break;
-            case Phase::FixedStep: b->OnFixedStep(); break;
-            case Phase::Count: break;
+    // One walk per phase, so that the phase is not told apart again for each behaviour.
+    const auto walk = [&](auto handle) {
+        for (size_t i = 0; i < count; ++i) {
+            QV_ASSERT(list.size() >= count, "a phase list shrank while it was walked");
+            Behaviour* b = list[i];
+            if (!b || !b->started_) continue;
+            handle(*b);
         }
+    };
+    switch (phase) {
+        case Phase::Frame: walk([](Behaviour& b) { b.OnFrame(); }); break;
+        case Phase::AfterFrame: walk([](Behaviour& b) { b.OnAfterFrame(); }); break;
+        case Phase::FixedStep: walk([](Behaviour& b) { b.OnFixedStep(); }); break;
+        case Phase::Count: break;
     }
     walkingPhaseList_ = false;
     CompactPhaseLists();

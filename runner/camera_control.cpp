@@ -16,8 +16,10 @@ void CameraControl::OnStart() {
 
 void CameraControl::OnFrame() {
     if (playerCharacter) {
-        float heading = playerCharacter->transform().eulerAngles().y;
-        transform().SetEulerAngles({kPitch, heading, 0});
+        const Quat runner = playerCharacter->transform().rotation();
+        if (!facing_.known || !SameBits(facing_.runner, runner))
+            facing_ = {runner, Quat::Euler(Vec3{kPitch, runner.EulerAngles().y, 0}), true};
+        transform().SetRotation(facing_.rig);
     }
     if (!target) return;
     float dt = world().time().deltaTime();

@@ -19,6 +19,15 @@ public:
     void OnStart() override;
     // Per frame: turns with the runner and glides toward the target.
     void OnFrame() override;
+
+private:
+    // The rig's rotation for the runner's rotation, made again only when the runner turned.
+    struct Facing {
+        Quat runner;
+        Quat rig;
+        bool known = false;
+    };
+    Facing facing_;
 };
 
 }  // namespace qv

@@ -119,14 +119,18 @@ void PlayerMovement::KnockDownGuard() {
 
 void PlayerMovement::ShowLives() {
     livesLeft = world().store().GetInt(key::kLives);
+    // Written only when it differs: every frame asks, and the icons seldom change.
+    const auto show = [](RawImage& icon, const std::string& texture) {
+        if (icon.texture != texture) icon.texture = texture;
+    };
     for (size_t i = 0; i < lives.size(); ++i) {
         RawImage* icon = lives[i].get();
         if (!icon) continue;
         if (static_cast<int>(i) >= livesLeft)
-            icon->texture = deathImage;
+            show(*icon, deathImage);
         else if (!liveImage.empty())
             // A revive restores lives; its icons come back with them.
-            icon->texture = liveImage;
+            show(*icon, liveImage);
     }
 }
 

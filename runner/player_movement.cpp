@@ -184,7 +184,8 @@ void PlayerMovement::UpdateJumpSlideState() {
 }
 
 void PlayerMovement::UpdateCapsule() {
-    CapsuleCollider* capsule = GetComponent<CapsuleCollider>();
+    if (!capsule_) capsule_ = GetComponent<CapsuleCollider>();
+    CapsuleCollider* capsule = capsule_.get();
     if (!capsule) return;
     if (jumping) {
         capsule->height = kCapsuleHeight;
@@ -199,7 +200,12 @@ void PlayerMovement::UpdateCapsule() {
 }
 
 void PlayerMovement::UpdateOrientation(float dt) {
-    Quat rotation = Slerp(Quat::Euler(rotFrom), Quat::Euler(rotTo), Clamp01(turnTimer));
+    const float progress = Clamp01(turnTimer);
+    Orientation& o = orientation_;
+    if (!o.known || !SameBits(o.from, rotFrom) || !SameBits(o.to, rotTo) || !SameBits(o.progress, progress)) {
+        o = {rotFrom, rotTo, progress, Slerp(Quat::Euler(rotFrom), Quat::Euler(rotTo), progress), true};
+    }
+    const Quat rotation = o.rotation;
     // The body takes the runner's rotation as it is; composing it with the
     // body's own rotation would add the heading again every frame.
     transform().SetRotation(rotation);

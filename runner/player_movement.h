@@ -190,6 +190,17 @@ private:
     int livesLeft = 0;
     bool knockedDown = false;
     int tut = 0;
+    // The runner's trigger capsule, found once: it is reshaped every frame.
+    Ref<CapsuleCollider> capsule_;
+    // The rotation between two headings at a turn's progress, kept while those three stay as
+    // they were to the bit (between turns every frame asks for the same one).
+    struct Orientation {
+        Vec3 from, to;
+        float progress = 0;
+        Quat rotation;
+        bool known = false;
+    };
+    Orientation orientation_;
 };
 
 }  // namespace qv

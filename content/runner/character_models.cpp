@@ -279,7 +279,8 @@ std::vector<CharacterData> CharacterRecords() {
 }
 
 void CharacterPoser::OnAfterFrame() {
-    const Animator* animator = GetComponent<Animator>();
+    if (!animator_) animator_ = GetComponent<Animator>();
+    const Animator* animator = animator_.get();
     if (!animator || !hips) return;
     const AnimatorController& controller = animator->controller();
     const BodyPose pose = LayerPose(controller, 0);

@@ -41,6 +41,9 @@ public:
 
     // After the animators advanced: places hips and limbs for the current state blend.
     void OnAfterFrame() override;
+
+private:
+    Ref<Animator> animator_;  // the model's own, found once
 };
 
 }  // namespace qv

@@ -8,8 +8,6 @@ namespace qv::shapes {
 
 namespace {
 
-// Contacts that touch exactly must not flicker with rounding.
-constexpr float kTouchSlop = 1e-4f;
 // Keeps the cross-product axes of nearly parallel box edges from reading as separating.
 constexpr float kParallelSlop = 1e-6f;
 
@@ -84,12 +82,6 @@ Aabb BoundsOf(const Volume& volume) {
 Aabb Union(const Aabb& a, const Aabb& b) {
     return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y), std::min(a.min.z, b.min.z)},
             {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y), std::max(a.max.z, b.max.z)}};
-}
-
-bool Intersect(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x + kTouchSlop && b.min.x <= a.max.x + kTouchSlop &&  //
-           a.min.y <= b.max.y + kTouchSlop && b.min.y <= a.max.y + kTouchSlop &&  //
-           a.min.z <= b.max.z + kTouchSlop && b.min.z <= a.max.z + kTouchSlop;
 }
 
 float SquaredDistancePointSegment(const Vec3& p, const Vec3& a0, const Vec3& a1) {

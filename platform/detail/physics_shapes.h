@@ -8,6 +8,9 @@
 
 namespace qv::shapes {
 
+// Contacts that touch exactly must not flicker with rounding.
+inline constexpr float kTouchSlop = 1e-4f;
+
 enum class CoreKind { Point, Segment, Box };
 
 struct Volume {
@@ -43,7 +46,12 @@ float SmallestExtent(const Volume& volume);
 // World-axis bounds of the volume.
 Aabb BoundsOf(const Volume& volume);
 Aabb Union(const Aabb& a, const Aabb& b);
-bool Intersect(const Aabb& a, const Aabb& b);
+// Inline: every trigger check asks it for each body and each collider.
+inline bool Intersect(const Aabb& a, const Aabb& b) {
+    return a.min.x <= b.max.x + kTouchSlop && b.min.x <= a.max.x + kTouchSlop &&  //
+           a.min.y <= b.max.y + kTouchSlop && b.min.y <= a.max.y + kTouchSlop &&  //
+           a.min.z <= b.max.z + kTouchSlop && b.min.z <= a.max.z + kTouchSlop;
+}
 
 // Core distances, squared. Segments run from a0 to a1.
 float SquaredDistancePointSegment(const Vec3& p, const Vec3& a0, const Vec3& a1);
