@@ -79,9 +79,9 @@ constexpr float kMovedDistance = 1;
 constexpr float kJumpDistance = 25;
 
 // Half the size of a collider's volume along its own axes (spheres and capsules by their bounding box).
-Vec3 HalfOf(const Collider& collider) {
+Vec3 HalfOf(const Collider& collider, Collider::Shape shape) {
     Vec3 half;
-    switch (collider.shape()) {
+    switch (shape) {
         case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
         case Collider::Shape::Sphere: {
             const float r = static_cast<const SphereCollider&>(collider).radius;
@@ -122,6 +122,7 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     // Room for every collider and chunk of a run's scene, so that sorting them out again allocates nothing.
     constexpr size_t kSceneRoom = 256;
     sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom), sights_.pickups.reserve(kSceneRoom);
+    sights_.obstacles.reserve(kSceneRoom);
     sights_.turnZones.reserve(kSceneRoom), sights_.turnBoxes.reserve(kSceneRoom);
 }
 
@@ -219,9 +220,9 @@ bool Autopilot::CloseWatchedAdvertisement() {
 }
 
 void Autopilot::Sights::Target::Place() {
-    const Transform& at = collider->gameObject().transform();
+    const Transform& at = *transform;
     const uint64_t placement = at.placementVersion();
-    const Vec3 half = HalfOf(*collider);
+    const Vec3 half = HalfOf(*collider, shape);
     if (placement == placedAt && collider->center == placedOffset && half == placedHalf) return;
     placedAt = placement;
     placedOffset = collider->center;
@@ -233,7 +234,7 @@ void Autopilot::Sights::Target::Place() {
 const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
     Place();
     if (cornersPlaced) return corners;
-    const Transform& at = collider->gameObject().transform();
+    const Transform& at = *transform;
     size_t n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
@@ -241,6 +242,25 @@ const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
                 corners[n++] = at.TransformPoint(placedOffset + Vec3{sx * placedHalf.x, sy * placedHalf.y, sz * placedHalf.z});
     cornersPlaced = true;
     return corners;
+}
+
+bool Autopilot::Sights::Chunk::MayHold(const Vec3& point) {
+    const Transform& at = root->transform();
+    const uint64_t placement = at.placementVersion();
+    if (placement != placedAt) {
+        placedAt = placement;
+        const Quat turn = at.rotation();
+        const Vec3 scale = at.lossyScale();
+        // Flattened along an axis, every point counts as on it there: only the exact test tells.
+        constexpr float kThinnest = 1e-3f;
+        upright = turn.x == 0 && turn.z == 0 && std::abs(turn.y * turn.y + turn.w * turn.w - 1) < kThinnest &&
+                  std::abs(scale.x) > kThinnest && std::abs(scale.z) > kThinnest;
+        origin = at.position();
+        reach = std::abs(scale.x) * kRoadReach + std::abs(scale.z) * tuning::kChunkLength + 1;
+    }
+    if (!upright) return true;
+    const float dx = point.x - origin.x, dz = point.z - origin.z;
+    return dx * dx + dz * dz <= reach * reach;
 }
 
 void Autopilot::LookAround() {
@@ -264,19 +284,28 @@ void Autopilot::LookAround() {
                 junction = junction || (isJunction && !part->destroyed());
                 if (junction) break;
             }
-            if (road) sights_.chunks.push_back({root.get(), junction});
+            if (!road) continue;
+            Sights::Chunk& chunk = sights_.chunks.emplace_back();
+            chunk.root = root.get();
+            chunk.junction = junction;
         }
     }
-    sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
+    sights_.hazards.clear(), sights_.pickups.clear(), sights_.obstacles.clear();
+    sights_.turnZones.clear(), sights_.turnBoxes.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
         if (enemy || pickup) {
             Sights::Target& target = sights_.hazards.emplace_back();
             target.collider = collider;
+            target.object = &object;
+            target.transform = &object.transform();
+            target.shape = collider->shape();
             target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
             target.enemy = enemy;
-            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
+            const size_t index = sights_.hazards.size() - 1;
+            if (pickup) sights_.pickups.push_back(index);
+            if (enemy || target.hover) sights_.obstacles.push_back(index);
         }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
@@ -334,9 +363,9 @@ void Autopilot::Observe(const GameObject& runner) {
     // The chunk under the runner: the one whose road holds its feet, the later one at a seam.
     const Sights::Chunk* chunkSeen = nullptr;
     Vec3 local;
-    for (const Sights::Chunk& candidate : sights_.chunks) {
+    for (Sights::Chunk& candidate : sights_.chunks) {
         // A pooled chunk switched off may still stand where the road is now.
-        if (!candidate.root->activeInHierarchy()) continue;
+        if (!candidate.root->activeInHierarchy() || !candidate.MayHold(view_.position)) continue;
         const Vec3 at = candidate.root->transform().InverseTransformPoint(view_.position);
         if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) continue;
         chunkSeen = &candidate;
@@ -402,9 +431,10 @@ void Autopilot::SeeHazards() {
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
-    for (Sights::Target& target : sights_.hazards) {
+    for (const size_t index : sights_.obstacles) {
+        Sights::Target& target = sights_.hazards[index];
         const Collider* collider = target.collider;
-        const GameObject& object = collider->gameObject();
+        const GameObject& object = *target.object;
         const bool enemy = target.enemy;
         if (!(enemy || ShowsHover(target.hover)) || !Usable(*collider)) continue;
         if (Distance(object.transform().position(), view_.position) > 100) continue;
@@ -456,8 +486,7 @@ void Autopilot::SeePickups() {
     pickups_.clear();
     for (const size_t index : sights_.pickups) {
         Sights::Target& target = sights_.hazards[index];
-        const Collider* collider = target.collider;
-        if (!Usable(*collider)) continue;
+        if (!target.collider->enabled || !target.object->activeInHierarchy()) continue;
         target.Place();
         const Vec3 d = target.centre - view_.position;
         const float along = Dot(d, view_.forward);

@@ -19,6 +19,7 @@
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/ref.h"
 
@@ -27,8 +28,6 @@ namespace qv {
 class World;
 class Advertising;
 class DesktopAdvertising;
-class Collider;
-class BoxCollider;
 
 // How the autopilot answers the revive offer: a stored revive, a rewarded video, or no thanks.
 enum class ReviveChoice { Stored, Video, None };
@@ -112,11 +111,25 @@ private:
     // registry holds them. No name or tag is compared in a frame that changes neither.
     struct Sights {
         struct Chunk {
-            const GameObject* root;
-            bool junction;  // a junction among its parts
+            const GameObject* root = nullptr;
+            bool junction = false;  // a junction among its parts
+            // Whether a point may lie on its road: false only when its placement turns it about
+            // the vertical alone and the point is further across the ground than its road
+            // reaches (a unit to spare), so the exact test in its own space is left for the
+            // few chunks near the runner.
+            bool MayHold(const Vec3& point);
+            uint64_t placedAt = 0;  // the transform's placementVersion() when last measured; 0: never
+            bool upright = false;    // turned about the vertical alone, not flattened
+            Vec3 origin;
+            float reach = 0;        // across the ground from its origin to its road's far corner
         };
         struct Target {
             const Collider* collider = nullptr;
+            // The collider's object and its transform, and the collider's shape: none of them
+            // changes while the collider lives.
+            const GameObject* object = nullptr;
+            const Transform* transform = nullptr;
+            Collider::Shape shape = Collider::Shape::Box;
             const GameObject* hover = nullptr;  // a pickup's hover item, or nullptr
             bool enemy = false;
             // Where it stands, placed again only when its transform, offset or size changed
@@ -133,6 +146,9 @@ private:
         std::vector<Chunk> chunks;
         std::vector<Target> hazards;  // the enemies and the pickups, in registry order
         std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
+        // The enemies and the pickups with a hover item, in the same order: the others are never
+        // in the way.
+        std::vector<size_t> obstacles;
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
