@@ -108,6 +108,14 @@ const BoxCollider* AsBox(const Collider* collider) {
 // distance run hang on whether a frame happens to catch it.
 bool ShowsHover(const GameObject* hoverItem) { return hoverItem && hoverItem->activeSelf(); }
 
+// A pickup's hover item: its first part of that name not destroyed (a direct look at its few
+// parts, without taking the name apart as a path).
+const GameObject* HoverItemOf(const GameObject& pickup) {
+    for (const auto& part : pickup.children())
+        if (!part->destroyed() && part->name() == object_name::kHoverItem) return part.get();
+    return nullptr;
+}
+
 }  // namespace
 
 void Autopilot::Attach(World& world, uint64_t seed) {
@@ -122,7 +130,6 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     // Room for every collider and chunk of a run's scene, so that sorting them out again allocates nothing.
     constexpr size_t kSceneRoom = 256;
     sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom), sights_.pickups.reserve(kSceneRoom);
-    sights_.obstacles.reserve(kSceneRoom);
     sights_.turnZones.reserve(kSceneRoom), sights_.turnBoxes.reserve(kSceneRoom);
 }
 
@@ -219,11 +226,15 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
-void Autopilot::Sights::Target::Place() {
+bool Autopilot::Sights::Target::Unmoved() const {
+    return transform->placementVersion() == placedAt && collider->center == placedOffset &&
+           HalfOf(*collider, shape) == placedHalf;
+}
+
+void Autopilot::Sights::Target::PlaceAgain() {
     const Transform& at = *transform;
     const uint64_t placement = at.placementVersion();
     const Vec3 half = HalfOf(*collider, shape);
-    if (placement == placedAt && collider->center == placedOffset && half == placedHalf) return;
     placedAt = placement;
     placedOffset = collider->center;
     placedHalf = half;
@@ -290,8 +301,7 @@ void Autopilot::LookAround() {
             chunk.junction = junction;
         }
     }
-    sights_.hazards.clear(), sights_.pickups.clear(), sights_.obstacles.clear();
-    sights_.turnZones.clear(), sights_.turnBoxes.clear();
+    sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
@@ -301,11 +311,9 @@ void Autopilot::LookAround() {
             target.object = &object;
             target.transform = &object.transform();
             target.shape = collider->shape();
-            target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
+            target.hover = pickup ? HoverItemOf(object) : nullptr;
             target.enemy = enemy;
-            const size_t index = sights_.hazards.size() - 1;
-            if (pickup) sights_.pickups.push_back(index);
-            if (enemy || target.hover) sights_.obstacles.push_back(index);
+            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
         }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
@@ -431,8 +439,7 @@ void Autopilot::SeeHazards() {
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
-    for (const size_t index : sights_.obstacles) {
-        Sights::Target& target = sights_.hazards[index];
+    for (Sights::Target& target : sights_.hazards) {
         const Collider* collider = target.collider;
         const GameObject& object = *target.object;
         const bool enemy = target.enemy;

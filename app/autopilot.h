@@ -134,7 +134,11 @@ private:
             bool enemy = false;
             // Where it stands, placed again only when its transform, offset or size changed
             // since it was last looked at (most stand still on their chunk).
-            void Place();
+            void Place() {
+                if (!Unmoved()) PlaceAgain();
+            }
+            bool Unmoved() const;
+            void PlaceAgain();
             const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
             Vec3 centre;
             uint64_t placedAt = 0;  // the transform's placementVersion() then; 0: never
@@ -146,9 +150,6 @@ private:
         std::vector<Chunk> chunks;
         std::vector<Target> hazards;  // the enemies and the pickups, in registry order
         std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
-        // The enemies and the pickups with a hover item, in the same order: the others are never
-        // in the way.
-        std::vector<size_t> obstacles;
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
