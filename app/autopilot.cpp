@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "common/object_names.h"
@@ -129,7 +130,7 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     inLaneScratch_.reserve(kRoom);
     // Room for every collider and chunk of a run's scene, so that sorting them out again allocates nothing.
     constexpr size_t kSceneRoom = 256;
-    sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom), sights_.pickups.reserve(kSceneRoom);
+    sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom);
     sights_.turnZones.reserve(kSceneRoom), sights_.turnBoxes.reserve(kSceneRoom);
 }
 
@@ -227,8 +228,15 @@ bool Autopilot::CloseWatchedAdvertisement() {
 }
 
 bool Autopilot::Sights::Target::Unmoved() const {
-    return transform->placementVersion() == placedAt && collider->center == placedOffset &&
-           HalfOf(*collider, shape) == placedHalf;
+    if (transform->placementVersion() != placedAt) return false;
+    // The same bits give the same place; a zero of the other sign merely places it again.
+    const Vec3 half = shape == Collider::Shape::Sphere
+                          ? Vec3{static_cast<const SphereCollider*>(collider)->radius,
+                                 static_cast<const SphereCollider*>(collider)->radius,
+                                 static_cast<const SphereCollider*>(collider)->radius}
+                          : HalfOf(*collider, shape);
+    return std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) == 0 &&
+           std::memcmp(&half, &placedHalf, sizeof(Vec3)) == 0;
 }
 
 void Autopilot::Sights::Target::PlaceAgain() {
@@ -276,9 +284,21 @@ bool Autopilot::Sights::Chunk::MayHold(const Vec3& point) {
 
 void Autopilot::LookAround() {
     const uint64_t tree = world_->treeVersion(), registry = world_->physics().registryVersion();
-    if (sights_.treeVersion == tree && sights_.registryVersion == registry) return;
+    const bool treeChanged = sights_.treeVersion != tree, registryChanged = sights_.registryVersion != registry;
     sights_.treeVersion = tree;
     sights_.registryVersion = registry;
+    if (treeChanged) SortOutTree();
+    if (registryChanged) {
+        SortOutColliders();
+    } else if (treeChanged) {
+        // The same colliders on the same objects, whose tags are given when they are made: only
+        // a pickup's parts may have changed.
+        for (Sights::Target& target : sights_.hazards)
+            if (!target.enemy) target.hover = HoverItemOf(*target.object);
+    }
+}
+
+void Autopilot::SortOutTree() {
     sights_.reviveOffer = world_->FindByPath(kRevivePanelPath);
     sights_.reviveStore = world_->FindByPath(kReviveStorePath);
     sights_.gameOver = world_->FindByPath(kGameOverPanelPath);
@@ -301,7 +321,10 @@ void Autopilot::LookAround() {
             chunk.junction = junction;
         }
     }
-    sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
+}
+
+void Autopilot::SortOutColliders() {
+    sights_.hazards.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
@@ -313,7 +336,6 @@ void Autopilot::LookAround() {
             target.shape = collider->shape();
             target.hover = pickup ? HoverItemOf(object) : nullptr;
             target.enemy = enemy;
-            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
         }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
@@ -397,8 +419,7 @@ void Autopilot::Observe(const GameObject& runner) {
         }
     }
     TrackLane();
-    SeeHazards();
-    SeePickups();
+    SeeHazardsAndPickups();
 }
 
 // Units per second along the heading, ignoring frames that are turns, knock-downs or revivals.
@@ -433,73 +454,75 @@ void Autopilot::TrackLane() {
         lane_ = view_.offset > 0 ? 1 : -1;
 }
 
-// Every hazard at body height that is not yet behind the runner, with how fast it closes in.
-void Autopilot::SeeHazards() {
+// One look along the enemies and pickups in play, in the registry's order: each is placed once
+// for both lists.
+void Autopilot::SeeHazardsAndPickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
+    pickups_.clear();
     for (Sights::Target& target : sights_.hazards) {
-        const Collider* collider = target.collider;
-        const GameObject& object = *target.object;
-        const bool enemy = target.enemy;
-        if (!(enemy || ShowsHover(target.hover)) || !Usable(*collider)) continue;
-        if (Distance(object.transform().position(), view_.position) > 100) continue;
-        target.Place();
-        const Vec3 centre = target.centre;
-        float approach = 0, drift = 0;
-        for (const Sighting& before : sightings_)
-            if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
-                approach = std::max(0.0f, Dot(before.centre - centre, view_.forward) / view_.dt);
-                drift = Dot(centre - before.centre, view_.right) / view_.dt;
-            }
-        seen.push_back({collider, Ref<GameObject>(const_cast<GameObject&>(object)), centre});
-
-        Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
-        if (approach > 1)
-            h.dodgeEarliest = kDodgeEarliestMoving;
-        else if (enemy && collider->shape() == Collider::Shape::Capsule)
-            h.dodgeEarliest = kDodgeEarliestEnemy;
-        for (const Vec3& corner : target.Corners()) {
-            const Vec3 d = corner - view_.position;
-            const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
-            h.near = std::min(h.near, along), h.far = std::max(h.far, along);
-            h.left = std::min(h.left, side), h.right = std::max(h.right, side);
-            h.low = std::min(h.low, d.y), h.high = std::max(h.high, d.y);
-        }
-        if (view_.sinking > 0) {
-            // Coming down after a hover, the runner meets it from where it will be by then: what
-            // lies below its feet now may stand at its height at the meeting.
-            const float meet = std::max(0.0f, (h.near - kBodyRadius) / std::max(h.closing, 1.0f));
-            const float drop = std::min(view_.sinking * meet, std::max(0.0f, view_.position.y - Runner::kRestHeight));
-            h.low += drop, h.high += drop;
-        }
-        if (std::abs(drift) > 1) {
-            // One that moves across the road is taken where it will be while the runner meets it.
-            const float closing = std::max(h.closing, 1.0f);
-            const float meet = std::max(0.0f, (h.near - kBodyRadius) / closing);
-            const float leave = std::max(meet, (h.far + kBodyRadius) / closing);
-            h.left += std::min(drift * meet, drift * leave);
-            h.right += std::max(drift * meet, drift * leave);
-        }
-        if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
+        if (!target.collider->enabled || !target.object->activeInHierarchy()) continue;
+        if (!target.enemy) SeePickup(target, across);
+        if (target.enemy || ShowsHover(target.hover)) SeeHazard(target, across, seen);
     }
     sightings_.swap(seen);
     std::sort(hazards_.begin(), hazards_.end(), [](const Hazard& a, const Hazard& b) { return a.near < b.near; });
 }
 
-void Autopilot::SeePickups() {
-    const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
-    pickups_.clear();
-    for (const size_t index : sights_.pickups) {
-        Sights::Target& target = sights_.hazards[index];
-        if (!target.collider->enabled || !target.object->activeInHierarchy()) continue;
-        target.Place();
-        const Vec3 d = target.centre - view_.position;
-        const float along = Dot(d, view_.forward);
-        if (along < -5 || along > 80) continue;
-        pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
+// A hazard at body height that is not yet behind the runner, with how fast it closes in.
+void Autopilot::SeeHazard(Sights::Target& target, float across, std::vector<Sighting>& seen) {
+    const Collider* collider = target.collider;
+    const GameObject& object = *target.object;
+    const bool enemy = target.enemy;
+    if (Distance(object.transform().position(), view_.position) > 100) return;
+    target.Place();
+    const Vec3 centre = target.centre;
+    float approach = 0, drift = 0;
+    for (const Sighting& before : sightings_)
+        if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
+            approach = std::max(0.0f, Dot(before.centre - centre, view_.forward) / view_.dt);
+            drift = Dot(centre - before.centre, view_.right) / view_.dt;
+        }
+    seen.push_back({collider, Ref<GameObject>(const_cast<GameObject&>(object)), centre});
+
+    Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
+    if (approach > 1)
+        h.dodgeEarliest = kDodgeEarliestMoving;
+    else if (enemy && target.shape == Collider::Shape::Capsule)
+        h.dodgeEarliest = kDodgeEarliestEnemy;
+    for (const Vec3& corner : target.Corners()) {
+        const Vec3 d = corner - view_.position;
+        const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
+        h.near = std::min(h.near, along), h.far = std::max(h.far, along);
+        h.left = std::min(h.left, side), h.right = std::max(h.right, side);
+        h.low = std::min(h.low, d.y), h.high = std::max(h.high, d.y);
     }
+    if (view_.sinking > 0) {
+        // Coming down after a hover, the runner meets it from where it will be by then: what
+        // lies below its feet now may stand at its height at the meeting.
+        const float meet = std::max(0.0f, (h.near - kBodyRadius) / std::max(h.closing, 1.0f));
+        const float drop = std::min(view_.sinking * meet, std::max(0.0f, view_.position.y - Runner::kRestHeight));
+        h.low += drop, h.high += drop;
+    }
+    if (std::abs(drift) > 1) {
+        // One that moves across the road is taken where it will be while the runner meets it.
+        const float closing = std::max(h.closing, 1.0f);
+        const float meet = std::max(0.0f, (h.near - kBodyRadius) / closing);
+        const float leave = std::max(meet, (h.far + kBodyRadius) / closing);
+        h.left += std::min(drift * meet, drift * leave);
+        h.right += std::max(drift * meet, drift * leave);
+    }
+    if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
+}
+
+void Autopilot::SeePickup(Sights::Target& target, float across) {
+    target.Place();
+    const Vec3 d = target.centre - view_.position;
+    const float along = Dot(d, view_.forward);
+    if (along < -5 || along > 80) return;
+    pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
 }
 
 // Each chunk entered draws once, whether it uses the draw or not, so the

@@ -149,7 +149,6 @@ private:
         uint64_t treeVersion = 0, registryVersion = 0;
         std::vector<Chunk> chunks;
         std::vector<Target> hazards;  // the enemies and the pickups, in registry order
-        std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
@@ -157,14 +156,18 @@ private:
         const GameObject* reviveStore = nullptr;
         const GameObject* gameOver = nullptr;
     };
-    // Sorts the scene out again when it changed since the last time.
+    // Sorts the scene out again when it changed since the last time: the chunks and panels when
+    // its tree changed, the colliders when the registry did.
     void LookAround();
+    void SortOutTree();
+    void SortOutColliders();
     // This frame's view: runner, road, lane, hazards and pickups.
     void Observe(const GameObject& runner);
     void MeasureSpeed(const Vec3& position, const Vec3& forward, double now);
     void TrackLane();
-    void SeeHazards();
-    void SeePickups();
+    void SeeHazardsAndPickups();
+    void SeeHazard(Sights::Target& target, float across, std::vector<Sighting>& seen);
+    void SeePickup(Sights::Target& target, float across);
     // Swipes at turn zones; on a two-way junction the side comes from the chunk's draw.
     void TakeTurns();
     // Jumps, slides or changes lane for what stands in the runner's way.
