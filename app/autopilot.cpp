@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "common/object_names.h"
@@ -227,22 +226,12 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
-bool Autopilot::Sights::Target::Unmoved() const {
-    if (transform->placementVersion() != placedAt) return false;
-    // The same bits give the same place; a zero of the other sign merely places it again.
-    const Vec3 half = shape == Collider::Shape::Sphere
-                          ? Vec3{static_cast<const SphereCollider*>(collider)->radius,
-                                 static_cast<const SphereCollider*>(collider)->radius,
-                                 static_cast<const SphereCollider*>(collider)->radius}
-                          : HalfOf(*collider, shape);
-    return std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) == 0 &&
-           std::memcmp(&half, &placedHalf, sizeof(Vec3)) == 0;
-}
+Vec3 Autopilot::Sights::Target::Half() const { return HalfOf(*collider, shape); }
 
 void Autopilot::Sights::Target::PlaceAgain() {
     const Transform& at = *transform;
     const uint64_t placement = at.placementVersion();
-    const Vec3 half = HalfOf(*collider, shape);
+    const Vec3 half = Half();
     placedAt = placement;
     placedOffset = collider->center;
     placedHalf = half;
@@ -263,23 +252,17 @@ const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
     return corners;
 }
 
-bool Autopilot::Sights::Chunk::MayHold(const Vec3& point) {
+void Autopilot::Sights::Chunk::Measure() {
     const Transform& at = root->transform();
-    const uint64_t placement = at.placementVersion();
-    if (placement != placedAt) {
-        placedAt = placement;
-        const Quat turn = at.rotation();
-        const Vec3 scale = at.lossyScale();
-        // Flattened along an axis, every point counts as on it there: only the exact test tells.
-        constexpr float kThinnest = 1e-3f;
-        upright = turn.x == 0 && turn.z == 0 && std::abs(turn.y * turn.y + turn.w * turn.w - 1) < kThinnest &&
-                  std::abs(scale.x) > kThinnest && std::abs(scale.z) > kThinnest;
-        origin = at.position();
-        reach = std::abs(scale.x) * kRoadReach + std::abs(scale.z) * tuning::kChunkLength + 1;
-    }
-    if (!upright) return true;
-    const float dx = point.x - origin.x, dz = point.z - origin.z;
-    return dx * dx + dz * dz <= reach * reach;
+    placedAt = at.placementVersion();
+    const Quat turn = at.rotation();
+    const Vec3 scale = at.lossyScale();
+    // Flattened along an axis, every point counts as on it there: only the exact test tells.
+    constexpr float kThinnest = 1e-3f;
+    upright = turn.x == 0 && turn.z == 0 && std::abs(turn.y * turn.y + turn.w * turn.w - 1) < kThinnest &&
+              std::abs(scale.x) > kThinnest && std::abs(scale.z) > kThinnest;
+    origin = at.position();
+    reach = std::abs(scale.x) * kRoadReach + std::abs(scale.z) * tuning::kChunkLength + 1;
 }
 
 void Autopilot::LookAround() {
@@ -455,7 +438,7 @@ void Autopilot::TrackLane() {
 }
 
 // One look along the enemies and pickups in play, in the registry's order: each is placed once
-// for both lists.
+// for both lists; a pickup counts from a little behind the runner to well ahead.
 void Autopilot::SeeHazardsAndPickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     std::vector<Sighting>& seen = seenScratch_;
@@ -464,7 +447,12 @@ void Autopilot::SeeHazardsAndPickups() {
     pickups_.clear();
     for (Sights::Target& target : sights_.hazards) {
         if (!target.collider->enabled || !target.object->activeInHierarchy()) continue;
-        if (!target.enemy) SeePickup(target, across);
+        if (!target.enemy) {
+            target.Place();
+            const Vec3 d = target.centre - view_.position;
+            const float along = Dot(d, view_.forward);
+            if (!(along < -5 || along > 80)) pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
+        }
         if (target.enemy || ShowsHover(target.hover)) SeeHazard(target, across, seen);
     }
     sightings_.swap(seen);
@@ -515,14 +503,6 @@ void Autopilot::SeeHazard(Sights::Target& target, float across, std::vector<Sigh
         h.right += std::max(drift * meet, drift * leave);
     }
     if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
-}
-
-void Autopilot::SeePickup(Sights::Target& target, float across) {
-    target.Place();
-    const Vec3 d = target.centre - view_.position;
-    const float along = Dot(d, view_.forward);
-    if (along < -5 || along > 80) return;
-    pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
 }
 
 // Each chunk entered draws once, whether it uses the draw or not, so the

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +118,13 @@ private:
             // the vertical alone and the point is further across the ground than its road
             // reaches (a unit to spare), so the exact test in its own space is left for the
             // few chunks near the runner.
-            bool MayHold(const Vec3& point);
+            bool MayHold(const Vec3& point) {
+                if (root->transform().placementVersion() != placedAt) Measure();
+                if (!upright) return true;
+                const float dx = point.x - origin.x, dz = point.z - origin.z;
+                return !(dx * dx + dz * dz > reach * reach);  // a point not a number is tested exactly
+            }
+            void Measure();
             uint64_t placedAt = 0;  // the transform's placementVersion() when last measured; 0: never
             bool upright = false;    // turned about the vertical alone, not flattened
             Vec3 origin;
@@ -137,7 +144,19 @@ private:
             void Place() {
                 if (!Unmoved()) PlaceAgain();
             }
-            bool Unmoved() const;
+            // Inline, the check alone: most targets looked at did not move since.
+            bool Unmoved() const {
+                if (transform->placementVersion() != placedAt) return false;
+                // The same bits give the same place; a zero of the other sign merely places it again.
+                const Vec3 half = shape == Collider::Shape::Sphere ? SphereHalf() : Half();
+                return std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) == 0 &&
+                       std::memcmp(&half, &placedHalf, sizeof(Vec3)) == 0;
+            }
+            Vec3 SphereHalf() const {
+                const float r = static_cast<const SphereCollider*>(collider)->radius;
+                return {r, r, r};
+            }
+            Vec3 Half() const;  // half its volume's size along its own axes
             void PlaceAgain();
             const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
             Vec3 centre;
@@ -167,7 +186,6 @@ private:
     void TrackLane();
     void SeeHazardsAndPickups();
     void SeeHazard(Sights::Target& target, float across, std::vector<Sighting>& seen);
-    void SeePickup(Sights::Target& target, float across);
     // Swipes at turn zones; on a two-way junction the side comes from the chunk's draw.
     void TakeTurns();
     // Jumps, slides or changes lane for what stands in the runner's way.
