@@ -107,9 +107,10 @@ private:
     };
 
     // What the autopilot looks at, sorted out of the scene once each time its objects or its
-    // colliders change (a chunk laid or removed), not in every frame: the chunks with a road,
-    // the enemies, the pickups and the turn zones, each in the order the scene or the collider
-    // registry holds them. No name or tag is compared in a frame that changes neither.
+    // colliders change (a chunk laid or removed), not in every frame: the chunks with a road
+    // (when the tree changed), the enemies, the pickups and the turn zones (when the collider
+    // registry did), each in the order the scene or the registry holds them. No name or tag is
+    // compared in a frame that changes neither.
     struct Sights {
         struct Chunk {
             const GameObject* root = nullptr;
