@@ -226,29 +226,27 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
-Vec3 Autopilot::Sights::Target::Half() const { return HalfOf(*collider, shape); }
-
 void Autopilot::Sights::Target::PlaceAgain() {
-    const Transform& at = *transform;
-    const uint64_t placement = at.placementVersion();
-    const Vec3 half = Half();
-    placedAt = placement;
+    placedAt = transform->placementVersion();
     placedOffset = collider->center;
-    placedHalf = half;
-    centre = at.TransformPoint(collider->center);
-    cornersPlaced = false;
+    centre = transform->TransformPoint(placedOffset);
 }
 
 const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
-    Place();
-    if (cornersPlaced) return corners;
     const Transform& at = *transform;
+    const uint64_t placement = at.placementVersion();
+    const Vec3 half = HalfOf(*collider, shape);
+    if (placement == cornersAt && std::memcmp(&collider->center, &cornersOffset, sizeof(Vec3)) == 0 &&
+        std::memcmp(&half, &cornersHalf, sizeof(Vec3)) == 0)
+        return corners;
+    cornersAt = placement;
+    cornersOffset = collider->center;
+    cornersHalf = half;
     size_t n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
-                corners[n++] = at.TransformPoint(placedOffset + Vec3{sx * placedHalf.x, sy * placedHalf.y, sz * placedHalf.z});
-    cornersPlaced = true;
+                corners[n++] = at.TransformPoint(cornersOffset + Vec3{sx * half.x, sy * half.y, sz * half.z});
     return corners;
 }
 

@@ -140,30 +140,23 @@ private:
             Collider::Shape shape = Collider::Shape::Box;
             const GameObject* hover = nullptr;  // a pickup's hover item, or nullptr
             bool enemy = false;
-            // Where it stands, placed again only when its transform, offset or size changed
-            // since it was last looked at (most stand still on their chunk).
+            // Where its centre stands, placed again only when its transform or offset changed
+            // since it was last looked at (most stand still on their chunk). Inline, the check
+            // alone: the same bits give the same place (a zero of the other sign merely places
+            // it again).
             void Place() {
-                if (!Unmoved()) PlaceAgain();
+                if (transform->placementVersion() != placedAt ||
+                    std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) != 0)
+                    PlaceAgain();
             }
-            // Inline, the check alone: most targets looked at did not move since.
-            bool Unmoved() const {
-                if (transform->placementVersion() != placedAt) return false;
-                // The same bits give the same place; a zero of the other sign merely places it again.
-                const Vec3 half = shape == Collider::Shape::Sphere ? SphereHalf() : Half();
-                return std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) == 0 &&
-                       std::memcmp(&half, &placedHalf, sizeof(Vec3)) == 0;
-            }
-            Vec3 SphereHalf() const {
-                const float r = static_cast<const SphereCollider*>(collider)->radius;
-                return {r, r, r};
-            }
-            Vec3 Half() const;  // half its volume's size along its own axes
             void PlaceAgain();
-            const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
+            // Its volume's corners, made again only when its transform, offset or size changed.
+            const std::array<Vec3, 8>& Corners();
             Vec3 centre;
             uint64_t placedAt = 0;  // the transform's placementVersion() then; 0: never
-            Vec3 placedOffset, placedHalf;
-            bool cornersPlaced = false;
+            Vec3 placedOffset;
+            uint64_t cornersAt = 0;  // the same for the corners
+            Vec3 cornersOffset, cornersHalf;
             std::array<Vec3, 8> corners;
         };
         uint64_t treeVersion = 0, registryVersion = 0;
