@@ -283,15 +283,19 @@ void AddEcho(std::vector<float>& part, size_t delay, float share) {
 
 }  // namespace
 
-ClipRef RenderSong(const SongPlan& plan) {
+ClipRef RenderSong(const SongPlan& plan) { return MakeClip(plan.name, RenderSongLevels(plan)); }
+
+std::vector<float> RenderSongLevels(const SongPlan& plan) {
     const Grid grid = GridOf(plan);
     std::vector<float> mix(grid.total, 0.0f);
 
-    std::vector<float> lead(grid.total, 0.0f);
-    RenderNotes(lead, ComposeLead(plan, grid), plan.lead);
-    // A dotted eighth: three sixteenths (or two triplet steps in a shuffle).
-    AddEcho(lead, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
-    for (size_t i = 0; i < grid.total; ++i) mix[i] += lead[i];
+    {  // the lead's own track goes once it is in the mix: one float track less while the rest renders
+        std::vector<float> lead(grid.total, 0.0f);
+        RenderNotes(lead, ComposeLead(plan, grid), plan.lead);
+        // A dotted eighth: three sixteenths (or two triplet steps in a shuffle).
+        AddEcho(lead, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
+        for (size_t i = 0; i < grid.total; ++i) mix[i] += lead[i];
+    }
 
     const std::vector<Note> bass = LayRhythm(plan, grid, plan.bassRhythm, [&](int bar, int, int index) {
         const Chord& chord = plan.chords[static_cast<size_t>(bar) % plan.chords.size()];
@@ -322,7 +326,7 @@ ClipRef RenderSong(const SongPlan& plan) {
     Normalize(mix, 1.0f);
     for (float& s : mix) s = SoftSaturate(1.3f * s);
     Normalize(mix, 0.7f);
-    return MakeClip(plan.name, std::move(mix));
+    return mix;
 }
 
 namespace {
