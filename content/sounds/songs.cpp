@@ -287,15 +287,11 @@ ClipRef RenderSong(const SongPlan& plan) { return MakeClip(plan.name, RenderSong
 
 std::vector<float> RenderSongLevels(const SongPlan& plan) {
     const Grid grid = GridOf(plan);
+    // The lead goes down first, so its echo is made in the mix itself: no track of its own.
     std::vector<float> mix(grid.total, 0.0f);
-
-    {  // the lead's own track goes once it is in the mix: one float track less while the rest renders
-        std::vector<float> lead(grid.total, 0.0f);
-        RenderNotes(lead, ComposeLead(plan, grid), plan.lead);
-        // A dotted eighth: three sixteenths (or two triplet steps in a shuffle).
-        AddEcho(lead, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
-        for (size_t i = 0; i < grid.total; ++i) mix[i] += lead[i];
-    }
+    RenderNotes(mix, ComposeLead(plan, grid), plan.lead);
+    // A dotted eighth: three sixteenths (or two triplet steps in a shuffle).
+    AddEcho(mix, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
 
     const std::vector<Note> bass = LayRhythm(plan, grid, plan.bassRhythm, [&](int bar, int, int index) {
         const Chord& chord = plan.chords[static_cast<size_t>(bar) % plan.chords.size()];
