@@ -7,7 +7,24 @@
 
 #include "platform/threads.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace qv {
+
+namespace {
+
+// A song's float render is freed once its 16-bit clip is made, but the allocator keeps those
+// pages in the worker's arena, between the clips: several megabytes no one uses again. Giving
+// them back once the worker's songs are in keeps the window's memory to what it holds.
+void GiveBackFreedRenders() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace
 
 SongSynthesis::SongSynthesis(std::vector<std::function<ClipRef()>> songs, int threads) {
     if constexpr (!kHasThreads) {
@@ -25,6 +42,7 @@ SongSynthesis::SongSynthesis(std::vector<std::function<ClipRef()>> songs, int th
     for (size_t w = 0; w < workers; ++w)
         workers_.emplace_back([shared, w, workers, count] {
             for (size_t i = w; i < count; i += workers) shared->second[i].set_value(shared->first[i]());
+            GiveBackFreedRenders();
         });
 }
 

@@ -132,10 +132,12 @@ inline void Normalize(std::vector<float>& samples, float peak) {
     for (float& s : samples) s *= scale;
 }
 
+// The clip keeps 16-bit samples (the float render goes when the clip is made).
 inline ClipRef MakeClip(const std::string& name, std::vector<float> samples) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->samples = std::move(samples);
+    clip->samples.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), clip->samples.begin(), PcmFromLevel);
     clip->sampleRate = kSynthRate;
     return clip;
 }

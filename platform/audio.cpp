@@ -28,6 +28,11 @@ VoiceEvent EventFor(VoiceEvent::Kind kind, uint64_t voiceId) {
 
 }  // namespace
 
+int16_t PcmFromLevel(float level) {
+    if (std::isnan(level)) return 0;
+    return static_cast<int16_t>(std::lround(std::clamp(level, -1.0f, 1.0f) * kPcmFullScale));
+}
+
 // ---- mixer ----
 
 bool AudioMixer::SetFloat(const std::string& name, float decibels) {

@@ -14,9 +14,17 @@
 
 namespace qv {
 
+// Clips hold 16-bit samples, the sound card's own depth: half the memory of floats for the
+// same sound. Full scale is 32767 both ways, as the device's conversion reads it.
+inline constexpr float kPcmFullScale = 32767.0f;
+// A level in -1 ... 1 as the nearest 16-bit sample; beyond is held at full scale, and a level
+// that is no number is silence.
+int16_t PcmFromLevel(float level);
+inline float LevelFromPcm(int16_t sample) { return static_cast<float>(sample) / kPcmFullScale; }
+
 struct AudioClip {
     std::string name;
-    std::vector<float> samples;  // mono, -1 ... 1; none in a clip made by its length only
+    std::vector<int16_t> samples;  // mono (PcmFromLevel); none in a clip made by its length only
     int sampleRate = 44100;
     size_t lengthOnlyFrames = 0;  // a clip made without its sound: its length in samples
     // Length in seconds at pitch 1.

@@ -122,7 +122,7 @@ void VoiceMixer::Mix(float* stereo, int frames) {
 }
 
 void VoiceMixer::MixVoice(Voice& voice, float target, int frames) {
-    const std::vector<float>& samples = voice.clip->samples;
+    const std::vector<int16_t>& samples = voice.clip->samples;
     const double length = static_cast<double>(samples.size());
     const double step = static_cast<double>(voice.pitch) * voice.clip->sampleRate / frameRate_;
     const float ramp = 1.0f / (kRampSeconds * static_cast<float>(frameRate_));
@@ -141,11 +141,12 @@ void VoiceMixer::MixVoice(Voice& voice, float target, int frames) {
         const size_t nextIndex = index + 1;
         float next = 0.0f;  // past the end of a one-shot the sound falls to silence
         if (nextIndex < samples.size()) {
-            next = samples[nextIndex];
+            next = LevelFromPcm(samples[nextIndex]);
         } else if (voice.loop) {
-            next = samples[0];
+            next = LevelFromPcm(samples[0]);
         }
-        const float sample = (samples[index] + (next - samples[index]) * fraction) * voice.gain;
+        const float here = LevelFromPcm(samples[index]);
+        const float sample = (here + (next - here) * fraction) * voice.gain;
         left_[static_cast<size_t>(i)] += sample * voice.pan.left;
         right_[static_cast<size_t>(i)] += sample * voice.pan.right;
 

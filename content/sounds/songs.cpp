@@ -283,15 +283,15 @@ void AddEcho(std::vector<float>& part, size_t delay, float share) {
 
 }  // namespace
 
-ClipRef RenderSong(const SongPlan& plan) {
-    const Grid grid = GridOf(plan);
-    std::vector<float> mix(grid.total, 0.0f);
+ClipRef RenderSong(const SongPlan& plan) { return MakeClip(plan.name, RenderSongLevels(plan)); }
 
-    std::vector<float> lead(grid.total, 0.0f);
-    RenderNotes(lead, ComposeLead(plan, grid), plan.lead);
+std::vector<float> RenderSongLevels(const SongPlan& plan) {
+    const Grid grid = GridOf(plan);
+    // The lead goes down first, so its echo is made in the mix itself: no track of its own.
+    std::vector<float> mix(grid.total, 0.0f);
+    RenderNotes(mix, ComposeLead(plan, grid), plan.lead);
     // A dotted eighth: three sixteenths (or two triplet steps in a shuffle).
-    AddEcho(lead, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
-    for (size_t i = 0; i < grid.total; ++i) mix[i] += lead[i];
+    AddEcho(mix, grid.step * static_cast<size_t>(plan.stepsPerBeat == 4 ? 3 : 2), plan.echo);
 
     const std::vector<Note> bass = LayRhythm(plan, grid, plan.bassRhythm, [&](int bar, int, int index) {
         const Chord& chord = plan.chords[static_cast<size_t>(bar) % plan.chords.size()];
@@ -322,7 +322,7 @@ ClipRef RenderSong(const SongPlan& plan) {
     Normalize(mix, 1.0f);
     for (float& s : mix) s = SoftSaturate(1.3f * s);
     Normalize(mix, 0.7f);
-    return MakeClip(plan.name, std::move(mix));
+    return mix;
 }
 
 namespace {

@@ -56,5 +56,7 @@ struct SongPlan {
 std::vector<SongPlan> SongPlans();
 // Renders one song: a loop whose end joins its start without a seam.
 ClipRef RenderSong(const SongPlan& plan);
+// The same render as levels in -1 ... 1, before the clip keeps them as 16-bit samples.
+std::vector<float> RenderSongLevels(const SongPlan& plan);
 
 }  // namespace qv::synth

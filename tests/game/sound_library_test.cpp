@@ -31,7 +31,7 @@ const char* const kSongs[] = {"Default", "RockAndRoll", "AwayAndRun", "DarkGatew
 ClipRef Silence(const std::string& name, float seconds = 2.0f) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->samples.assign(static_cast<size_t>(seconds * clip->sampleRate), 0.0f);
+    clip->samples.assign(static_cast<size_t>(seconds * clip->sampleRate), 0);
     return clip;
 }
 

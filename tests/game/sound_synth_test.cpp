@@ -7,6 +7,9 @@
 #include <cmath>
 #include <map>
 
+#include "content/sounds/songs.h"
+#include "platform/voice_mixer.h"
+
 namespace qv {
 namespace {
 
@@ -36,6 +39,12 @@ protected:
 };
 AudioSystem* SoundSynthTest::audio_ = nullptr;
 
+std::vector<float> Levels(const AudioClip& clip) {
+    std::vector<float> levels(clip.samples.size());
+    std::transform(clip.samples.begin(), clip.samples.end(), levels.begin(), LevelFromPcm);
+    return levels;
+}
+
 double Rms(const std::vector<float>& s, size_t from, size_t to) {
     double sum = 0;
     for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -52,7 +61,7 @@ std::array<double, 12> PitchClassProfile(const AudioClip& clip) {
         const double coefficient = 2.0 * std::cos(2.0 * M_PI * hz / clip.sampleRate);
         double s1 = 0, s2 = 0;
         for (size_t i = 0; i < count; ++i) {
-            const double s0 = clip.samples[i] + coefficient * s1 - s2;
+            const double s0 = LevelFromPcm(clip.samples[i]) + coefficient * s1 - s2;
             s2 = s1;
             s1 = s0;
         }
@@ -75,7 +84,7 @@ double FundamentalHz(const AudioClip& clip) {
     std::vector<double> scores;
     for (size_t lag = shortest; lag <= longest; ++lag) {
         double score = 0;
-        for (size_t i = from; i < from + span; ++i) score += static_cast<double>(clip.samples[i]) * clip.samples[i + lag];
+        for (size_t i = from; i < from + span; ++i) score += static_cast<double>(LevelFromPcm(clip.samples[i])) * LevelFromPcm(clip.samples[i + lag]);
         scores.push_back(score);
     }
     const double best = *std::max_element(scores.begin(), scores.end());
@@ -96,11 +105,12 @@ TEST_F(SoundSynthTest, EveryClipTheGameNamesExistsIsAudibleAndInRange) {
         EXPECT_EQ(clip->name, name);
         EXPECT_EQ(clip->sampleRate, kSynthRate);
         ASSERT_FALSE(clip->samples.empty());
-        const auto [low, high] = std::minmax_element(clip->samples.begin(), clip->samples.end());
-        EXPECT_GE(*low, -1.0f);
-        EXPECT_LE(*high, 1.0f);
-        EXPECT_TRUE(std::all_of(clip->samples.begin(), clip->samples.end(), [](float s) { return std::isfinite(s); }));
-        EXPECT_GT(Rms(clip->samples, 0, clip->samples.size()), 0.03);
+        const std::vector<float> levels = Levels(*clip);
+        // Nothing was held at full scale on the way to 16 bits.
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        EXPECT_GT(*low, -0.99f);
+        EXPECT_LT(*high, 0.99f);
+        EXPECT_GT(Rms(levels, 0, levels.size()), 0.03);
     }
 }
 
@@ -111,15 +121,15 @@ TEST_F(SoundSynthTest, EffectsAreShortAndStartAndEndInSilence) {
         EXPECT_GT(clip.length(), 0.03f);
         EXPECT_LE(clip.length(), 2.0f);
         // A jump at either end would click each time the effect plays.
-        EXPECT_LT(std::fabs(clip.samples.front()), 1e-3f);
-        EXPECT_LT(std::fabs(clip.samples.back()), 1e-3f);
+        EXPECT_LT(std::fabs(LevelFromPcm(clip.samples.front())), 1e-3f);
+        EXPECT_LT(std::fabs(LevelFromPcm(clip.samples.back())), 1e-3f);
     }
 }
 
 TEST_F(SoundSynthTest, SongsAreLoopsThatJoinWithoutAClick) {
     for (const char* name : kSongs) {
         SCOPED_TRACE(name);
-        const std::vector<float>& s = Clip(name).samples;
+        const std::vector<float> s = Levels(Clip(name));
         EXPECT_GE(Clip(name).length(), 8.0f);
         EXPECT_LE(Clip(name).length(), 16.0f);
         // The step from the last sample to the first must look like the steps
@@ -178,6 +188,45 @@ TEST_F(SoundSynthTest, IsDeterministicAndKnowsOnlyItsNames) {
     }
     EXPECT_EQ(SynthesizeClip("ButtonSound"), nullptr);
     EXPECT_EQ(SynthesizeClip(""), nullptr);
+}
+
+// The device hears the song as rendered: its 16-bit clip, mixed at the device's rate across the
+// loop's seam, stays within one 16-bit step of the float render read the same way.
+TEST_F(SoundSynthTest, TheMixOfASongIsItsRenderWithinOneStepOf16Bits) {
+    const synth::SongPlan plan = synth::SongPlans().front();
+    const std::vector<float> render = synth::RenderSongLevels(plan);
+    const ClipRef clip = audio_->FindClip(plan.name);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_EQ(clip->samples.size(), render.size());
+
+    constexpr int kDeviceRate = 48000;
+    constexpr int kChunk = 1024;
+    VoiceMixer mixer(kDeviceRate, kChunk);
+    VoiceEvent start{};
+    start.kind = VoiceEvent::Kind::Start;
+    start.voiceId = 1;
+    start.clip = clip;
+    start.loop = true;
+    start.group = MixerGroup::Music;
+    mixer.Apply(start);
+
+    const double step = static_cast<double>(kSynthRate) / kDeviceRate;
+    const double length = static_cast<double>(render.size());
+    const size_t frames = static_cast<size_t>((length + kSynthRate) / step);  // a second past the seam
+    std::vector<float> stereo(2 * kChunk);
+    float worst = 0;
+    for (size_t done = 0; done < frames; done += kChunk) {
+        mixer.Mix(stereo.data(), kChunk);
+        for (size_t i = 0; i < kChunk; ++i) {
+            const double position = std::fmod(static_cast<double>(done + i) * step, length);
+            const size_t index = static_cast<size_t>(position);
+            const float fraction = static_cast<float>(position - static_cast<double>(index));
+            const float next = index + 1 < render.size() ? render[index + 1] : render[0];
+            const float expected = render[index] + (next - render[index]) * fraction;
+            worst = std::max(worst, std::fabs(stereo[2 * i] - expected));
+        }
+    }
+    EXPECT_LE(worst, 1.0f / 32768.0f);
 }
 
 TEST_F(SoundSynthTest, ListsEveryClipItRegisters) {

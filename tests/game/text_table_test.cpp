@@ -52,7 +52,7 @@ struct MenuLabels {
         if (!storeFile.empty()) world.OpenStore(storeFile);
         auto click = std::make_shared<AudioClip>();
         click->name = "click";
-        click->samples.assign(4410, 0.0f);
+        click->samples.assign(4410, 0);
         world.audio().AddClip(click);
         MakeTable(world);
         AddSoundLibrary(world);

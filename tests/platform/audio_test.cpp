@@ -118,7 +118,7 @@ protected:
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->sampleRate = 1000;
-        clip->samples.assign(static_cast<size_t>(seconds * 1000), 0.5f);
+        clip->samples.assign(static_cast<size_t>(seconds * 1000), PcmFromLevel(0.5f));
         return clip;
     }
     AudioSystem& audio() { return world.audio(); }
@@ -286,7 +286,7 @@ TEST(AudioSourceLifetime, DestroyingTheObjectStopsItsVoices) {
     auto& source = object.AddComponent<AudioSource>();
     auto clip = std::make_shared<AudioClip>();
     clip->name = "song";
-    clip->samples.assign(1000, 0.1f);
+    clip->samples.assign(1000, PcmFromLevel(0.1f));
     source.clip = clip;
     source.loop = true;
     source.Play();

@@ -22,7 +22,7 @@ ClipRef Tone(float hz) {
     clip->sampleRate = kRate;
     clip->samples.resize(kRate);
     for (size_t i = 0; i < clip->samples.size(); ++i)
-        clip->samples[i] = 0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / kRate);
+        clip->samples[i] = PcmFromLevel(0.5f * std::sin(6.2831853f * hz * static_cast<float>(i) / kRate));
     return clip;
 }
 
@@ -117,7 +117,7 @@ TEST(VoiceMixer, ACentredVoiceSoundsAtItsFullLevelOnBothSides) {
     mixer.Apply(Start(1, tone, 0));
     const Channels heard = MixOnce(mixer, 200);
     EXPECT_EQ(heard.left, heard.right);
-    for (size_t i = 0; i < heard.left.size(); ++i) EXPECT_NEAR(heard.left[i], tone->samples[i], 1e-6f) << i;
+    for (size_t i = 0; i < heard.left.size(); ++i) EXPECT_NEAR(heard.left[i], LevelFromPcm(tone->samples[i]), 1e-6f) << i;
 }
 
 TEST(VoiceMixer, AStoppedVoiceFadesOutAndIsTakenAway) {

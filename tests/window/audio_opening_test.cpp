@@ -29,7 +29,7 @@ bool PumpUntilIn(AudioOpening& opening, AudioSystem& audio, Log& log) {
 VoiceEvent LoopingStart(AudioSystem& audio) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = "tone";
-    clip->samples.assign(44100, 0.1f);
+    clip->samples.assign(44100, PcmFromLevel(0.1f));
     VoiceEvent start{};
     start.kind = VoiceEvent::Kind::Start;
     start.voiceId = audio.NewVoiceId();
