@@ -33,13 +33,6 @@ shapes::Volume VolumeOf(const Collider& collider) {
     return shapes::MakeSphere(p.center, 0);
 }
 
-// Whether the collider takes part in detection now.
-bool InPlay(const Collider& collider) {
-    if (!collider.enabled) return false;
-    const GameObject& object = collider.gameObject();
-    return object.activeInHierarchy() && !object.destroyed();  // destruction marks the whole subtree
-}
-
 }  // namespace
 
 ColliderPlacement PlacementOf(const Collider& collider) {
@@ -105,17 +98,17 @@ ShapeKey ShapeKeyOf(const Collider& collider) {
 
 // A collider without a body does not sweep: its volume and bounds are those of its place now,
 // made again only when its transform or shape changed since the last check.
-Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
+// Returns whether the volume was made again.
+bool KeepStillVolume(const Collider& collider, Physics::KeptVolume& kept) {
     const uint64_t placement = collider.transform().placementVersion();
     const ShapeKey shape = ShapeKeyOf(collider);
-    if (kept.placement != placement || !(kept.shape == shape)) {
-        kept.placement = placement;
-        kept.shape = shape;
-        kept.volume = VolumeOf(collider);
-        kept.bounds = shapes::BoundsOf(kept.volume);
-        kept.motion = {};
-    }
-    return Candidate{&collider, nullptr, &kept};
+    if (kept.placement == placement && kept.shape == shape) return false;
+    kept.placement = placement;
+    kept.shape = shape;
+    kept.volume = VolumeOf(collider);
+    kept.bounds = shapes::BoundsOf(kept.volume);
+    kept.motion = {};
+    return true;
 }
 
 // A collider with a body is placed again at every check and swept from its last place; its
@@ -223,6 +216,15 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
 
+bool Physics::InPlay(Collider& collider) const {
+    if (collider.activityAt_ != activityEpoch_) {
+        const GameObject& object = collider.gameObject();
+        collider.liveInTree_ = object.activeInHierarchy() && !object.destroyed();  // destruction marks the whole subtree
+        collider.activityAt_ = activityEpoch_;
+    }
+    return collider.enabled && collider.liveInTree_;
+}
+
 Physics::Physics() {
     // Room for more contacts at once than a run sees, made here rather than by the first
     // step that meets that many (in the middle of a run, in a frame that should not allocate).
@@ -241,6 +243,7 @@ void Physics::Register(Collider& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.hasLastCheck_ = false;
+    collider.activityAt_ = 0;
     colliders_.push_back(&collider);
     if (freeKept_.empty()) {
         collider.keptSlot_ = static_cast<uint32_t>(kept_.size());
@@ -271,29 +274,40 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     const uint64_t treeVersion = world.treeVersion();
+    // Who is in play changes only with the tree or an active flag: most checks find neither moved.
+    if (treeVersion != activityTree_ || world.activityVersion() != activityCount_) {
+        activityTree_ = treeVersion;
+        activityCount_ = world.activityVersion();
+        ++activityEpoch_;
+    }
     std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    movers_.clear();
     candidates.reserve(colliders_.capacity());
-    // Room for every collider, cut to those in play after: filled by index, without a growth check each.
-    candidates.resize(colliders_.size());
-    size_t inPlay = 0;
+    movers_.reserve(colliders_.capacity());
     for (Collider* collider : colliders_) {
         if (!InPlay(*collider)) {
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
             continue;
         }
         KeptVolume& slot = kept_[collider->keptSlot_];
-        if (const Rigidbody* body = collider->BodyAt(treeVersion))
-            candidates[inPlay++] = MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot);
-        else
-            candidates[inPlay++] = StillCandidate(*collider, slot);
+        if (const Rigidbody* body = collider->BodyAt(treeVersion)) {
+            movers_.push_back(candidates.size());
+            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
+            continue;
+        }
+        // A still volume's centre is its place at every check until the volume is made again.
+        if (KeepStillVolume(*collider, slot) || !collider->hasLastCheck_) {
+            collider->lastCheckPosition_ = slot.volume.center;
+            collider->hasLastCheck_ = true;
+        }
+        candidates.push_back(Candidate{collider, nullptr, &slot});
     }
-    candidates.resize(inPlay);
 
     touchingNow_.clear();
     begun_.clear();
-    for (size_t i = 0; i < candidates.size(); ++i) {
+    for (const size_t i : movers_) {
         const Candidate& a = candidates[i];
-        if (!a.body) continue;
         for (size_t j = 0; j < candidates.size(); ++j) {
             const Candidate& b = candidates[j];
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
@@ -306,7 +320,8 @@ void Physics::DetectTriggers(World& world) {
         }
     }
 
-    for (const Candidate& c : candidates) {
+    for (const size_t i : movers_) {
+        const Candidate& c = candidates[i];
         c.collider->lastCheckPosition_ = c.kept->volume.center;
         c.collider->hasLastCheck_ = true;
     }

@@ -22,7 +22,8 @@ public:
     Vec3 center;  // local offset
     bool enabled = true;
 
-    virtual Shape shape() const = 0;
+    // Fixed by the class: the trigger check reads it for every collider in play, so no virtual call.
+    Shape shape() const { return shape_; }
     // The body this collider moves with: on its object or an ancestor. Found
     // again only after the tree changed (World::treeVersion).
     Rigidbody* attachedBody() const;
@@ -31,8 +32,12 @@ public:
     void Teleported() { hasLastCheck_ = false; }
     ~Collider() override;
 
+protected:
+    explicit Collider(Shape shape) : shape_(shape) {}
+
 private:
     friend class Physics;
+    Shape shape_;
     // attachedBody() for a check that already knows the world's tree version; inline, as the
     // body is looked for again only after a tree change.
     Rigidbody* BodyAt(uint64_t treeVersion) const {
@@ -42,6 +47,10 @@ private:
     void FindBody(uint64_t treeVersion) const;
     bool registered_ = false;
     bool hasLastCheck_ = false;
+    // Whether its object is active in its tree and not destroyed, as found at the physics'
+    // activity epoch activityAt_ (0: not yet): found again only after a tree or activity change.
+    bool liveInTree_ = false;
+    uint64_t activityAt_ = 0;
     uint32_t keptSlot_ = 0;  // while registered: its slot among the registry's kept volumes
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyFoundAt_ = 0;  // tree version the body was found at; 0: never
@@ -51,13 +60,13 @@ private:
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
-    Shape shape() const override { return Shape::Box; }
+    BoxCollider() : Collider(Shape::Box) {}
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    Shape shape() const override { return Shape::Sphere; }
+    SphereCollider() : Collider(Shape::Sphere) {}
 };
 
 // Upright capsule (along the object's local y).
@@ -65,7 +74,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2;
-    Shape shape() const override { return Shape::Capsule; }
+    CapsuleCollider() : Collider(Shape::Capsule) {}
 };
 
 // A collider as it stands in the world, as the trigger checks see it: the centre, the rotation,
@@ -120,7 +129,15 @@ public:
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
+    // Whether the collider takes part in detection now: enabled, active in its tree, not destroyed.
+    bool InPlay(Collider& collider) const;
+
     std::vector<Collider*> colliders_;
+    // The tree and activity counts the last check saw, and the epoch they stand for: a collider
+    // whose activityAt_ is the epoch knows whether its object is live in its tree.
+    uint64_t activityTree_ = 0;
+    uint64_t activityCount_ = 0;
+    uint64_t activityEpoch_ = 1;
     // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
     // dropped collider's slot is free for the next one, so the slots never move.
     std::vector<KeptVolume> kept_;
@@ -129,6 +146,7 @@ private:
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Candidate> candidates_;
+    std::vector<size_t> movers_;  // the candidates with a body, in the order of candidates_
     std::vector<Pair> touchingNow_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun_;
     std::vector<Ref<Behaviour>> listeners_;
