@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/detail/physics_shapes.h"
@@ -63,14 +64,20 @@ struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
     const KeptVolume* kept;  // the collider's slot, which no check moves
+    shapes::Aabb bounds;     // the slot's, beside the rest: the pairing looks at every candidate's
 };
 
 // What the volume was made from besides the transform: the collider's own offset and size.
 struct ShapeKey {
     Vec3 center;
     Vec3 extent;  // a box's size; a sphere's radius; a capsule's radius and height
-    bool operator==(const ShapeKey&) const = default;
 };
+
+static_assert(sizeof(ShapeKey) == 6 * sizeof(float), "no padding for the bitwise compare");
+
+// The same bits: compared for every still collider at every check, where six float compares
+// add up. A -0 against a 0 only makes the volume again.
+bool SameShape(const ShapeKey& a, const ShapeKey& b) { return std::memcmp(&a, &b, sizeof(ShapeKey)) == 0; }
 
 struct Physics::KeptVolume {
     uint64_t placement = 0;  // the transform's placementVersion() it was made at; 0: none
@@ -102,7 +109,7 @@ ShapeKey ShapeKeyOf(const Collider& collider) {
 bool KeepStillVolume(const Collider& collider, Physics::KeptVolume& kept) {
     const uint64_t placement = collider.transform().placementVersion();
     const ShapeKey shape = ShapeKeyOf(collider);
-    if (kept.placement == placement && kept.shape == shape) return false;
+    if (kept.placement == placement && SameShape(kept.shape, shape)) return false;
     kept.placement = placement;
     kept.shape = shape;
     kept.volume = VolumeOf(collider);
@@ -124,7 +131,7 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
     }
     slot.bounds = shapes::Union(shapes::BoundsOf(slot.volume),
                                 shapes::BoundsOf(shapes::Translated(slot.volume, -slot.motion)));
-    return Candidate{&collider, body, &slot};
+    return Candidate{&collider, body, &slot, slot.bounds};
 }
 
 // Whether a touches b at any moment of their linear motion since the last
@@ -216,13 +223,16 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
 
-bool Physics::InPlay(Collider& collider) const {
-    if (collider.activityAt_ != activityEpoch_) {
-        const GameObject& object = collider.gameObject();
-        collider.liveInTree_ = object.activeInHierarchy() && !object.destroyed();  // destruction marks the whole subtree
-        collider.activityAt_ = activityEpoch_;
+void Physics::FindLive() {
+    live_.clear();
+    live_.reserve(colliders_.capacity());
+    for (Collider* collider : colliders_) {
+        const GameObject& object = collider->gameObject();
+        if (object.activeInHierarchy() && !object.destroyed())  // destruction marks the whole subtree
+            live_.push_back(collider);
+        else
+            collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
     }
-    return collider.enabled && collider.liveInTree_;
 }
 
 Physics::Physics() {
@@ -243,7 +253,6 @@ void Physics::Register(Collider& collider) {
     if (collider.registered_) return;
     collider.registered_ = true;
     collider.hasLastCheck_ = false;
-    collider.activityAt_ = 0;
     colliders_.push_back(&collider);
     if (freeKept_.empty()) {
         collider.keptSlot_ = static_cast<uint32_t>(kept_.size());
@@ -274,26 +283,28 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     const uint64_t treeVersion = world.treeVersion();
-    // Who is in play changes only with the tree or an active flag: most checks find neither moved.
-    if (treeVersion != activityTree_ || world.activityVersion() != activityCount_) {
-        activityTree_ = treeVersion;
-        activityCount_ = world.activityVersion();
-        ++activityEpoch_;
+    if (treeVersion != liveAtTree_ || world.activityVersion() != liveAtActivity_ || registryVersion_ != liveAtRegistry_) {
+        FindLive();
+        liveAtTree_ = treeVersion;
+        liveAtActivity_ = world.activityVersion();
+        liveAtRegistry_ = registryVersion_;
     }
-    std::vector<Candidate>& candidates = candidates_;
-    candidates.clear();
-    movers_.clear();
-    candidates.reserve(colliders_.capacity());
-    movers_.reserve(colliders_.capacity());
-    for (Collider* collider : colliders_) {
-        if (!InPlay(*collider)) {
-            collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
+    if (candidates_.size() < live_.size()) {
+        candidates_.resize(colliders_.capacity());
+        movers_.resize(colliders_.capacity());
+    }
+    Candidate* const candidates = candidates_.data();
+    size_t count = 0;
+    size_t movers = 0;
+    for (Collider* collider : live_) {
+        if (!collider->enabled) {
+            collider->hasLastCheck_ = false;
             continue;
         }
         KeptVolume& slot = kept_[collider->keptSlot_];
         if (const Rigidbody* body = collider->BodyAt(treeVersion)) {
-            movers_.push_back(candidates.size());
-            candidates.push_back(MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot));
+            movers_[movers++] = static_cast<uint32_t>(count);
+            candidates[count++] = MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot);
             continue;
         }
         // A still volume's centre is its place at every check until the volume is made again.
@@ -301,17 +312,20 @@ void Physics::DetectTriggers(World& world) {
             collider->lastCheckPosition_ = slot.volume.center;
             collider->hasLastCheck_ = true;
         }
-        candidates.push_back(Candidate{collider, nullptr, &slot});
+        candidates[count++] = Candidate{collider, nullptr, &slot, slot.bounds};
     }
 
     touchingNow_.clear();
     begun_.clear();
-    for (const size_t i : movers_) {
+    for (size_t m = 0; m < movers; ++m) {
+        const size_t i = movers_[m];
         const Candidate& a = candidates[i];
-        for (size_t j = 0; j < candidates.size(); ++j) {
+        for (size_t j = 0; j < count; ++j) {
             const Candidate& b = candidates[j];
+            // Most candidates lie far along the road: the bounds turn them away first.
+            if (!shapes::Intersect(a.bounds, b.bounds)) continue;
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
-            if (!MayPair(a, b) || !shapes::Intersect(a.kept->bounds, b.kept->bounds)) continue;
+            if (!MayPair(a, b)) continue;
             if (!TouchedDuringStep(a, b)) continue;
             const Pair key = PairKey(a.collider, b.collider);
             if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end()) continue;
@@ -320,8 +334,8 @@ void Physics::DetectTriggers(World& world) {
         }
     }
 
-    for (const size_t i : movers_) {
-        const Candidate& c = candidates[i];
+    for (size_t m = 0; m < movers; ++m) {
+        const Candidate& c = candidates[movers_[m]];
         c.collider->lastCheckPosition_ = c.kept->volume.center;
         c.collider->hasLastCheck_ = true;
     }

@@ -47,10 +47,6 @@ private:
     void FindBody(uint64_t treeVersion) const;
     bool registered_ = false;
     bool hasLastCheck_ = false;
-    // Whether its object is active in its tree and not destroyed, as found at the physics'
-    // activity epoch activityAt_ (0: not yet): found again only after a tree or activity change.
-    bool liveInTree_ = false;
-    uint64_t activityAt_ = 0;
     uint32_t keptSlot_ = 0;  // while registered: its slot among the registry's kept volumes
     mutable Rigidbody* body_ = nullptr;
     mutable uint64_t bodyFoundAt_ = 0;  // tree version the body was found at; 0: never
@@ -129,15 +125,16 @@ public:
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
-    // Whether the collider takes part in detection now: enabled, active in its tree, not destroyed.
-    bool InPlay(Collider& collider) const;
+    // Finds again which colliders' objects are active in their trees and not destroyed.
+    void FindLive();
 
     std::vector<Collider*> colliders_;
-    // The tree and activity counts the last check saw, and the epoch they stand for: a collider
-    // whose activityAt_ is the epoch knows whether its object is live in its tree.
-    uint64_t activityTree_ = 0;
-    uint64_t activityCount_ = 0;
-    uint64_t activityEpoch_ = 1;
+    // The colliders whose objects are live, in the order of colliders_, as found at the tree,
+    // activity and registry counts beside it: most checks find none of them moved.
+    std::vector<Collider*> live_;
+    uint64_t liveAtTree_ = 0;
+    uint64_t liveAtActivity_ = 0;
+    uint64_t liveAtRegistry_ = 0;
     // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
     // dropped collider's slot is free for the next one, so the slots never move.
     std::vector<KeptVolume> kept_;
@@ -145,8 +142,10 @@ private:
     uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
     // Lists of one check, kept so that a check allocates nothing once they have grown.
+    // Only ever grown, and filled by index without a growth check each: candidates_ and, for the
+    // candidates with a body, their places in it (in their order).
     std::vector<Candidate> candidates_;
-    std::vector<size_t> movers_;  // the candidates with a body, in the order of candidates_
+    std::vector<uint32_t> movers_;
     std::vector<Pair> touchingNow_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun_;
     std::vector<Ref<Behaviour>> listeners_;
