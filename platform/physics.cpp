@@ -63,8 +63,9 @@ ColliderPlacement PlacementOf(const Collider& collider) {
 struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
-    const KeptVolume* kept;  // the collider's slot, which no check moves
+    KeptVolume* kept;        // the collider's slot, which no check moves
     shapes::Aabb bounds;     // the slot's, beside the rest: the pairing looks at every candidate's
+    bool enabled;            // the collider's flag at this check
 };
 
 // What the volume was made from besides the transform: the collider's own offset and size.
@@ -120,8 +121,7 @@ bool KeepStillVolume(const Collider& collider, Physics::KeptVolume& kept) {
 
 // A collider with a body is placed again at every check and swept from its last place; its
 // slot holds the volume for this check only.
-Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition,
-                          Physics::KeptVolume& slot) {
+void PlaceMoving(const Collider& collider, bool hasLastCheck, const Vec3& lastCheckPosition, Physics::KeptVolume& slot) {
     slot.placement = 0;
     slot.volume = VolumeOf(collider);
     slot.motion = {};
@@ -131,7 +131,6 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
     }
     slot.bounds = shapes::Union(shapes::BoundsOf(slot.volume),
                                 shapes::BoundsOf(shapes::Translated(slot.volume, -slot.motion)));
-    return Candidate{&collider, body, &slot, slot.bounds};
 }
 
 // Whether a touches b at any moment of their linear motion since the last
@@ -223,15 +222,23 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
 
-void Physics::FindLive() {
-    live_.clear();
-    live_.reserve(colliders_.capacity());
+void Physics::ListCandidates(uint64_t treeVersion) {
+    if (candidates_.size() < colliders_.size()) {
+        candidates_.resize(colliders_.capacity());
+        movers_.resize(colliders_.capacity());
+    }
+    candidateCount_ = 0;
+    moverCount_ = 0;
     for (Collider* collider : colliders_) {
         const GameObject& object = collider->gameObject();
-        if (object.activeInHierarchy() && !object.destroyed())  // destruction marks the whole subtree
-            live_.push_back(collider);
-        else
+        if (!object.activeInHierarchy() || object.destroyed()) {  // destruction marks the whole subtree
             collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
+            continue;
+        }
+        KeptVolume& slot = kept_[collider->keptSlot_];
+        const Rigidbody* body = collider->BodyAt(treeVersion);
+        if (body) movers_[moverCount_++] = static_cast<uint32_t>(candidateCount_);
+        candidates_[candidateCount_++] = Candidate{collider, body, &slot, slot.bounds, false};
     }
 }
 
@@ -283,36 +290,34 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     const uint64_t treeVersion = world.treeVersion();
-    if (treeVersion != liveAtTree_ || world.activityVersion() != liveAtActivity_ || registryVersion_ != liveAtRegistry_) {
-        FindLive();
-        liveAtTree_ = treeVersion;
-        liveAtActivity_ = world.activityVersion();
-        liveAtRegistry_ = registryVersion_;
-    }
-    if (candidates_.size() < live_.size()) {
-        candidates_.resize(colliders_.capacity());
-        movers_.resize(colliders_.capacity());
+    if (treeVersion != listedAtTree_ || world.activityVersion() != listedAtActivity_ || registryVersion_ != listedAtRegistry_) {
+        ListCandidates(treeVersion);
+        listedAtTree_ = treeVersion;
+        listedAtActivity_ = world.activityVersion();
+        listedAtRegistry_ = registryVersion_;
     }
     Candidate* const candidates = candidates_.data();
-    size_t count = 0;
-    size_t movers = 0;
-    for (Collider* collider : live_) {
-        if (!collider->enabled) {
-            collider->hasLastCheck_ = false;
+    const size_t count = candidateCount_;
+    const size_t movers = moverCount_;
+    for (size_t k = 0; k < count; ++k) {
+        Candidate& c = candidates[k];
+        Collider& collider = *c.collider;
+        c.enabled = collider.enabled;
+        if (!c.enabled) {
+            collider.hasLastCheck_ = false;
             continue;
         }
-        KeptVolume& slot = kept_[collider->keptSlot_];
-        if (const Rigidbody* body = collider->BodyAt(treeVersion)) {
-            movers_[movers++] = static_cast<uint32_t>(count);
-            candidates[count++] = MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot);
+        if (c.body) {
+            PlaceMoving(collider, collider.hasLastCheck_, collider.lastCheckPosition_, *c.kept);
+            c.bounds = c.kept->bounds;
             continue;
         }
         // A still volume's centre is its place at every check until the volume is made again.
-        if (KeepStillVolume(*collider, slot) || !collider->hasLastCheck_) {
-            collider->lastCheckPosition_ = slot.volume.center;
-            collider->hasLastCheck_ = true;
+        if (KeepStillVolume(collider, *c.kept) || !collider.hasLastCheck_) {
+            c.bounds = c.kept->bounds;
+            collider.lastCheckPosition_ = c.kept->volume.center;
+            collider.hasLastCheck_ = true;
         }
-        candidates[count++] = Candidate{collider, nullptr, &slot, slot.bounds};
     }
 
     touchingNow_.clear();
@@ -320,10 +325,11 @@ void Physics::DetectTriggers(World& world) {
     for (size_t m = 0; m < movers; ++m) {
         const size_t i = movers_[m];
         const Candidate& a = candidates[i];
+        if (!a.enabled) continue;
         for (size_t j = 0; j < count; ++j) {
             const Candidate& b = candidates[j];
             // Most candidates lie far along the road: the bounds turn them away first.
-            if (!shapes::Intersect(a.bounds, b.bounds)) continue;
+            if (!shapes::Intersect(a.bounds, b.bounds) || !b.enabled) continue;
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
             if (!MayPair(a, b)) continue;
             if (!TouchedDuringStep(a, b)) continue;
@@ -336,6 +342,7 @@ void Physics::DetectTriggers(World& world) {
 
     for (size_t m = 0; m < movers; ++m) {
         const Candidate& c = candidates[movers_[m]];
+        if (!c.enabled) continue;
         c.collider->lastCheckPosition_ = c.kept->volume.center;
         c.collider->hasLastCheck_ = true;
     }

@@ -125,27 +125,28 @@ public:
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
-    // Finds again which colliders' objects are active in their trees and not destroyed.
-    void FindLive();
+    // Lists again the colliders whose objects are active in their trees and not destroyed, with
+    // their bodies: needed only after the tree, an active flag or the registry changed.
+    void ListCandidates(uint64_t treeVersion);
 
     std::vector<Collider*> colliders_;
-    // The colliders whose objects are live, in the order of colliders_, as found at the tree,
-    // activity and registry counts beside it: most checks find none of them moved.
-    std::vector<Collider*> live_;
-    uint64_t liveAtTree_ = 0;
-    uint64_t liveAtActivity_ = 0;
-    uint64_t liveAtRegistry_ = 0;
     // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
     // dropped collider's slot is free for the next one, so the slots never move.
     std::vector<KeptVolume> kept_;
     std::vector<uint32_t> freeKept_;
     uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
-    // Lists of one check, kept so that a check allocates nothing once they have grown.
-    // Only ever grown, and filled by index without a growth check each: candidates_ and, for the
-    // candidates with a body, their places in it (in their order).
+    // The live colliders in the order of colliders_ (the first candidateCount_), as listed at
+    // the tree, activity and registry counts beside them, and the places of those with a body
+    // among them (the first moverCount_). Only ever grown, so a check allocates nothing.
     std::vector<Candidate> candidates_;
     std::vector<uint32_t> movers_;
+    size_t candidateCount_ = 0;
+    size_t moverCount_ = 0;
+    uint64_t listedAtTree_ = 0;
+    uint64_t listedAtActivity_ = 0;
+    uint64_t listedAtRegistry_ = 0;
+    // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Pair> touchingNow_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun_;
     std::vector<Ref<Behaviour>> listeners_;
