@@ -290,10 +290,9 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     const uint64_t treeVersion = world.treeVersion();
-    if (treeVersion != listedAtTree_ || world.activityVersion() != listedAtActivity_ || registryVersion_ != listedAtRegistry_) {
+    if (world.liveVersion() != listedAtLive_ || registryVersion_ != listedAtRegistry_) {
         ListCandidates(treeVersion);
-        listedAtTree_ = treeVersion;
-        listedAtActivity_ = world.activityVersion();
+        listedAtLive_ = world.liveVersion();
         listedAtRegistry_ = registryVersion_;
     }
     Candidate* const candidates = candidates_.data();

@@ -126,7 +126,7 @@ public:
 
 private:
     // Lists again the colliders whose objects are active in their trees and not destroyed, with
-    // their bodies: needed only after the tree, an active flag or the registry changed.
+    // their bodies: needed only after the world's live count or the registry changed.
     void ListCandidates(uint64_t treeVersion);
 
     std::vector<Collider*> colliders_;
@@ -137,14 +137,13 @@ private:
     uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
     // The live colliders in the order of colliders_ (the first candidateCount_), as listed at
-    // the tree, activity and registry counts beside them, and the places of those with a body
+    // the world's live count and the registry count beside them, and the places of those with a body
     // among them (the first moverCount_). Only ever grown, so a check allocates nothing.
     std::vector<Candidate> candidates_;
     std::vector<uint32_t> movers_;
     size_t candidateCount_ = 0;
     size_t moverCount_ = 0;
-    uint64_t listedAtTree_ = 0;
-    uint64_t listedAtActivity_ = 0;
+    uint64_t listedAtLive_ = 0;
     uint64_t listedAtRegistry_ = 0;
     // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Pair> touchingNow_;
