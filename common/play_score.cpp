@@ -1,7 +1,7 @@
 #include "common/play_score.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "common/saved_keys.h"
@@ -18,8 +18,8 @@ namespace {
 std::string WholeNumber(double value) {
     if (value >= 0.5 && value < 9007199254740992.0) return std::to_string(static_cast<long long>(std::nearbyint(value)));
     char buffer[400];  // room for the largest double in full
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    return std::string(buffer, written.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
 }
 
 }  // namespace

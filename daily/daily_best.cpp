@@ -38,7 +38,7 @@ bool KeepDailyBestIfBeaten(World& world, const RunFigures& figures, const InputR
     if (!MakePrivateFolder(folder, error)) return false;
     std::error_code status;
     const std::filesystem::path path = DailyBestFile(saveDir, date);
-    if (!WriteFileAtomically(path, EncodeReplay(ReplayFromRecorder(recorder, std::move(header))), error)) return false;
+    if (!WriteFileAtomically(path, EncodeRecordedReplay(recorder, std::move(header)), error)) return false;
     // Other days' bests race no one any more.
     for (const auto& entry : std::filesystem::directory_iterator(folder, status)) {
         const std::string name = entry.path().filename().string();

@@ -22,7 +22,11 @@ void InputRecorder::BeginFrame(double& realSeconds) {
 void InputRecorder::Add(RecordedInput event) {
     // Input fed before the first frame belongs to it.
     event.frame = std::max<int64_t>(frames_ - 1, 0);
-    events_.push_back(std::move(event));
+    encoded_.clear();
+    PutRecordedInput(encoded_, event, lastEventFrame_);
+    lastEventFrame_ = event.frame;
+    eventBytes_.Append(encoded_);
+    ++eventCount_;
 }
 
 void InputRecorder::OnPointer(Pointer kind, int pointer, Vec2 position) {

@@ -4,36 +4,19 @@
 // fed back the same way: a recorded session re-runs to the same state.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/chunked_list.h"
-
 #include "platform/input.h"
 #include "platform/input_tap.h"
 #include "platform/pointer_router.h"
+#include "platform/recorded_input.h"
+#include "platform/record_spool.h"
 
 namespace qv {
 
 class World;
-
-struct RecordedInput {
-    enum class Kind : uint8_t {
-        PointerPress, PointerMove, PointerRelease, PointerCancel, PointerCancelAll,
-        ButtonDown, ButtonUp, KeyDown, KeyUp, Tilt, ScreenSize,
-        WidgetClick, WidgetFlip, WidgetValue,
-    };
-    Kind kind = Kind::PointerPress;
-    int64_t frame = 0;  // the frame (0 = the first) whose input step it was fed in
-    int pointer = 0;
-    Vec3 value;         // pointer position and screen size in x, y; tilt in x, y, z; slider value in x
-    std::string name;   // button or key; the widget's object path
-};
-
-// Longest button or key name a record keeps (names are short words such as "Left" or "f3").
-inline constexpr size_t kMaxRecordedName = 64;
-// Longest widget path a record keeps; a deeper one is not one of the game's widgets.
-inline constexpr size_t kMaxRecordedPath = 1024;
 
 class InputRecorder : public InputTap {
 public:
@@ -57,7 +40,14 @@ public:
     double fixedFrameSeconds() const { return fixedFrameSeconds_; }
     // Microseconds of each frame begun (empty with a fixed frame length).
     const ChunkedList<uint32_t>& frameMicros() const { return frameMicros_; }
-    const ChunkedList<RecordedInput, 1024>& events() const { return events_; }
+    // The events recorded so far, as a replay file's event records (PutRecordedInput).
+    uint64_t eventCount() const { return eventCount_; }
+    const RecordSpool& eventBytes() const { return eventBytes_; }
+    // Keeps the events from here on (and those so far) in a file in folder rather than in
+    // memory; false with the reason when it cannot be made, and they stay in memory.
+    bool KeepEventsIn(const std::filesystem::path& folder, std::string& error, FileCalls& calls = SystemFileCalls()) {
+        return eventBytes_.MoveToFile(folder, error, calls);
+    }
     // Microseconds of every stored frame so far (the clock of a window session).
     uint64_t elapsedMicros() const { return elapsedMicros_; }
     // The same, as a counter a clock can follow while the recorder lives.
@@ -71,7 +61,11 @@ private:
     uint64_t elapsedMicros_ = 0;
     // A long session records for hours: its lists grow by chunks.
     ChunkedList<uint32_t> frameMicros_;
-    ChunkedList<RecordedInput, 1024> events_;
+    // The events as a file stores them: a few bytes each, where a RecordedInput takes 64.
+    RecordSpool eventBytes_;
+    uint64_t eventCount_ = 0;
+    int64_t lastEventFrame_ = 0;
+    std::string encoded_;  // the event being added, reused
 };
 
 // Feeds a recorded event to the pointer router, the input or the world's widget actions, as

@@ -2,7 +2,7 @@
 // Vector maths of the engine: y is up, z is forward at rotation identity,
 // angles are in degrees at the API.
 
-#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdint>
 
@@ -95,7 +95,13 @@ Quat Normalized(const Quat& q);
 
 // Equal to the bit, signed zeros and NaNs told apart: what a kept result of a pure function
 // must compare its inputs by to be the result it would make again.
-inline bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// (memcpy rather than std::bit_cast: the browser build's standard library lacks it.)
+inline bool SameBits(float a, float b) {
+    uint32_t bitsA = 0, bitsB = 0;
+    std::memcpy(&bitsA, &a, sizeof bitsA);
+    std::memcpy(&bitsB, &b, sizeof bitsB);
+    return bitsA == bitsB;
+}
 inline bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
 inline bool SameBits(const Quat& a, const Quat& b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);

@@ -17,41 +17,6 @@ constexpr uint8_t kLastKind = static_cast<uint8_t>(RecordedInput::Kind::WidgetVa
 // Longer files are not replays of any real session (an hour of dragging is a few MB).
 constexpr uintmax_t kMaxFileBytes = 256u << 20;
 
-void PutVarint(std::string& out, uint64_t value) {
-    while (value >= 0x80) {
-        out.push_back(static_cast<char>((value & 0x7f) | 0x80));
-        value >>= 7;
-    }
-    out.push_back(static_cast<char>(value));
-}
-
-uint64_t ZigZag(int64_t value) {
-    return (static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63);
-}
-
-int64_t UnZigZag(uint64_t value) { return static_cast<int64_t>(value >> 1) ^ -static_cast<int64_t>(value & 1); }
-
-void PutFloat(std::string& out, float value) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xff));
-}
-
-bool HasPosition(RecordedInput::Kind kind) {
-    return kind == RecordedInput::Kind::PointerPress || kind == RecordedInput::Kind::PointerMove ||
-           kind == RecordedInput::Kind::PointerRelease;
-}
-
-bool HasName(RecordedInput::Kind kind) {
-    return kind == RecordedInput::Kind::ButtonDown || kind == RecordedInput::Kind::ButtonUp ||
-           kind == RecordedInput::Kind::KeyDown || kind == RecordedInput::Kind::KeyUp;
-}
-
-bool HasPath(RecordedInput::Kind kind) {
-    return kind == RecordedInput::Kind::WidgetClick || kind == RecordedInput::Kind::WidgetFlip ||
-           kind == RecordedInput::Kind::WidgetValue;
-}
-
 // Reads the body; every read says false once the bytes run out.
 class Reader {
 public:
@@ -154,6 +119,31 @@ bool ReadEvent(Reader& body, int64_t& frame, int64_t frames, RecordedInput& even
     return true;
 }
 
+// The magic, the header with the fields this file owns, and the frame times.
+template <typename FrameMicros>
+std::string StartOfFile(nlohmann::json header, double fixedFrameSeconds, int64_t frames, uint64_t events,
+                        const FrameMicros& frameMicros) {
+    header["format"] = ReplayData::kFormat;
+    header["frames"] = frames;
+    header["frame_seconds"] = fixedFrameSeconds;
+    header["events"] = events;
+    const std::string text = header.dump();
+
+    std::string out(kMagic);
+    const auto length = static_cast<uint32_t>(text.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
+    out += text;
+    if (fixedFrameSeconds <= 0) {
+        int64_t previous = 0;
+        for (size_t i = 0; i < frameMicros.size(); ++i) {
+            const uint32_t micros = frameMicros[i];
+            PutVarint(out, ZigZag(static_cast<int64_t>(micros) - previous));
+            previous = micros;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json header) {
@@ -162,51 +152,36 @@ ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json head
     replay.fixedFrameSeconds = recorder.fixedFrameSeconds();
     replay.frames = recorder.frames();
     replay.frameMicros = recorder.frameMicros().ToVector();
-    replay.events = recorder.events().ToVector();
+    std::string bytes;
+    recorder.eventBytes().CopyTo(bytes);
+    Reader body(bytes);
+    int64_t frame = 0;
+    std::string error;
+    replay.events.reserve(static_cast<size_t>(recorder.eventCount()));
+    // An event a file would refuse ends the list, as reading its file would refuse the whole.
+    for (uint64_t i = 0; i < recorder.eventCount(); ++i) {
+        RecordedInput event;
+        if (!ReadEvent(body, frame, replay.frames, event, error)) break;
+        replay.events.push_back(std::move(event));
+    }
     return replay;
 }
 
 std::string EncodeReplay(const ReplayData& replay) {
-    nlohmann::json header = replay.header;
-    header["format"] = ReplayData::kFormat;
-    header["frames"] = replay.frames;
-    header["frame_seconds"] = replay.fixedFrameSeconds;
-    header["events"] = replay.events.size();
-    const std::string text = header.dump();
-
-    std::string out(kMagic);
-    const auto length = static_cast<uint32_t>(text.size());
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((length >> (8 * i)) & 0xff));
-    out += text;
-    if (replay.fixedFrameSeconds <= 0) {
-        int64_t previous = 0;
-        for (uint32_t micros : replay.frameMicros) {
-            PutVarint(out, ZigZag(static_cast<int64_t>(micros) - previous));
-            previous = micros;
-        }
-    }
+    std::string out = StartOfFile(replay.header, replay.fixedFrameSeconds, replay.frames,
+                                  static_cast<uint64_t>(replay.events.size()), replay.frameMicros);
     int64_t frame = 0;
     for (const RecordedInput& event : replay.events) {
-        out.push_back(static_cast<char>(event.kind));
-        PutVarint(out, static_cast<uint64_t>(event.frame - frame));
+        PutRecordedInput(out, event, frame);
         frame = event.frame;
-        const auto k = event.kind;
-        if (HasPosition(k) || k == RecordedInput::Kind::PointerCancel) PutVarint(out, ZigZag(event.pointer));
-        if (HasPosition(k) || k == RecordedInput::Kind::ScreenSize || k == RecordedInput::Kind::Tilt) {
-            PutFloat(out, event.value.x);
-            PutFloat(out, event.value.y);
-        }
-        if (k == RecordedInput::Kind::Tilt) PutFloat(out, event.value.z);
-        if (HasName(k)) {
-            out.push_back(static_cast<char>(event.name.size()));
-            out += event.name;
-        }
-        if (HasPath(k)) {
-            PutVarint(out, event.name.size());
-            out += event.name;
-        }
-        if (k == RecordedInput::Kind::WidgetValue) PutFloat(out, event.value.x);
     }
+    return out;
+}
+
+std::string EncodeRecordedReplay(const InputRecorder& recorder, nlohmann::json header) {
+    std::string out = StartOfFile(std::move(header), recorder.fixedFrameSeconds(), recorder.frames(),
+                                  recorder.eventCount(), recorder.frameMicros());
+    recorder.eventBytes().CopyTo(out);
     return out;
 }
 

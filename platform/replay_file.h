@@ -47,6 +47,9 @@ struct ReplayData {
 ReplayData ReplayFromRecorder(const InputRecorder& recorder, nlohmann::json header);
 
 std::string EncodeReplay(const ReplayData& replay);
+// The same bytes as EncodeReplay(ReplayFromRecorder(recorder, header)), made from the recorder's
+// encoded events without a list of them.
+std::string EncodeRecordedReplay(const InputRecorder& recorder, nlohmann::json header);
 // False with a one-line reason in error when bytes are not a replay of this format.
 bool DecodeReplay(std::string_view bytes, ReplayData& replay, std::string& error);
 // A replay file's bytes, undecoded (at most a few hundred MB); false with the reason.

@@ -193,8 +193,11 @@ bool World::WaitWhole(std::unique_ptr<GameObject>& object) {
             if (component.isAnimator_) UnregisterAnimator(static_cast<Animator&>(component));
             EndHandles(component.lifetime_);
         }
-        IndexTag(part, part.tag_, kUntagged);
-        part.tag_ = kUntagged;
+        // Most parts carry no tag: they need neither the index nor the string written again.
+        if (part.tag_ != kUntagged) {
+            IndexTag(part, part.tag_, kUntagged);
+            part.tag_ = kUntagged;
+        }
         EndHandles(part.lifetime_);
     }
     root.parent_ = nullptr;

@@ -24,11 +24,11 @@ void ReplayWriter::RetryFailed() {
     }
 }
 
-void ReplayWriter::Save(std::filesystem::path path, ReplayData replay, std::vector<std::string> linked) {
+void ReplayWriter::Save(std::filesystem::path path, std::string bytes, std::vector<std::string> linked) {
     {
         std::lock_guard lock(mutex_);
         RetryFailed();
-        jobs_.push_back({std::move(path), std::move(replay), std::move(linked)});
+        jobs_.push_back({std::move(path), std::move(bytes), std::move(linked)});
         if (kHasThreads && !thread_.joinable()) thread_ = std::thread([this] { Work(); });
     }
     if constexpr (!kHasThreads) {
@@ -81,12 +81,11 @@ void ReplayWriter::Run(Job& job) {
     std::string error;
     const std::filesystem::path folder = job.path.parent_path();
     const bool made = MakePrivateFolder(folder, error);
-    const std::string bytes = made ? EncodeReplay(job.replay) : std::string();
-    const bool saved = made && WriteFileAtomically(job.path, bytes, error, calls_);
+    const bool saved = made && WriteFileAtomically(job.path, job.bytes, error, calls_);
     if (saved) PruneReplays(folder, job.linked);
     std::lock_guard lock(mutex_);
     if (saved) {
-        written_.push_back({job.path, ContentHash(bytes)});
+        written_.push_back({job.path, ContentHash(job.bytes)});
     } else {
         // Said once per replay; it waits for the next chance.
         if (!job.failedBefore) errors_.push_back("replay not saved yet (kept to try again): " + error);

@@ -1,7 +1,7 @@
 #pragma once
 // Writes run replays on a thread of its own, so that a game over never waits for the disk:
-// the game thread hands over a finished copy of the data and goes on; the writer encodes it,
-// writes it atomically (temporary file, fsync, rename, folder fsync) and prunes the folder.
+// the game thread hands over the file's bytes and goes on; the writer
+// writes them atomically (temporary file, fsync, rename, folder fsync) and prunes the folder.
 // Jobs run one at a time, in order. Wait() (and the destructor) returns once every job handed
 // over so far is on disk, which makes the replays durable at quit. A replay that could not be
 // written (a full disk) is kept and tried again with the next one and at quit, so it is saved
@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/replay_file.h"
@@ -35,7 +36,11 @@ public:
 
     // Queues the replay for path (its folder made when missing), then a prune that keeps the
     // file names in linked. Returns at once.
-    void Save(std::filesystem::path path, ReplayData replay, std::vector<std::string> linked);
+    void Save(std::filesystem::path path, std::string bytes, std::vector<std::string> linked);
+    // The same for a replay not encoded yet (encoded here, on the caller's thread).
+    void Save(std::filesystem::path path, const ReplayData& replay, std::vector<std::string> linked) {
+        Save(std::move(path), EncodeReplay(replay), std::move(linked));
+    }
     // Tries the replays not written yet once more and waits until every queued job is done.
     void Wait();
     // What went wrong since the last call, one line each (game thread: it logs them).
@@ -46,7 +51,7 @@ public:
 private:
     struct Job {
         std::filesystem::path path;
-        ReplayData replay;
+        std::string bytes;
         std::vector<std::string> linked;
         bool failedBefore = false;
     };

@@ -28,7 +28,13 @@ std::vector<int> TableScores(const Store& store) {
 
 RunReplays::RunReplays(Session& session, std::filesystem::path saveDir)
     : world_(session.world()), recorder_(*session.recorder()), startHeader_(ReplayStartHeader(session)),
-      folder_(std::move(saveDir) / kReplayFolder) {}
+      folder_(std::move(saveDir) / kReplayFolder) {
+    // Every replay of the session holds its input from the first frame: kept on disk as it comes,
+    // it costs no memory however long the session. Where no file can be made it stays in memory,
+    // and the first replay that cannot be saved says why.
+    std::string error;
+    if (MakePrivateFolder(folder_, error)) session.recorder()->KeepEventsIn(folder_, error);
+}
 
 void RunReplays::AfterFrame(Session& session) {
     const RunFigures& figures = session.figures();
@@ -71,7 +77,7 @@ void RunReplays::Save(const RunFigures& figures, RunEnd end) {
     const std::string name = NewReplayName(run_);
     // Only a game over enters a score.
     if (end == RunEnd::GameOver) LinkNewEntry(name);
-    writer_.Save(folder_ / name, ReplayFromRecorder(recorder_, std::move(header)), TopScoreLinks(world_.store()));
+    writer_.Save(folder_ / name, EncodeRecordedReplay(recorder_, std::move(header)), TopScoreLinks(world_.store()));
     saved_ = true;
 }
 

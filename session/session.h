@@ -44,6 +44,7 @@ public:
     RunFigures& figures() { return figures_; }
     // The recording of the live game's frames; nullptr for a session that is not recorded.
     const InputRecorder* recorder() const { return recorder_ ? &*recorder_ : nullptr; }
+    InputRecorder* recorder() { return recorder_ ? &*recorder_ : nullptr; }
     // The recording a re-simulation plays; nullptr for the live game.
     ReplayFeed* feed() { return feed_ ? &*feed_ : nullptr; }
     // The session's start as recorded (SessionStartRecord), its screen the front end's once

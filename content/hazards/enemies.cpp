@@ -111,8 +111,9 @@ void BuildMissileLauncher(GameObject& root) {
 }  // namespace
 
 void AddEnemyTemplates(World& world) {
-    world.templates().Add({std::string(template_name::kRunnerEnemy), BuildRunnerEnemy});
-    world.templates().Add({std::string(template_name::kMissileLauncher), BuildMissileLauncher});
+    // Placed as obstacles all run long: kept whole like them.
+    world.templates().Add({std::string(template_name::kRunnerEnemy), BuildRunnerEnemy, "RunnerEnemy"});
+    world.templates().Add({std::string(template_name::kMissileLauncher), BuildMissileLauncher, "MissileLauncher"});
 }
 
 }  // namespace qv

@@ -131,13 +131,15 @@ const std::vector<std::vector<ObstacleEntry>>& HazardObstacleGroups() {
 }
 
 void AddObstacleTemplates(World& world) {
+    // One of them starts up with nearly every chunk: kept whole. A lane and a wide barrier
+    // differ only in sizes, so each pair has one shape.
     auto& t = world.templates();
-    t.Add({std::string(template_name::kBarrierLow), [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }});
-    t.Add({std::string(template_name::kBarrierLowWide), [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }});
-    t.Add({std::string(template_name::kBarrierHigh), [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }});
-    t.Add({std::string(template_name::kBarrierHighWide), [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }});
-    t.Add({std::string(template_name::kLazerBot), BuildLazerBot});
-    t.Add({std::string(template_name::kBossRobot), BuildBossRobot});
+    t.Add({std::string(template_name::kBarrierLow), [](GameObject& r) { BuildLowBarrier(r, kLaneWidth); }, "LowBarrier"});
+    t.Add({std::string(template_name::kBarrierLowWide), [](GameObject& r) { BuildLowBarrier(r, kRoadWidth); }, "LowBarrier"});
+    t.Add({std::string(template_name::kBarrierHigh), [](GameObject& r) { BuildHighBarrier(r, kLaneWidth); }, "HighBarrier"});
+    t.Add({std::string(template_name::kBarrierHighWide), [](GameObject& r) { BuildHighBarrier(r, kRoadWidth); }, "HighBarrier"});
+    t.Add({std::string(template_name::kLazerBot), BuildLazerBot, "LazerBot"});
+    t.Add({std::string(template_name::kBossRobot), BuildBossRobot, "BossRobot"});
 }
 
 }  // namespace qv

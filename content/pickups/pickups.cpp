@@ -1,5 +1,6 @@
 // The pickup template (coin, shield, hover, magnet) and the air coin groups.
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ const std::vector<CoinGroupShape>& CoinGroupShapes() {
 }
 }  // namespace
 
-void BuildPickup(GameObject& root, bool mustBeCoin) {
+void BuildPickup(GameObject& root, bool mustBeCoin, PickupSounds& sounds) {
     root.SetTag(tag::kPickUp);
     auto& trigger = root.AddComponent<SphereCollider>();
     trigger.isTrigger = true;
@@ -74,21 +75,24 @@ void BuildPickup(GameObject& root, bool mustBeCoin) {
         item.powerupName = look.powerupName;
         item.model = model;
         item.value = look.value;
-        item.sound = root.world().audio().FindClip(look.sound);
+        ClipRef& sound = sounds.clips[i];
+        if (!sound) sound = root.world().audio().FindClip(look.sound);
+        item.sound = sound;
     }
 }
 
 void AddPickupTemplates(World& world) {
     // Four on every chunk laid: kept whole (the builder makes the same pickup every time).
-    world.templates().Add(
-        {std::string(template_name::kPickUp), [](GameObject& root) { BuildPickup(root, false); }, "PickUp"});
+    auto sounds = std::make_shared<PickupSounds>();
+    world.templates().Add({std::string(template_name::kPickUp),
+                           [sounds](GameObject& root) { BuildPickup(root, false, *sounds); }, "PickUp"});
     for (const CoinGroupShape& shape : CoinGroupShapes()) {
         std::vector<Vec3> coins = shape.coins;
-        world.templates().Add({std::string(shape.name), [coins](GameObject& root) {
+        world.templates().Add({std::string(shape.name), [coins, sounds](GameObject& root) {
                                    for (size_t i = 0; i < coins.size(); ++i) {
                                        GameObject& coin = root.world().CreateObject("AirCoin" + std::to_string(i), &root);
                                        coin.transform().SetLocalPosition(coins[i]);
-                                       BuildPickup(coin, true);
+                                       BuildPickup(coin, true, *sounds);
                                    }
                                }});
     }

@@ -12,14 +12,19 @@
 namespace qv {
 namespace {
 
-// A recorder fed one event of every kind over three frames of uneven length.
-InputRecorder EveryKind() {
+// A recorder fed one event of every kind over three frames of uneven length; given a folder,
+// it keeps its events in a file there from the second frame on.
+InputRecorder EveryKind(const std::filesystem::path& fileFolder = {}) {
     InputRecorder recorder(0);
     double seconds = 0.0166671;
     recorder.BeginFrame(seconds);
     recorder.OnScreenSize({1280, 720});
     recorder.OnPointer(InputTap::Pointer::Press, 3, {10.5f, -2.25f});
     recorder.OnName(InputTap::Name::ButtonDown, "Left");
+    std::string error;
+    if (!fileFolder.empty()) {
+        EXPECT_TRUE(recorder.KeepEventsIn(fileFolder, error)) << error;
+    }
     seconds = 0.0332;
     recorder.BeginFrame(seconds);
     recorder.OnPointer(InputTap::Pointer::Move, 3, {100, 200});
@@ -59,6 +64,24 @@ TEST(ReplayFile, EveryKindOfEventAndFrameTimeReadsBackExactly) {
         EXPECT_EQ(a.value.z, b.value.z) << i;
     }
     EXPECT_EQ(read.events.back().frame, 2);
+}
+
+TEST(ReplayFile, ARecordWritesTheBytesOfItsEventsWrittenOneByOneWhereverItIsKept) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "record_kept_in_file";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const nlohmann::json header = {{"seed", 7}};
+    const InputRecorder inMemory = EveryKind();
+    const std::string bytes = EncodeRecordedReplay(inMemory, header);
+    EXPECT_EQ(bytes, EncodeReplay(ReplayFromRecorder(inMemory, header)));
+    {
+        const InputRecorder inFile = EveryKind(folder);
+        EXPECT_TRUE(inFile.eventBytes().inFile());
+        EXPECT_EQ(EncodeRecordedReplay(inFile, header), bytes);
+        // The file has no name: nothing is left in the folder, however the game ends.
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ReplayFile, TheFrameLengthTheGameRunsWithIsTheStoredOne) {
