@@ -131,6 +131,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
+    world_.OnActiveFlagChanged();
     bool nowActive = activeInHierarchy();
     if (world_.building() || wasActive == nowActive) return;
     if (nowActive)

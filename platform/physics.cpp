@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "platform/detail/physics_shapes.h"
@@ -33,13 +34,6 @@ shapes::Volume VolumeOf(const Collider& collider) {
     return shapes::MakeSphere(p.center, 0);
 }
 
-// Whether the collider takes part in detection now.
-bool InPlay(const Collider& collider) {
-    if (!collider.enabled) return false;
-    const GameObject& object = collider.gameObject();
-    return object.activeInHierarchy() && !object.destroyed();  // destruction marks the whole subtree
-}
-
 }  // namespace
 
 ColliderPlacement PlacementOf(const Collider& collider) {
@@ -69,15 +63,22 @@ ColliderPlacement PlacementOf(const Collider& collider) {
 struct Physics::Candidate {
     Collider* collider;
     const Rigidbody* body;
-    const KeptVolume* kept;  // the collider's slot, which no check moves
+    KeptVolume* kept;        // the collider's slot, which no check moves
+    shapes::Aabb bounds;     // the slot's, beside the rest: the pairing looks at every candidate's
+    bool enabled;            // the collider's flag at this check
 };
 
 // What the volume was made from besides the transform: the collider's own offset and size.
 struct ShapeKey {
     Vec3 center;
     Vec3 extent;  // a box's size; a sphere's radius; a capsule's radius and height
-    bool operator==(const ShapeKey&) const = default;
 };
+
+static_assert(sizeof(ShapeKey) == 6 * sizeof(float), "no padding for the bitwise compare");
+
+// The same bits: compared for every still collider at every check, where six float compares
+// add up. A -0 against a 0 only makes the volume again.
+bool SameShape(const ShapeKey& a, const ShapeKey& b) { return std::memcmp(&a, &b, sizeof(ShapeKey)) == 0; }
 
 struct Physics::KeptVolume {
     uint64_t placement = 0;  // the transform's placementVersion() it was made at; 0: none
@@ -105,23 +106,22 @@ ShapeKey ShapeKeyOf(const Collider& collider) {
 
 // A collider without a body does not sweep: its volume and bounds are those of its place now,
 // made again only when its transform or shape changed since the last check.
-Candidate StillCandidate(Collider& collider, Physics::KeptVolume& kept) {
+// Returns whether the volume was made again.
+bool KeepStillVolume(const Collider& collider, Physics::KeptVolume& kept) {
     const uint64_t placement = collider.transform().placementVersion();
     const ShapeKey shape = ShapeKeyOf(collider);
-    if (kept.placement != placement || !(kept.shape == shape)) {
-        kept.placement = placement;
-        kept.shape = shape;
-        kept.volume = VolumeOf(collider);
-        kept.bounds = shapes::BoundsOf(kept.volume);
-        kept.motion = {};
-    }
-    return Candidate{&collider, nullptr, &kept};
+    if (kept.placement == placement && SameShape(kept.shape, shape)) return false;
+    kept.placement = placement;
+    kept.shape = shape;
+    kept.volume = VolumeOf(collider);
+    kept.bounds = shapes::BoundsOf(kept.volume);
+    kept.motion = {};
+    return true;
 }
 
 // A collider with a body is placed again at every check and swept from its last place; its
 // slot holds the volume for this check only.
-Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLastCheck, const Vec3& lastCheckPosition,
-                          Physics::KeptVolume& slot) {
+void PlaceMoving(const Collider& collider, bool hasLastCheck, const Vec3& lastCheckPosition, Physics::KeptVolume& slot) {
     slot.placement = 0;
     slot.volume = VolumeOf(collider);
     slot.motion = {};
@@ -131,7 +131,6 @@ Candidate MovingCandidate(Collider& collider, const Rigidbody* body, bool hasLas
     }
     slot.bounds = shapes::Union(shapes::BoundsOf(slot.volume),
                                 shapes::BoundsOf(shapes::Translated(slot.volume, -slot.motion)));
-    return Candidate{&collider, body, &slot};
 }
 
 // Whether a touches b at any moment of their linear motion since the last
@@ -223,6 +222,26 @@ void Rigidbody::MoveRotation(const Quat& q) { transform().SetRotation(q); }
 
 // Physics
 
+void Physics::ListCandidates(uint64_t treeVersion) {
+    if (candidates_.size() < colliders_.size()) {
+        candidates_.resize(colliders_.capacity());
+        movers_.resize(colliders_.capacity());
+    }
+    candidateCount_ = 0;
+    moverCount_ = 0;
+    for (Collider* collider : colliders_) {
+        const GameObject& object = collider->gameObject();
+        if (!object.activeInHierarchy() || object.destroyed()) {  // destruction marks the whole subtree
+            collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
+            continue;
+        }
+        KeptVolume& slot = kept_[collider->keptSlot_];
+        const Rigidbody* body = collider->BodyAt(treeVersion);
+        if (body) movers_[moverCount_++] = static_cast<uint32_t>(candidateCount_);
+        candidates_[candidateCount_++] = Candidate{collider, body, &slot, slot.bounds, false};
+    }
+}
+
 Physics::Physics() {
     // Room for more contacts at once than a run sees, made here rather than by the first
     // step that meets that many (in the middle of a run, in a frame that should not allocate).
@@ -271,33 +290,47 @@ bool Physics::Overlap(const Collider& a, const Collider& b) {
 
 void Physics::DetectTriggers(World& world) {
     const uint64_t treeVersion = world.treeVersion();
-    std::vector<Candidate>& candidates = candidates_;
-    candidates.reserve(colliders_.capacity());
-    // Room for every collider, cut to those in play after: filled by index, without a growth check each.
-    candidates.resize(colliders_.size());
-    size_t inPlay = 0;
-    for (Collider* collider : colliders_) {
-        if (!InPlay(*collider)) {
-            collider->hasLastCheck_ = false;  // back in play later: no sweep from a stale place
+    if (world.liveVersion() != listedAtLive_ || registryVersion_ != listedAtRegistry_) {
+        ListCandidates(treeVersion);
+        listedAtLive_ = world.liveVersion();
+        listedAtRegistry_ = registryVersion_;
+    }
+    Candidate* const candidates = candidates_.data();
+    const size_t count = candidateCount_;
+    const size_t movers = moverCount_;
+    for (size_t k = 0; k < count; ++k) {
+        Candidate& c = candidates[k];
+        Collider& collider = *c.collider;
+        c.enabled = collider.enabled;
+        if (!c.enabled) {
+            collider.hasLastCheck_ = false;
             continue;
         }
-        KeptVolume& slot = kept_[collider->keptSlot_];
-        if (const Rigidbody* body = collider->BodyAt(treeVersion))
-            candidates[inPlay++] = MovingCandidate(*collider, body, collider->hasLastCheck_, collider->lastCheckPosition_, slot);
-        else
-            candidates[inPlay++] = StillCandidate(*collider, slot);
+        if (c.body) {
+            PlaceMoving(collider, collider.hasLastCheck_, collider.lastCheckPosition_, *c.kept);
+            c.bounds = c.kept->bounds;
+            continue;
+        }
+        // A still volume's centre is its place at every check until the volume is made again.
+        if (KeepStillVolume(collider, *c.kept) || !collider.hasLastCheck_) {
+            c.bounds = c.kept->bounds;
+            collider.lastCheckPosition_ = c.kept->volume.center;
+            collider.hasLastCheck_ = true;
+        }
     }
-    candidates.resize(inPlay);
 
     touchingNow_.clear();
     begun_.clear();
-    for (size_t i = 0; i < candidates.size(); ++i) {
+    for (size_t m = 0; m < movers; ++m) {
+        const size_t i = movers_[m];
         const Candidate& a = candidates[i];
-        if (!a.body) continue;
-        for (size_t j = 0; j < candidates.size(); ++j) {
+        if (!a.enabled) continue;
+        for (size_t j = 0; j < count; ++j) {
             const Candidate& b = candidates[j];
+            // Most candidates lie far along the road: the bounds turn them away first.
+            if (!shapes::Intersect(a.bounds, b.bounds) || !b.enabled) continue;
             if (j == i || (b.body && j < i)) continue;  // a pair of two bodies is seen once
-            if (!MayPair(a, b) || !shapes::Intersect(a.kept->bounds, b.kept->bounds)) continue;
+            if (!MayPair(a, b)) continue;
             if (!TouchedDuringStep(a, b)) continue;
             const Pair key = PairKey(a.collider, b.collider);
             if (std::find(touchingNow_.begin(), touchingNow_.end(), key) != touchingNow_.end()) continue;
@@ -306,7 +339,9 @@ void Physics::DetectTriggers(World& world) {
         }
     }
 
-    for (const Candidate& c : candidates) {
+    for (size_t m = 0; m < movers; ++m) {
+        const Candidate& c = candidates[movers_[m]];
+        if (!c.enabled) continue;
         c.collider->lastCheckPosition_ = c.kept->volume.center;
         c.collider->hasLastCheck_ = true;
     }

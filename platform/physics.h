@@ -22,7 +22,8 @@ public:
     Vec3 center;  // local offset
     bool enabled = true;
 
-    virtual Shape shape() const = 0;
+    // Fixed by the class: the trigger check reads it for every collider in play, so no virtual call.
+    Shape shape() const { return shape_; }
     // The body this collider moves with: on its object or an ancestor. Found
     // again only after the tree changed (World::treeVersion).
     Rigidbody* attachedBody() const;
@@ -31,8 +32,12 @@ public:
     void Teleported() { hasLastCheck_ = false; }
     ~Collider() override;
 
+protected:
+    explicit Collider(Shape shape) : shape_(shape) {}
+
 private:
     friend class Physics;
+    Shape shape_;
     // attachedBody() for a check that already knows the world's tree version; inline, as the
     // body is looked for again only after a tree change.
     Rigidbody* BodyAt(uint64_t treeVersion) const {
@@ -51,13 +56,13 @@ private:
 class BoxCollider : public Collider {
 public:
     Vec3 size{1, 1, 1};
-    Shape shape() const override { return Shape::Box; }
+    BoxCollider() : Collider(Shape::Box) {}
 };
 
 class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
-    Shape shape() const override { return Shape::Sphere; }
+    SphereCollider() : Collider(Shape::Sphere) {}
 };
 
 // Upright capsule (along the object's local y).
@@ -65,7 +70,7 @@ class CapsuleCollider : public Collider {
 public:
     float radius = 0.5f;
     float height = 2;
-    Shape shape() const override { return Shape::Capsule; }
+    CapsuleCollider() : Collider(Shape::Capsule) {}
 };
 
 // A collider as it stands in the world, as the trigger checks see it: the centre, the rotation,
@@ -120,6 +125,10 @@ public:
     using Pair = std::pair<const Collider*, const Collider*>;
 
 private:
+    // Lists again the colliders whose objects are active in their trees and not destroyed, with
+    // their bodies: needed only after the world's live count or the registry changed.
+    void ListCandidates(uint64_t treeVersion);
+
     std::vector<Collider*> colliders_;
     // Slots of kept volumes, one held by each registered collider (Collider::keptSlot_); a
     // dropped collider's slot is free for the next one, so the slots never move.
@@ -127,8 +136,16 @@ private:
     std::vector<uint32_t> freeKept_;
     uint64_t registryVersion_ = 1;
     std::vector<Pair> touching_;  // sorted
-    // Lists of one check, kept so that a check allocates nothing once they have grown.
+    // The live colliders in the order of colliders_ (the first candidateCount_), as listed at
+    // the world's live count and the registry count beside them, and the places of those with a body
+    // among them (the first moverCount_). Only ever grown, so a check allocates nothing.
     std::vector<Candidate> candidates_;
+    std::vector<uint32_t> movers_;
+    size_t candidateCount_ = 0;
+    size_t moverCount_ = 0;
+    uint64_t listedAtLive_ = 0;
+    uint64_t listedAtRegistry_ = 0;
+    // Lists of one check, kept so that a check allocates nothing once they have grown.
     std::vector<Pair> touchingNow_;
     std::vector<std::pair<Ref<Collider>, Ref<Collider>>> begun_;
     std::vector<Ref<Behaviour>> listeners_;

@@ -197,8 +197,18 @@ public:
     // Counts changes of the tree: an object made, marked destroyed, destroyed, moved to another
     // parent or scene, or given a body. Colliders keep their body until it changes; a reader
     // keeping what it found by name or by tag keeps it while the count stays.
-    void OnTreeChanged() { ++treeVersion_; }
+    void OnTreeChanged() {
+        ++treeVersion_;
+        ++liveVersion_;
+    }
+    // A new object changes the tree but no object that was there before.
+    void OnObjectMade() { ++treeVersion_; }
     uint64_t treeVersion() const { return treeVersion_; }
+    void OnActiveFlagChanged() { ++liveVersion_; }
+    // Counts what may change whether an object already there is active in its hierarchy, is
+    // destroyed or moves with another body: the tree changes but objects made, and active
+    // flags switched. A reader keeping who is live keeps it while the count stays.
+    uint64_t liveVersion() const { return liveVersion_; }
     // Storage for a component of the class, left by a destroyed one when there is such.
     ComponentStorage TakeComponentStorage(const std::type_info& type, size_t size);
     // Gives a recycled object the token its storage kept.
@@ -322,6 +332,7 @@ private:
     // Declared before the scenes: objects leave it as they are destroyed.
     std::vector<TaggedObjects> tagIndex_;
     uint64_t treeVersion_ = 1;
+    uint64_t liveVersion_ = 1;
     double nextCommitAt_ = 0;  // unscaled time of the next commit asked of the store
     uint64_t objectsMade_ = 0;
     // Kept storage is handed out oldest first and never in the frame it was

@@ -15,7 +15,7 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
         GameObject* part = nullptr;
         std::unique_ptr<GameObject> root = NextKeptPart(name, parent, scene, part);
         if (part) {
-            OnTreeChanged();
+            OnObjectMade();
             // The other parts are in their places under it already.
             if (!root) return *part;
             if (parent) {
@@ -49,7 +49,7 @@ GameObject& World::CreateObject(std::string_view name, GameObject* parent) {
         ref.keptTree_ = &tree;
         tree.parts.push_back(&ref);
     }
-    OnTreeChanged();
+    OnObjectMade();
     if (parent) {
         ref.parent_ = parent;
         RoomForOneMore(parent->children_);

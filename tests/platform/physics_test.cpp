@@ -403,6 +403,41 @@ TEST_F(TriggerWorld, AStillTriggerIsSeenWhereItsTreeAndShapeNowPutIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"Runner<-Zone", "Zone<-Runner"}));
 }
 
+// The check keeps who is in play between checks: switching a tree off and on, moving a zone
+// under a switched-off parent and back, and disabling the zone itself must each be seen at
+// the next check, while objects made elsewhere change nothing.
+TEST_F(TriggerWorld, ActivityChangesAfterACheckAreSeenAtTheNext) {
+    Runner();
+    GameObject& street = world.CreateObject("Street");
+    GameObject& zone = Zone("Zone", {0, 1, 0});
+    zone.SetParent(&street);
+    GameObject& storeroom = world.CreateObject("Storeroom");
+    storeroom.SetActive(false);
+    const auto enters = [&] { return std::count(journal.begin(), journal.end(), "Runner<-Zone"); };
+    const auto leaveAndCome = [&](const std::function<void()>& leave, const std::function<void()>& come) {
+        leave();
+        Frames(1);
+        world.CreateObject("Passer-by");  // a new object elsewhere between the checks
+        Frames(1);
+        come();
+        Frames(1);
+    };
+    Frames(1);
+    ASSERT_EQ(enters(), 1);
+    leaveAndCome([&] { street.SetActive(false); }, [&] { street.SetActive(true); });
+    EXPECT_EQ(enters(), 2) << "the street switched off and on";
+    leaveAndCome([&] { zone.SetParent(&storeroom); }, [&] { zone.SetParent(&street); });
+    EXPECT_EQ(enters(), 3) << "moved under a switched-off object and back";
+    leaveAndCome([&] { zone.GetComponent<Collider>()->enabled = false; },
+                 [&] { zone.GetComponent<Collider>()->enabled = true; });
+    EXPECT_EQ(enters(), 4) << "the collider disabled and enabled";
+    world.Destroy(street);
+    Frames(2);
+    Zone("Zone", {0, 1, 0});
+    Frames(1);
+    EXPECT_EQ(enters(), 5) << "a new zone where the destroyed one was";
+}
+
 // A world shift moves the runner 100 units at once: no contact with what lies between.
 TEST_F(TriggerWorld, AJumpFarLongerThanAStepIsNoSweep) {
     GameObject& runner = Runner();
