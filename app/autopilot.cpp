@@ -79,9 +79,9 @@ constexpr float kMovedDistance = 1;
 constexpr float kJumpDistance = 25;
 
 // Half the size of a collider's volume along its own axes (spheres and capsules by their bounding box).
-Vec3 HalfOf(const Collider& collider) {
+Vec3 HalfOf(const Collider& collider, Collider::Shape shape) {
     Vec3 half;
-    switch (collider.shape()) {
+    switch (shape) {
         case Collider::Shape::Box: half = static_cast<const BoxCollider&>(collider).size * 0.5f; break;
         case Collider::Shape::Sphere: {
             const float r = static_cast<const SphereCollider&>(collider).radius;
@@ -108,6 +108,14 @@ const BoxCollider* AsBox(const Collider* collider) {
 // distance run hang on whether a frame happens to catch it.
 bool ShowsHover(const GameObject* hoverItem) { return hoverItem && hoverItem->activeSelf(); }
 
+// A pickup's hover item: its first part of that name not destroyed (a direct look at its few
+// parts, without taking the name apart as a path).
+const GameObject* HoverItemOf(const GameObject& pickup) {
+    for (const auto& part : pickup.children())
+        if (!part->destroyed() && part->name() == object_name::kHoverItem) return part.get();
+    return nullptr;
+}
+
 }  // namespace
 
 void Autopilot::Attach(World& world, uint64_t seed) {
@@ -121,7 +129,7 @@ void Autopilot::Attach(World& world, uint64_t seed) {
     inLaneScratch_.reserve(kRoom);
     // Room for every collider and chunk of a run's scene, so that sorting them out again allocates nothing.
     constexpr size_t kSceneRoom = 256;
-    sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom), sights_.pickups.reserve(kSceneRoom);
+    sights_.chunks.reserve(kSceneRoom), sights_.hazards.reserve(kSceneRoom);
     sights_.turnZones.reserve(kSceneRoom), sights_.turnBoxes.reserve(kSceneRoom);
 }
 
@@ -218,36 +226,60 @@ bool Autopilot::CloseWatchedAdvertisement() {
     return true;
 }
 
-void Autopilot::Sights::Target::Place() {
-    const Transform& at = collider->gameObject().transform();
-    const uint64_t placement = at.placementVersion();
-    const Vec3 half = HalfOf(*collider);
-    if (placement == placedAt && collider->center == placedOffset && half == placedHalf) return;
-    placedAt = placement;
+void Autopilot::Sights::Target::PlaceAgain() {
+    placedAt = transform->placementVersion();
     placedOffset = collider->center;
-    placedHalf = half;
-    centre = at.TransformPoint(collider->center);
-    cornersPlaced = false;
+    centre = transform->TransformPoint(placedOffset);
 }
 
 const std::array<Vec3, 8>& Autopilot::Sights::Target::Corners() {
-    Place();
-    if (cornersPlaced) return corners;
-    const Transform& at = collider->gameObject().transform();
+    const Transform& at = *transform;
+    const uint64_t placement = at.placementVersion();
+    const Vec3 half = HalfOf(*collider, shape);
+    if (placement == cornersAt && std::memcmp(&collider->center, &cornersOffset, sizeof(Vec3)) == 0 &&
+        std::memcmp(&half, &cornersHalf, sizeof(Vec3)) == 0)
+        return corners;
+    cornersAt = placement;
+    cornersOffset = collider->center;
+    cornersHalf = half;
     size_t n = 0;
     for (float sx : {-1.0f, 1.0f})
         for (float sy : {-1.0f, 1.0f})
             for (float sz : {-1.0f, 1.0f})
-                corners[n++] = at.TransformPoint(placedOffset + Vec3{sx * placedHalf.x, sy * placedHalf.y, sz * placedHalf.z});
-    cornersPlaced = true;
+                corners[n++] = at.TransformPoint(cornersOffset + Vec3{sx * half.x, sy * half.y, sz * half.z});
     return corners;
+}
+
+void Autopilot::Sights::Chunk::Measure() {
+    const Transform& at = root->transform();
+    placedAt = at.placementVersion();
+    const Quat turn = at.rotation();
+    const Vec3 scale = at.lossyScale();
+    // Flattened along an axis, every point counts as on it there: only the exact test tells.
+    constexpr float kThinnest = 1e-3f;
+    upright = turn.x == 0 && turn.z == 0 && std::abs(turn.y * turn.y + turn.w * turn.w - 1) < kThinnest &&
+              std::abs(scale.x) > kThinnest && std::abs(scale.z) > kThinnest;
+    origin = at.position();
+    reach = std::abs(scale.x) * kRoadReach + std::abs(scale.z) * tuning::kChunkLength + 1;
 }
 
 void Autopilot::LookAround() {
     const uint64_t tree = world_->treeVersion(), registry = world_->physics().registryVersion();
-    if (sights_.treeVersion == tree && sights_.registryVersion == registry) return;
+    const bool treeChanged = sights_.treeVersion != tree, registryChanged = sights_.registryVersion != registry;
     sights_.treeVersion = tree;
     sights_.registryVersion = registry;
+    if (treeChanged) SortOutTree();
+    if (registryChanged) {
+        SortOutColliders();
+    } else if (treeChanged) {
+        // The same colliders on the same objects, whose tags are given when they are made: only
+        // a pickup's parts may have changed.
+        for (Sights::Target& target : sights_.hazards)
+            if (!target.enemy) target.hover = HoverItemOf(*target.object);
+    }
+}
+
+void Autopilot::SortOutTree() {
     sights_.reviveOffer = world_->FindByPath(kRevivePanelPath);
     sights_.reviveStore = world_->FindByPath(kReviveStorePath);
     sights_.gameOver = world_->FindByPath(kGameOverPanelPath);
@@ -264,19 +296,27 @@ void Autopilot::LookAround() {
                 junction = junction || (isJunction && !part->destroyed());
                 if (junction) break;
             }
-            if (road) sights_.chunks.push_back({root.get(), junction});
+            if (!road) continue;
+            Sights::Chunk& chunk = sights_.chunks.emplace_back();
+            chunk.root = root.get();
+            chunk.junction = junction;
         }
     }
-    sights_.hazards.clear(), sights_.pickups.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
+}
+
+void Autopilot::SortOutColliders() {
+    sights_.hazards.clear(), sights_.turnZones.clear(), sights_.turnBoxes.clear();
     for (const Collider* collider : world_->physics().colliders()) {
         const GameObject& object = collider->gameObject();
         const bool enemy = object.CompareTag(tag::kEnemy), pickup = object.CompareTag(tag::kPickUp);
         if (enemy || pickup) {
             Sights::Target& target = sights_.hazards.emplace_back();
             target.collider = collider;
-            target.hover = pickup ? object.Find(object_name::kHoverItem) : nullptr;
+            target.object = &object;
+            target.transform = &object.transform();
+            target.shape = collider->shape();
+            target.hover = pickup ? HoverItemOf(object) : nullptr;
             target.enemy = enemy;
-            if (pickup) sights_.pickups.push_back(sights_.hazards.size() - 1);
         }
         if (!IsTurnZone(object)) continue;
         sights_.turnZones.push_back(collider);
@@ -334,9 +374,9 @@ void Autopilot::Observe(const GameObject& runner) {
     // The chunk under the runner: the one whose road holds its feet, the later one at a seam.
     const Sights::Chunk* chunkSeen = nullptr;
     Vec3 local;
-    for (const Sights::Chunk& candidate : sights_.chunks) {
+    for (Sights::Chunk& candidate : sights_.chunks) {
         // A pooled chunk switched off may still stand where the road is now.
-        if (!candidate.root->activeInHierarchy()) continue;
+        if (!candidate.root->activeInHierarchy() || !candidate.MayHold(view_.position)) continue;
         const Vec3 at = candidate.root->transform().InverseTransformPoint(view_.position);
         if (std::abs(at.x) > kRoadReach || at.z < 0 || at.z >= tuning::kChunkLength) continue;
         chunkSeen = &candidate;
@@ -360,8 +400,7 @@ void Autopilot::Observe(const GameObject& runner) {
         }
     }
     TrackLane();
-    SeeHazards();
-    SeePickups();
+    SeeHazardsAndPickups();
 }
 
 // Units per second along the heading, ignoring frames that are turns, knock-downs or revivals.
@@ -396,74 +435,72 @@ void Autopilot::TrackLane() {
         lane_ = view_.offset > 0 ? 1 : -1;
 }
 
-// Every hazard at body height that is not yet behind the runner, with how fast it closes in.
-void Autopilot::SeeHazards() {
+// One look along the enemies and pickups in play, in the registry's order: each is placed once
+// for both lists; a pickup counts from a little behind the runner to well ahead.
+void Autopilot::SeeHazardsAndPickups() {
     const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
     std::vector<Sighting>& seen = seenScratch_;
     seen.clear();
     hazards_.clear();
+    pickups_.clear();
     for (Sights::Target& target : sights_.hazards) {
-        const Collider* collider = target.collider;
-        const GameObject& object = collider->gameObject();
-        const bool enemy = target.enemy;
-        if (!(enemy || ShowsHover(target.hover)) || !Usable(*collider)) continue;
-        if (Distance(object.transform().position(), view_.position) > 100) continue;
-        target.Place();
-        const Vec3 centre = target.centre;
-        float approach = 0, drift = 0;
-        for (const Sighting& before : sightings_)
-            if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
-                approach = std::max(0.0f, Dot(before.centre - centre, view_.forward) / view_.dt);
-                drift = Dot(centre - before.centre, view_.right) / view_.dt;
-            }
-        seen.push_back({collider, Ref<GameObject>(const_cast<GameObject&>(object)), centre});
-
-        Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
-        if (approach > 1)
-            h.dodgeEarliest = kDodgeEarliestMoving;
-        else if (enemy && collider->shape() == Collider::Shape::Capsule)
-            h.dodgeEarliest = kDodgeEarliestEnemy;
-        for (const Vec3& corner : target.Corners()) {
-            const Vec3 d = corner - view_.position;
-            const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
-            h.near = std::min(h.near, along), h.far = std::max(h.far, along);
-            h.left = std::min(h.left, side), h.right = std::max(h.right, side);
-            h.low = std::min(h.low, d.y), h.high = std::max(h.high, d.y);
+        if (!target.collider->enabled || !target.object->activeInHierarchy()) continue;
+        if (!target.enemy) {
+            target.Place();
+            const Vec3 d = target.centre - view_.position;
+            const float along = Dot(d, view_.forward);
+            if (!(along < -5 || along > 80)) pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
         }
-        if (view_.sinking > 0) {
-            // Coming down after a hover, the runner meets it from where it will be by then: what
-            // lies below its feet now may stand at its height at the meeting.
-            const float meet = std::max(0.0f, (h.near - kBodyRadius) / std::max(h.closing, 1.0f));
-            const float drop = std::min(view_.sinking * meet, std::max(0.0f, view_.position.y - Runner::kRestHeight));
-            h.low += drop, h.high += drop;
-        }
-        if (std::abs(drift) > 1) {
-            // One that moves across the road is taken where it will be while the runner meets it.
-            const float closing = std::max(h.closing, 1.0f);
-            const float meet = std::max(0.0f, (h.near - kBodyRadius) / closing);
-            const float leave = std::max(meet, (h.far + kBodyRadius) / closing);
-            h.left += std::min(drift * meet, drift * leave);
-            h.right += std::max(drift * meet, drift * leave);
-        }
-        if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
+        if (target.enemy || ShowsHover(target.hover)) SeeHazard(target, across, seen);
     }
     sightings_.swap(seen);
     std::sort(hazards_.begin(), hazards_.end(), [](const Hazard& a, const Hazard& b) { return a.near < b.near; });
 }
 
-void Autopilot::SeePickups() {
-    const float across = view_.onAlignedRoad ? view_.offset : static_cast<float>(lane_) * kLaneOffset;
-    pickups_.clear();
-    for (const size_t index : sights_.pickups) {
-        Sights::Target& target = sights_.hazards[index];
-        const Collider* collider = target.collider;
-        if (!Usable(*collider)) continue;
-        target.Place();
-        const Vec3 d = target.centre - view_.position;
-        const float along = Dot(d, view_.forward);
-        if (along < -5 || along > 80) continue;
-        pickups_.push_back({along, Dot(d, view_.right) + across, d.y});
+// A hazard at body height that is not yet behind the runner, with how fast it closes in.
+void Autopilot::SeeHazard(Sights::Target& target, float across, std::vector<Sighting>& seen) {
+    const Collider* collider = target.collider;
+    const GameObject& object = *target.object;
+    const bool enemy = target.enemy;
+    if (Distance(object.transform().position(), view_.position) > 100) return;
+    target.Place();
+    const Vec3 centre = target.centre;
+    float approach = 0, drift = 0;
+    for (const Sighting& before : sightings_)
+        if (before.collider == collider && before.object.get() == &object && view_.dt > 0) {
+            approach = std::max(0.0f, Dot(before.centre - centre, view_.forward) / view_.dt);
+            drift = Dot(centre - before.centre, view_.right) / view_.dt;
+        }
+    seen.push_back({collider, Ref<GameObject>(const_cast<GameObject&>(object)), centre});
+
+    Hazard h{1e9f, -1e9f, 1e9f, -1e9f, 1e9f, -1e9f, speed_ + approach, kDodgeEarliest, !enemy};
+    if (approach > 1)
+        h.dodgeEarliest = kDodgeEarliestMoving;
+    else if (enemy && target.shape == Collider::Shape::Capsule)
+        h.dodgeEarliest = kDodgeEarliestEnemy;
+    for (const Vec3& corner : target.Corners()) {
+        const Vec3 d = corner - view_.position;
+        const float along = Dot(d, view_.forward), side = Dot(d, view_.right) + across;
+        h.near = std::min(h.near, along), h.far = std::max(h.far, along);
+        h.left = std::min(h.left, side), h.right = std::max(h.right, side);
+        h.low = std::min(h.low, d.y), h.high = std::max(h.high, d.y);
     }
+    if (view_.sinking > 0) {
+        // Coming down after a hover, the runner meets it from where it will be by then: what
+        // lies below its feet now may stand at its height at the meeting.
+        const float meet = std::max(0.0f, (h.near - kBodyRadius) / std::max(h.closing, 1.0f));
+        const float drop = std::min(view_.sinking * meet, std::max(0.0f, view_.position.y - Runner::kRestHeight));
+        h.low += drop, h.high += drop;
+    }
+    if (std::abs(drift) > 1) {
+        // One that moves across the road is taken where it will be while the runner meets it.
+        const float closing = std::max(h.closing, 1.0f);
+        const float meet = std::max(0.0f, (h.near - kBodyRadius) / closing);
+        const float leave = std::max(meet, (h.far + kBodyRadius) / closing);
+        h.left += std::min(drift * meet, drift * leave);
+        h.right += std::max(drift * meet, drift * leave);
+    }
+    if (h.high > 0 && h.low < kStandingTop && h.far > -kBodyRadius) hazards_.push_back(h);
 }
 
 // Each chunk entered draws once, whether it uses the draw or not, so the

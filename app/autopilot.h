@@ -14,11 +14,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/ref.h"
 
@@ -27,8 +29,6 @@ namespace qv {
 class World;
 class Advertising;
 class DesktopAdvertising;
-class Collider;
-class BoxCollider;
 
 // How the autopilot answers the revive offer: a stored revive, a rewarded video, or no thanks.
 enum class ReviveChoice { Stored, Video, None };
@@ -107,32 +107,61 @@ private:
     };
 
     // What the autopilot looks at, sorted out of the scene once each time its objects or its
-    // colliders change (a chunk laid or removed), not in every frame: the chunks with a road,
-    // the enemies, the pickups and the turn zones, each in the order the scene or the collider
-    // registry holds them. No name or tag is compared in a frame that changes neither.
+    // colliders change (a chunk laid or removed), not in every frame: the chunks with a road
+    // (when the tree changed), the enemies, the pickups and the turn zones (when the collider
+    // registry did), each in the order the scene or the registry holds them. No name or tag is
+    // compared in a frame that changes neither.
     struct Sights {
         struct Chunk {
-            const GameObject* root;
-            bool junction;  // a junction among its parts
+            const GameObject* root = nullptr;
+            bool junction = false;  // a junction among its parts
+            // Whether a point may lie on its road: false only when its placement turns it about
+            // the vertical alone and the point is further across the ground than its road
+            // reaches (a unit to spare), so the exact test in its own space is left for the
+            // few chunks near the runner.
+            bool MayHold(const Vec3& point) {
+                if (root->transform().placementVersion() != placedAt) Measure();
+                if (!upright) return true;
+                const float dx = point.x - origin.x, dz = point.z - origin.z;
+                return !(dx * dx + dz * dz > reach * reach);  // a point not a number is tested exactly
+            }
+            void Measure();
+            uint64_t placedAt = 0;  // the transform's placementVersion() when last measured; 0: never
+            bool upright = false;    // turned about the vertical alone, not flattened
+            Vec3 origin;
+            float reach = 0;        // across the ground from its origin to its road's far corner
         };
         struct Target {
             const Collider* collider = nullptr;
+            // The collider's object and its transform, and the collider's shape: none of them
+            // changes while the collider lives.
+            const GameObject* object = nullptr;
+            const Transform* transform = nullptr;
+            Collider::Shape shape = Collider::Shape::Box;
             const GameObject* hover = nullptr;  // a pickup's hover item, or nullptr
             bool enemy = false;
-            // Where it stands, placed again only when its transform, offset or size changed
-            // since it was last looked at (most stand still on their chunk).
-            void Place();
-            const std::array<Vec3, 8>& Corners();  // its volume's, Place()d first
+            // Where its centre stands, placed again only when its transform or offset changed
+            // since it was last looked at (most stand still on their chunk). Inline, the check
+            // alone: the same bits give the same place (a zero of the other sign merely places
+            // it again).
+            void Place() {
+                if (transform->placementVersion() != placedAt ||
+                    std::memcmp(&collider->center, &placedOffset, sizeof(Vec3)) != 0)
+                    PlaceAgain();
+            }
+            void PlaceAgain();
+            // Its volume's corners, made again only when its transform, offset or size changed.
+            const std::array<Vec3, 8>& Corners();
             Vec3 centre;
             uint64_t placedAt = 0;  // the transform's placementVersion() then; 0: never
-            Vec3 placedOffset, placedHalf;
-            bool cornersPlaced = false;
+            Vec3 placedOffset;
+            uint64_t cornersAt = 0;  // the same for the corners
+            Vec3 cornersOffset, cornersHalf;
             std::array<Vec3, 8> corners;
         };
         uint64_t treeVersion = 0, registryVersion = 0;
         std::vector<Chunk> chunks;
         std::vector<Target> hazards;  // the enemies and the pickups, in registry order
-        std::vector<size_t> pickups;  // where the pickups are among the hazards, in the same order
         std::vector<const Collider*> turnZones;
         std::vector<const BoxCollider*> turnBoxes;  // the turn zones that are boxes
         // The end-of-run panels, where they are in the scene (nullptr: not there).
@@ -140,14 +169,17 @@ private:
         const GameObject* reviveStore = nullptr;
         const GameObject* gameOver = nullptr;
     };
-    // Sorts the scene out again when it changed since the last time.
+    // Sorts the scene out again when it changed since the last time: the chunks and panels when
+    // its tree changed, the colliders when the registry did.
     void LookAround();
+    void SortOutTree();
+    void SortOutColliders();
     // This frame's view: runner, road, lane, hazards and pickups.
     void Observe(const GameObject& runner);
     void MeasureSpeed(const Vec3& position, const Vec3& forward, double now);
     void TrackLane();
-    void SeeHazards();
-    void SeePickups();
+    void SeeHazardsAndPickups();
+    void SeeHazard(Sights::Target& target, float across, std::vector<Sighting>& seen);
     // Swipes at turn zones; on a two-way junction the side comes from the chunk's draw.
     void TakeTurns();
     // Jumps, slides or changes lane for what stands in the runner's way.
