@@ -5,6 +5,8 @@ target_link_options(quorvane PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASY
                     -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
                     "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/node-environment.js")
 set_target_properties(quorvane PROPERTIES SUFFIX ".js")
+# An edit of the pre-js links the program again.
+set_property(TARGET quorvane APPEND PROPERTY LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/node-environment.js")
 
 if(QV_WINDOW)
   list(REMOVE_ITEM APP_SOURCES "${CMAKE_CURRENT_SOURCE_DIR}/app/main.cpp")
