@@ -1,6 +1,5 @@
 #include "app/headless.h"
 
-#include <cstdio>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +9,7 @@
 #include "app/run_report.h"
 #include "common/access/access_settings.h"
 #include "common/daily_run.h"
+#include "platform/hex_text.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -51,9 +51,7 @@ std::string HeadlessReportJson(World& world, const Options& options, long long f
     report.Add("ghost_largest_gap", static_cast<double>(figures.ghostLargestGap));
     const DailyRun* daily = DailyRun::Current(world);
     report.Add("daily", daily ? daily->date : std::string());
-    char hash[32];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(HashWorldState(world)));
-    report.Add("state_hash", std::string(hash));
+    report.Add("state_hash", HexText(HashWorldState(world)));
     report.AddRaw("assists", nlohmann::json(AccessSettings::Load(world.store()).Assists()).dump());
     report.Add("warnings", world.store().warnings());
     return report.ToJson();

@@ -1,9 +1,8 @@
 #include "replays/replay_recording.h"
 
-#include <cstdio>
-
 #include "common/play_score.h"
 #include "common/saved_keys.h"
+#include "platform/hex_text.h"
 #include "platform/state_hash.h"
 #include "platform/store.h"
 #include "platform/world.h"
@@ -12,16 +11,6 @@
 #include "session/session.h"
 
 namespace qv {
-
-namespace {
-
-std::string HashText(uint64_t hash) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
-}  // namespace
 
 nlohmann::json ReplayStartHeader(const Session& session) {
     nlohmann::json header = session.startRecord();
@@ -41,8 +30,8 @@ nlohmann::json ReplayResults(World& world, const RunFigures& figures) {
         {"coins", score ? score->coinsCollected : 0},
         {"distance", world.store().GetInt(key::kStatDistanceRun)},
         {"game_seconds", world.time().time()},
-        {"state_hash", HashText(HashWorldState(world))},
-        {"path_hash", HashText(figures.pathHash)},
+        {"state_hash", HexText(HashWorldState(world))},
+        {"path_hash", HexText(figures.pathHash)},
     };
 }
 

@@ -1,20 +1,14 @@
 #include "replays/score_trust.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "common/saved_keys.h"
+#include "platform/hex_text.h"
 #include "platform/store.h"
 
 namespace qv {
 
 namespace {
-
-std::string Hex64(uint64_t value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    return text;
-}
 
 ScoreVerdict NotVerified(std::string reason) { return {false, std::move(reason)}; }
 
@@ -27,7 +21,7 @@ std::string ContentHash(std::string_view bytes) {
         hash ^= static_cast<uint8_t>(c);
         hash *= 1099511628211ull;
     }
-    return Hex64(hash);
+    return HexText(hash);
 }
 
 std::vector<TopScoreEntry> ReadTopScoreEntries(const Store& store) {

@@ -1,10 +1,10 @@
 #include "session/save_identity.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <random>
 
 #include "common/saved_keys.h"
+#include "platform/hex_text.h"
 #include "platform/store.h"
 
 namespace qv {
@@ -17,9 +17,7 @@ std::string EnsureSaveId(Store& store) {
     // Not the game's generator: the identity must not take a draw from the run.
     std::random_device device;
     const uint64_t value = (static_cast<uint64_t>(device()) << 32) ^ device();
-    char text[32];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-    id = text;
+    id = HexText(value);
     store.SetString(key::kSaveId, id);
     return id;
 }

@@ -14,9 +14,8 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
 
-const { root, site, findChromium, startServer, until, report } = require('./page_helpers');
+const { root, site, launchPhone, startServer, until, report } = require('./page_helpers');
 const native = path.resolve(process.env.QV_NATIVE || path.join(root, 'build', 'test', 'quorvane'));
 const wasm = path.resolve(process.env.QV_WASM || path.join(root, 'build', 'web', 'quorvane.js'));
 
@@ -94,17 +93,7 @@ test('replays in the browser build', { timeout: 15 * 60 * 1000 }, async (t) => {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvane-replays-'));
   const { server, address } = await startServer();
   const profile = path.join(work, 'profile');
-  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: false, args, acceptDownloads: true,
-    viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const errors = [];
-  const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (error) => errors.push(error.message));
-  const cdp = await context.newCDPSession(page);
+  const { context, page, cdp, errors } = await launchPhone(profile, { acceptDownloads: true });
   try {
     const downloaded = path.join(work, 'from-the-page.qvreplay');
     await t.test('a run recorded in the page downloads and re-simulates natively to its recorded end', async () => {

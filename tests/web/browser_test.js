@@ -11,9 +11,8 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { chromium } = require('playwright-core');
 
-const { site, findChromium, startServer, stopServer, until, report } = require('./page_helpers');
+const { site, launchPhone, startServer, stopServer, until, report } = require('./page_helpers');
 
 // A finger on the screen: down at the first point, through the others, up at the last, over ms.
 async function finger(cdp, page, points, ms) {
@@ -72,17 +71,7 @@ test('the browser build on a phone', { timeout: 15 * 60 * 1000 }, async (t) => {
   assert.ok(fs.existsSync(path.join(site, 'index.html')), 'no site in ' + site + ' (scripts/web-build.sh builds it)');
   let { server, address } = await startServer();
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvane-chromium-'));
-  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
-                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: findChromium(), headless: false, args,
-    viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
-  });
-  const errors = [];
-  const page = context.pages()[0] || await context.newPage();
-  page.on('pageerror', (error) => errors.push(error.message));
-  const cdp = await context.newCDPSession(page);
+  const { context, page, cdp, errors } = await launchPhone(profile);
   try {
     await t.test('splash, then home with its PLAY button', async () => {
       await openGame(page, address);

@@ -5,6 +5,7 @@
 
 const { spawn, execFileSync } = require('node:child_process');
 const path = require('node:path');
+const { chromium } = require('playwright-core');
 
 const root = path.resolve(__dirname, '..', '..');
 const site = path.resolve(process.env.QV_WEB_SITE || path.join(root, 'build', 'web', 'site'));
@@ -49,6 +50,23 @@ async function until(page, condition, argument, what) {
   }
 }
 
+// Chromium as a phone plays the page: a 405x720 touch screen at device pixel ratio 2, its profile
+// kept in profile (a reload or a second tab shares it). The page's uncaught errors gather in errors.
+async function launchPhone(profile, options) {
+  const args = ['--headless=new', '--enable-unsafe-swiftshader', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(), headless: false, args, ...options,
+    viewport: { width: 405, height: 720 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const errors = [];
+  const page = context.pages()[0] || await context.newPage();
+  page.on('pageerror', (error) => errors.push(error.message));
+  const cdp = await context.newCDPSession(page);
+  return { context, page, cdp, errors };
+}
+
 const report = (page) => page.evaluate(() => window.quorvane.report());
 
-module.exports = { root, site, kLimit, findChromium, startServer, stopServer, until, report };
+module.exports = { root, site, kLimit, findChromium, launchPhone, startServer, stopServer, until, report };
